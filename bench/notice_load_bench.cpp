@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,9 +33,7 @@
 #include <thread>
 #include <vector>
 
-#include "frame/installation.h"
 #include "machine.h"
-#include "platform/crypto/crypto.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
@@ -97,11 +94,8 @@ class NoticeRun {
     site_.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
     for (int n = 0; n <= kMembers; ++n) {
       const std::string login = n == kMembers ? "rep" : "m" + std::to_string(n);
-      testing_support::NewUser user = testing_support::Person(login, "Member" + std::to_string(n), "First");
-      user.user_type = "realuser";
-      user.password = kPassword;
-      user.email_1 = login + "@club.test";
-      testing_support::AddUser(site_, user);
+      testing_support::AddUser(site_,
+                               testing_support::BookingMember(login, "Member" + std::to_string(n), "First", kPassword));
     }
     site_.Execute("INSERT INTO Aircrafts (Sign, Type) VALUES ('D-EABC', 'C172')");
     site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#00FF00')");
@@ -115,26 +109,22 @@ class NoticeRun {
         site_.DatabaseFile(), "notice-load",
         std::initializer_list<std::string_view>{"default.asp", "login.asp", "home.asp", "reservation_add.asp",
                                                 "reservation_add_reply.asp", "report_gen.asp", "report_gen_result.asp"},
-        "", options);
+        testing_support::ServedSetup{.installation = {.query_time_limit = kQueryTime,
+                                                      .mail = {.timeout = std::chrono::milliseconds(10000),
+                                                               .page_wait = std::chrono::milliseconds(20000)}},
+                                     .host = options});
     if (pinned != nullptr) {
       cpu_set_t rest;
       CPU_XOR(&rest, &all, pinned);
       if (CPU_COUNT(&rest) == 0) rest = all;
       ::pthread_setaffinity_np(::pthread_self(), sizeof rest, &rest);
     }
-    platform::mail::MailSettings mail;
-    mail.queue_dir = queue_.Path();
-    mail.secret_key = platform::NewSecretKey();
-    mail.timeout = std::chrono::milliseconds(10000);
-    mail.page_wait = std::chrono::milliseconds(20000);
-    pelko::UseInstallation({.settings_file = served_->SettingsFile(), .query_time_limit = kQueryTime, .mail = mail});
     for (int n = 0; n < kMembers; ++n) {
       members_.push_back(std::make_unique<Browser>(served_->Port()));
       testing_support::SignIn(*members_.back(), "m" + std::to_string(n), kPassword);
-      const HttpReply page = members_.back()->Get("/reservation_add.asp?date=3/4/2031&day_time=10:00");
-      forms_.push_back(testing_support::ReadForm(page.body, "action=\"reservation_add_reply.asp\""));
-      forms_.back().Set("Sign", "D-EABC; C172");
-      forms_.back().Set("Event", "Flight");
+      forms_.push_back(testing_support::BookingForm(*members_.back(),
+                                                    "/reservation_add.asp?date=3/4/2031&day_time=10:00", "D-EABC; C172",
+                                                    "Flight"));
     }
     for (int i = 0; i < kMostReporters; ++i) {
       reporters_.push_back(std::make_unique<Browser>(served_->Port()));
@@ -154,8 +144,8 @@ class NoticeRun {
                          std::string(phase.section ? kSectionSubject : "Booking"));
       connection.Close();
     }
-    const std::size_t queued_before = MailFiles(queue_.Path());
-    const std::size_t kept_before = MailFiles(queue_.Path() / "failed");
+    const std::size_t queued_before = MailFiles(served_->QueueDir());
+    const std::size_t kept_before = MailFiles(served_->QueueDir() / "failed");
     std::atomic<bool> stop{false};
     std::vector<std::thread> reporting;
     for (int i = 0; i < phase.reporters; ++i) {
@@ -216,13 +206,12 @@ class NoticeRun {
     figures.loads.push_back(bench::OneMinuteLoad());
     stop = true;
     for (std::thread& thread : reporting) thread.join();
-    figures.queued += static_cast<long long>(MailFiles(queue_.Path()) - queued_before);
-    figures.kept += static_cast<long long>(MailFiles(queue_.Path() / "failed") - kept_before);
+    figures.queued += static_cast<long long>(MailFiles(served_->QueueDir()) - queued_before);
+    figures.kept += static_cast<long long>(MailFiles(served_->QueueDir() / "failed") - kept_before);
   }
 
  private:
   testing_support::SmtpSink sink_;  // the healthy relay each hand-over logs in to
-  testing_support::TempDir queue_{"notice-load-queue"};
   testing_support::FixtureSite site_;
   std::unique_ptr<testing_support::ServedCopy> served_;
   std::vector<std::unique_ptr<Browser>> members_;

@@ -6,35 +6,28 @@
 // gives it another colour through the edit form (the booking follows), and deletes it from the
 // list with its future booking. A delete link followed from another site is refused by the host.
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include <gtest/gtest.h>
 
-#include "frame/installation.h"
-#include "pages/page_table.h"
-#include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using testing_support::Browser;
-using testing_support::HttpReply;
+using namespace testing_support::served_test;
 
-class EventsHttp : public ::testing::Test {
+class EventsHttp : public ServedSiteTest {
  protected:
   void SetUp() override {
-    testing_support::NewUser chief = testing_support::Person("chief", "Chief", "Pat", "Administrator");
-    chief.user_type = "realuser";
-    chief.password = "Cub Pilot";
-    testing_support::AddUser(site_, chief);
+    testing_support::AddUser(site_,
+                             testing_support::BookingMember("chief", "Chief", "Pat", "Cub Pilot", "Administrator"));
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'chief')");
     testing_support::Settings().Set("Referential_Integrity", 1).WriteTo(site_);
     const std::initializer_list<std::string_view> pages = {"default.asp",
@@ -51,16 +44,10 @@ class EventsHttp : public ::testing::Test {
                                                            "event_edit_reply.asp",
                                                            "event_view.asp",
                                                            "event_delete_reply.asp"};
-    served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "events-http", pages);
+    Serve("events-http", pages);
   }
-  void TearDown() override { served_.reset(); }
-
-  db::Connection Connect() { return served_->Connect(); }
 
   void SignIn(Browser& browser) { ASSERT_EQ(testing_support::SignIn(browser, "chief", "Cub Pilot").status, 302); }
-
-  testing_support::FixtureSite site_;
-  std::unique_ptr<testing_support::ServedCopy> served_;
 };
 
 TEST_F(EventsHttp, AnEventsBookingsShowInItsColour) {

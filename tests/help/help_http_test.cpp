@@ -4,58 +4,43 @@
 // the language topic, sees the next page in Italian, and after signing out
 // and in again lands on an Italian home page; the menu's Help opens the index of the topics, each
 // of whose links opens a topic that has its text.
-#include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
 
-#include "pages/page_table.h"
-#include "platform/db/connection.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 
 namespace help_test {
 namespace {
 
-namespace fs = std::filesystem;
+using namespace testing_support::served_test;
 
-class HelpHttp : public ::testing::Test {
+class HelpHttp : public ServedSiteTest {
  protected:
   void SetUp() override {
     testing_support::AddUser(site_, {.login_id = "jane", .user_type = "realuser", .password = "Cub Pilot"});
-    db::CloseIdleHandles(site_.DatabaseFile());
-    // The page folder lies below a folder of its own, which the sign-in's installation list reads.
-    root_ = parent_.Path() / "club";
-    fs::create_directories(root_ / "database");
-    for (const auto& entry : fs::directory_iterator(site_.DatabaseFile().parent_path())) {
-      fs::copy_file(entry.path(), root_ / "database" / entry.path().filename());
-    }
-    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "home.asp", "logout.asp", "help.asp",
-                                           "language_selection.asp", "reservation_add.asp"});
-    server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
+    Serve("help-http", {"default.asp", "login.asp", "home.asp", "logout.asp", "help.asp", "language_selection.asp",
+                        "reservation_add.asp"});
   }
 
-  void SignIn(testing_support::Browser& browser) {
+  void SignIn(Browser& browser) {
     ASSERT_EQ(testing_support::SignIn(browser, "jane", "Cub Pilot").Header("Location"), "home.asp?origin=login");
   }
-
-  testing_support::FixtureSite site_;
-  testing_support::TempDir parent_{"help-http"};
-  fs::path root_;
-  std::unique_ptr<testing_support::SiteServer> server_;
 };
 
 TEST_F(HelpHttp, VisitorOpensHelpAndTheChooserWithoutSigningIn) {
-  testing_support::Browser browser(server_->Port());
-  const testing_support::HttpReply help = browser.Get("/help.asp?ID=Reservation_Repeat");
+  Browser browser(served_->Port());
+  const HttpReply help = browser.Get("/help.asp?ID=Reservation_Repeat");
   ASSERT_EQ(help.status, 200) << help.body;
   EXPECT_NE(help.body.find("<b>Repeat</b><br>Books the same period again"), std::string::npos) << help.body;
   EXPECT_EQ(help.body.find("sidenav"), std::string::npos);  // a window of its own: no menu
 
-  const testing_support::HttpReply chooser = browser.Get("/language_selection.asp?ID=Ask_For_Language");
+  const HttpReply chooser = browser.Get("/language_selection.asp?ID=Ask_For_Language");
   ASSERT_EQ(chooser.status, 200) << chooser.body;
   EXPECT_NE(chooser.body.find("<img src=\"images/languages/png/italian.png\""), std::string::npos);
   // Its flags carry the session's link key: no cache keeps the page, signed in or not.
@@ -63,7 +48,7 @@ TEST_F(HelpHttp, VisitorOpensHelpAndTheChooserWithoutSigningIn) {
 }
 
 TEST_F(HelpHttp, MemberPicksItalianAndKeepsItAcrossSignIns) {
-  testing_support::Browser browser(server_->Port());
+  Browser browser(served_->Port());
   SignIn(browser);
   ASSERT_NE(browser.Get("/home.asp?origin=login").body.find(">At a glance</h1>"), std::string::npos);
 
@@ -77,7 +62,7 @@ TEST_F(HelpHttp, MemberPicksItalianAndKeepsItAcrossSignIns) {
       testing_support::LinkStartingWith(language_topic, "language_selection.asp?language=_Ita&");
   ASSERT_NE(italian_link, "") << language_topic;
   ASSERT_EQ(browser.Get("/" + italian_link, {{"Referer", browser.Address("/help.asp")}}).status, 200);
-  const testing_support::HttpReply italian = browser.Get("/home.asp");
+  const HttpReply italian = browser.Get("/home.asp");
   EXPECT_NE(italian.body.find(">In sintesi</h1>"), std::string::npos) << italian.body.substr(0, 400);
   EXPECT_NE(browser.Get("/help.asp?ID=Reservation_Repeat").body.find("<b>Ripeti</b>"), std::string::npos);
 
@@ -89,11 +74,11 @@ TEST_F(HelpHttp, MemberPicksItalianAndKeepsItAcrossSignIns) {
 // The menu's Help leads to help that exists: the index of the topics, each link of which opens a
 // topic with its text (the language topic with its flags).
 TEST_F(HelpHttp, MenusHelpLeadsToTheIndexAndEveryTopicItLinks) {
-  testing_support::Browser browser(server_->Port());
+  Browser browser(served_->Port());
   SignIn(browser);
   const std::string home = browser.Get("/home.asp?origin=login").body;
   ASSERT_NE(home.find("<a class=\"nav-link\" href=\"help.asp\""), std::string::npos);
-  const testing_support::HttpReply index = browser.Get("/help.asp", {{"Referer", browser.Address("/home.asp")}});
+  const HttpReply index = browser.Get("/help.asp", {{"Referer", browser.Address("/home.asp")}});
   ASSERT_EQ(index.status, 200);
   EXPECT_NE(index.body.find(">Help topics</h1>"), std::string::npos);
   EXPECT_NE(index.body.find("<a href=\"help.asp?ID=Reservation%5FRepeat\">Repeat</a>"), std::string::npos);

@@ -2,28 +2,23 @@
 // the real host: a member signs in through the sign-in form and login.asp (the form's token and
 // the browser's Referer), lands on the home page, whose reminder run hands a due reminder to the
 // local relay (a loopback SMTP server), and opens the day overview of a day with reservations.
-#include <chrono>
-#include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
 
-#include "frame/installation.h"
-#include "pages/page_table.h"
-#include "platform/crypto/crypto.h"
-#include "platform/db/connection.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
 
 namespace home_test {
 namespace {
 
-namespace fs = std::filesystem;
+using namespace testing_support::served_test;
 
-class HomeHttp : public ::testing::Test {
+class HomeHttp : public ServedSiteTest {
  protected:
   void SetUp() override {
     AddUser(site_, {.login_id = "jane", .middlename = "", .password = "Cub Pilot", .email_1 = "jane@club.test"});
@@ -39,43 +34,18 @@ class HomeHttp : public ::testing::Test {
         "INSERT INTO Reservations (Reservation_Name, Login_Id, Date_Start, Date_End, Sign, Event, Notes, QueueNr) "
         "VALUES ('Doe, Jane', 'jane', '2026-03-10 08:00:00', '2026-03-10 12:00:00', 'HB-ABC', 'Training', "
         "'Back by noon @:@sharp¬:¬', 1)");
-    db::CloseIdleHandles(site_.DatabaseFile());
-    // The page folder lies below a folder of its own, which the sign-in's installation list reads.
-    root_ = parent_.Path() / "club";
-    fs::create_directories(root_ / "database");
-    for (const auto& entry : fs::directory_iterator(site_.DatabaseFile().parent_path())) {
-      fs::copy_file(entry.path(), root_ / "database" / entry.path().filename());
-    }
-    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "home.asp", "date_selection.asp"});
-
-    platform::mail::MailSettings mail;
-    mail.local_relay_host = "127.0.0.1";
-    mail.local_relay_port = sink_.Port();
-    mail.queue_dir = parent_.Path() / "queue";
-    mail.secret_key = platform::NewSecretKey();
-    mail.timeout = std::chrono::milliseconds(3000);
-    pelko::UseInstallation({.mail = mail});
-    server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
-  }
-  void TearDown() override {
-    server_.reset();
-    pelko::UseInstallation({});
+    Serve("home-http", {"default.asp", "login.asp", "home.asp", "date_selection.asp"}, {.mail_to = &sink_});
   }
 
-  testing_support::FixtureSite site_;
-  testing_support::TempDir parent_{"home-http"};
   testing_support::SmtpSink sink_;
-  fs::path root_;
-  std::unique_ptr<testing_support::SiteServer> server_;
 };
 
 TEST_F(HomeHttp, SignInLeadsHomeWhereTheDueReminderIsMailed) {
-  testing_support::Browser browser(server_->Port());
-  const testing_support::HttpReply login = testing_support::SignIn(browser, "jane", "Cub Pilot");
+  Browser browser(served_->Port());
+  const HttpReply login = testing_support::SignIn(browser, "jane", "Cub Pilot");
   ASSERT_EQ(login.Header("Location"), "home.asp?origin=login");
 
-  const testing_support::HttpReply home =
-      browser.Get("/home.asp?origin=login", {{"Referer", browser.Address("/default.asp")}});
+  const HttpReply home = browser.Get("/home.asp?origin=login", {{"Referer", browser.Address("/default.asp")}});
   ASSERT_EQ(home.status, 200) << home.body;
   EXPECT_NE(home.body.find("<title>At a glance \u2013 Aeroclub</title>"), std::string::npos);
   EXPECT_NE(home.body.find(">At a glance</h1>"), std::string::npos);
@@ -90,17 +60,13 @@ TEST_F(HomeHttp, SignInLeadsHomeWhereTheDueReminderIsMailed) {
   EXPECT_EQ(mail.rcpt_to, std::vector<std::string>{"jane@club.test"});
   EXPECT_EQ(mail.subject, "Aeroclub");
   EXPECT_TRUE(mail.body.starts_with("Medical check ")) << mail.body;
-  {
-    db::Connection connection;
-    connection.OpenFile(root_ / "database" / "Reservation.mdb");
-    EXPECT_EQ(connection.Execute("SELECT remindersent FROM Users WHERE Login_Id = 'jane'").Field(0).LongValue(), 14);
-  }
+  EXPECT_EQ(Stored("SELECT remindersent FROM Users WHERE Login_Id = 'jane'"), "14");
 
   // A later visit of the home page mails nothing more.
   EXPECT_EQ(browser.Get("/home.asp").status, 200);
   EXPECT_EQ(sink_.Messages().size(), 1u);
 
-  const testing_support::HttpReply day = browser.Get("/date_selection.asp?date=2026-03-10");
+  const HttpReply day = browser.Get("/date_selection.asp?date=2026-03-10");
   ASSERT_EQ(day.status, 200) << day.body;
   EXPECT_NE(day.body.find("<span class=\"day-number\">10</span> <span class=\"day-month\">March</span>"),
             std::string::npos);

@@ -6,29 +6,24 @@
 // old sign), and deletes it from the list (with its future booking). A form that the browser
 // sends from another site is refused by the host.
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include <gtest/gtest.h>
 
-#include "frame/installation.h"
-#include "pages/page_table.h"
-#include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using testing_support::Browser;
-using testing_support::HttpReply;
+using namespace testing_support::served_test;
 
-class ItemsHttp : public ::testing::Test {
+class ItemsHttp : public ServedSiteTest {
  protected:
   void SetUp() override {
     testing_support::AddUser(site_, {.login_id = "jane", .password = "Cub Pilot"});
@@ -39,20 +34,10 @@ class ItemsHttp : public ::testing::Test {
                                                            "item_add.asp",    "item_add_reply.asp",
                                                            "item_edit.asp",   "item_edit_reply.asp",
                                                            "item_view.asp",   "item_delete_reply.asp"};
-    served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "items-http", pages);
-  }
-  void TearDown() override { served_.reset(); }
-
-  db::Connection Connect() { return served_->Connect(); }
-
-  void SignIn(Browser& browser) {
-    const HttpReply reply = testing_support::SignIn(browser, "jane", "Cub Pilot");
-    ASSERT_EQ(reply.status, 302);
-    ASSERT_NE(reply.Header("Location").find("home.asp"), std::string::npos);
+    Serve("items-http", pages);
   }
 
-  testing_support::FixtureSite site_;
-  std::unique_ptr<testing_support::ServedCopy> served_;
+  void SignIn(Browser& browser) { SignInHome(browser, "jane", "Cub Pilot"); }
 };
 
 TEST_F(ItemsHttp, AddRenameAndDeleteAnAircraft) {

@@ -12,20 +12,19 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/installation.h"
-#include "pages/page_table.h"
-#include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
-#include "platform/db/recordset.h"
 #include "reservations/booking_queue.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
 
 namespace {
+
+using namespace testing_support::served_test;
 
 namespace fs = std::filesystem;
 
@@ -38,7 +37,7 @@ struct Case {
   const char* kind = "no sender address or SMTP server";  // its kind on the home page
 };
 
-class MailKeptHttp : public ::testing::TestWithParam<Case> {
+class MailKeptHttp : public ServedSiteTest, public ::testing::WithParamInterface<Case> {
  protected:
   void SetUp() override {
     const Case& row = GetParam();
@@ -51,15 +50,10 @@ class MailKeptHttp : public ::testing::TestWithParam<Case> {
         "UPDATE Mail_Configuration SET AddTo = 'office@club.test', Subject = 'Booking', Body = 'New booking' "
         "WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1");
     site_.Execute("UPDATE Reservation_Queue_Settings SET Email = 1, Sms = 0, Confir_Waiting_Time = 24");
-    for (const auto& [login, last, first, group] :
-         {std::tuple{"jane", "Doe", "Jane", "Member"}, std::tuple{"rick", "Roe", "Rick", "Member"},
-          std::tuple{"boss", "Boss", "Bea", "Administrator"}}) {
-      testing_support::NewUser user = testing_support::Person(login, last, first, group);
-      user.user_type = "realuser";
-      user.password = "Cub Pilot";
-      user.email_1 = std::string(login) + "@club.test";
-      testing_support::AddUser(site_, user);
-    }
+    testing_support::AddUser(site_, testing_support::BookingMember("jane", "Doe", "Jane", "Cub Pilot"));
+    testing_support::AddUser(site_, testing_support::BookingMember("rick", "Roe", "Rick", "Cub Pilot"));
+    testing_support::AddUser(site_,
+                             testing_support::BookingMember("boss", "Boss", "Bea", "Cub Pilot", "Administrator"));
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'jane')");
     site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Flight', '#00FF00', 'jane')");
     site_.Execute(
@@ -71,41 +65,19 @@ class MailKeptHttp : public ::testing::TestWithParam<Case> {
       pelko::reservations::QueueRecompute(connection);
       connection.Close();
     }
-    db::CloseIdleHandles(site_.DatabaseFile());
-    root_ = parent_.Path() / "club";
-    testing_support::CopyDatabaseFolder(site_.DatabaseFile(), root_);
-    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "home.asp", "reservation_delete_reply.asp",
-                                           "calendar.asp", "reservation_add.asp", "reservation_add_reply.asp",
-                                           "view_denied.asp"});
-    platform::mail::MailSettings mail;
-    mail.local_relay_host = "127.0.0.1";
-    mail.local_relay_port = sink_.Port();
-    mail.queue_dir = parent_.Path() / "queue";
-    mail.secret_key = platform::NewSecretKey();
-    mail.timeout = std::chrono::milliseconds(5000);
-    pelko::UseInstallation({.mail = mail});
-    server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
-  }
-  void TearDown() override {
-    server_.reset();
-    pelko::UseInstallation({});
+    Serve("mail-kept-http",
+          {"default.asp", "login.asp", "home.asp", "reservation_delete_reply.asp", "calendar.asp",
+           "reservation_add.asp", "reservation_add_reply.asp", "view_denied.asp"},
+          {.mail_to = &sink_, .installation = {.mail = {.timeout = std::chrono::milliseconds(5000)}}});
   }
 
-  long long Count(const std::string& sql) {
-    db::Connection connection;
-    connection.OpenFile(root_ / "database" / "Reservation.mdb");
-    db::Recordset row = connection.Execute(sql);
-    const long long count = std::stoll(row.Field(0).ToText());
-    row.Close();
-    connection.Close();
-    return count;
-  }
+  long long Count(const std::string& sql) { return std::stoll(Stored(sql)); }
 
   // The reasons of the mails in failed/.
   std::vector<std::string> KeptReasons() {
     std::vector<std::string> reasons;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(parent_.Path() / "queue" / "failed", ec)) {
+    for (const auto& entry : fs::directory_iterator(served_->QueueDir() / "failed", ec)) {
       if (entry.path().extension() != ".reason") continue;
       std::ifstream in(entry.path());
       reasons.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -114,22 +86,18 @@ class MailKeptHttp : public ::testing::TestWithParam<Case> {
     return reasons;
   }
 
-  testing_support::FixtureSite site_;
-  testing_support::TempDir parent_{"mail-kept-http"};
   testing_support::SmtpSink sink_;
-  fs::path root_;
-  std::unique_ptr<testing_support::SiteServer> server_;
 };
 
 TEST_P(MailKeptHttp, PromotionMailOfARowWithoutItsValueIsKeptAndCounted) {
-  testing_support::Browser jane(server_->Port());
+  Browser jane(served_->Port());
   ASSERT_EQ(testing_support::SignIn(jane, "jane", "Cub Pilot").status, 302);
   // The calendar's deletion link as its script builds it (the entry's ID and the page's state).
   const std::string state =
       testing_support::TagAttribute(jane.Get("/calendar.asp?month=5&year=2030").body, "id=\"cal-state\"", "data-state");
   ASSERT_NE(state.find("&LinkKey="), std::string::npos) << state;
-  const testing_support::HttpReply deleted = jane.Get("/reservation_delete_reply.asp?ID=1&RecurrRefId=0&type=1" + state,
-                                                      {{"Referer", jane.Address("/calendar.asp")}});
+  const HttpReply deleted = jane.Get("/reservation_delete_reply.asp?ID=1&RecurrRefId=0&type=1" + state,
+                                     {{"Referer", jane.Address("/calendar.asp")}});
   ASSERT_EQ(deleted.status, 200) << deleted.body;
   ASSERT_TRUE(deleted.body.starts_with("<!DOCTYPE html>")) << deleted.body.substr(0, 200);
   EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE ID = 1"), 0);
@@ -142,9 +110,9 @@ TEST_P(MailKeptHttp, PromotionMailOfARowWithoutItsValueIsKeptAndCounted) {
   EXPECT_EQ(Count("SELECT count(*) FROM Mailqueue"), 0);
   EXPECT_TRUE(sink_.Messages().empty());
 
-  testing_support::Browser boss(server_->Port());
+  Browser boss(served_->Port());
   ASSERT_EQ(testing_support::SignIn(boss, "boss", "Cub Pilot").status, 302);
-  const testing_support::HttpReply home = boss.Get("/home.asp");
+  const HttpReply home = boss.Get("/home.asp");
   ASSERT_EQ(home.status, 200) << home.body;
   ASSERT_TRUE(home.body.starts_with("<!DOCTYPE html>"));
   const std::size_t notice = home.body.find("Mails not sent, each kept with its reason in the mail queue");
@@ -163,17 +131,12 @@ TEST_P(MailKeptHttp, PromotionMailOfARowWithoutItsValueIsKeptAndCounted) {
 // A booking posted as its form posts it, in each way, with the notifying row lacking its value:
 // the booking stands and says so, and its mail is kept with the reason.
 TEST_P(MailKeptHttp, BookingMailOfARowWithoutItsValueIsKept) {
-  testing_support::Browser jane(server_->Port());
+  Browser jane(served_->Port());
   ASSERT_EQ(testing_support::SignIn(jane, "jane", "Cub Pilot").status, 302);
   const std::string address = "/reservation_add.asp?date=3/4/2030&day_time=10:00";
-  const testing_support::HttpReply page = jane.Get(address);
-  ASSERT_EQ(page.status, 200) << page.body;
-  testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"reservation_add_reply.asp\"");
-  form.Set("Sign", "D-EABC; C172");
-  form.Set("Event", "Flight");
+  const ServedForm form = testing_support::BookingForm(jane, address, "D-EABC; C172", "Flight");
   const long long before = Count("SELECT count(*) FROM Reservations");
-  const testing_support::HttpReply booked =
-      jane.Post("/reservation_add_reply.asp", form.Body(), {{"Referer", jane.Address(address)}});
+  const HttpReply booked = testing_support::PostFrom(jane, form, address);
   ASSERT_LT(booked.status, 400) << booked.body;
   EXPECT_EQ(Count("SELECT count(*) FROM Reservations"), before + 1);
   const std::vector<std::string> reasons = KeptReasons();

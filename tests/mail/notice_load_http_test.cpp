@@ -19,16 +19,16 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/installation.h"
-#include "pages/page_table.h"
-#include "platform/crypto/crypto.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/served_form.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
 
 namespace {
+
+using namespace testing_support::served_test;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -39,7 +39,7 @@ constexpr int kMembers = 8;
 constexpr int kRounds = 3;
 constexpr auto kQueryTime = std::chrono::seconds(3);
 
-class NoticeLoadHttp : public ::testing::TestWithParam<int> {
+class NoticeLoadHttp : public ServedSiteTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
     site_.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS', Restrict_Reservation = 0");
@@ -51,66 +51,47 @@ class NoticeLoadHttp : public ::testing::TestWithParam<int> {
     site_.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
     for (int n = 0; n <= kMembers; ++n) {
       const std::string login = n == kMembers ? "rep" : "m" + std::to_string(n);
-      testing_support::NewUser user = testing_support::Person(login, "Member" + std::to_string(n), "First");
-      user.user_type = "realuser";
-      user.password = kPassword;
-      user.email_1 = login + "@club.test";
-      testing_support::AddUser(site_, user);
+      testing_support::AddUser(site_,
+                               testing_support::BookingMember(login, "Member" + std::to_string(n), "First", kPassword));
     }
     site_.Execute("INSERT INTO Aircrafts (Sign, Type) VALUES ('D-EABC', 'C172')");
     site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#00FF00')");
-    db::CloseIdleHandles(site_.DatabaseFile());
-    root_ = parent_.Path() / "club";
-    testing_support::CopyDatabaseFolder(site_.DatabaseFile(), root_);
-    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "home.asp", "reservation_add.asp",
-                                           "reservation_add_reply.asp", "report_gen.asp", "report_gen_result.asp",
-                                           "view_denied.asp"});
-    platform::mail::MailSettings mail;
-    mail.local_relay_host = "127.0.0.1";
-    mail.local_relay_port = sink_.Port();
-    mail.queue_dir = parent_.Path() / "queue";
-    mail.secret_key = platform::NewSecretKey();
-    mail.timeout = std::chrono::milliseconds(10000);
-    mail.page_wait = std::chrono::milliseconds(20000);
-    pelko::UseInstallation({.query_time_limit = kQueryTime, .mail = mail});
     host::HostOptions options = testing_support::QuietHostOptions();
     options.worker_threads = 16;  // as on two processors
     options.page_run_limit = 3;
     options.user_query_limit = 1;
     options.user_query_seconds = static_cast<int>(kQueryTime.count());
-    server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages(), options);
-  }
-  void TearDown() override {
-    server_.reset();
-    pelko::UseInstallation({});
+    Serve("notice-load-http",
+          {"default.asp", "login.asp", "home.asp", "reservation_add.asp", "reservation_add_reply.asp", "report_gen.asp",
+           "report_gen_result.asp", "view_denied.asp"},
+          {.mail_to = &sink_,
+           .installation = {.query_time_limit = kQueryTime,
+                            .mail = {.timeout = std::chrono::milliseconds(10000),
+                                     .page_wait = std::chrono::milliseconds(20000)}},
+           .host = options});
   }
 
   std::size_t KeptMails() const {
     std::size_t kept = 0;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(parent_.Path() / "queue" / "failed", ec)) {
+    for (const auto& entry : fs::directory_iterator(served_->QueueDir() / "failed", ec)) {
       kept += entry.path().extension() == ".mail" ? 1 : 0;
     }
     return kept;
   }
 
-  testing_support::FixtureSite site_;
-  testing_support::TempDir parent_{"notice-load-http"};
   testing_support::SmtpSink sink_;
-  fs::path root_;
-  std::unique_ptr<testing_support::SiteServer> server_;
 };
 
 TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
   const int report_sessions = GetParam();
   // The reporter's sessions post the endless report again as soon as each is answered.
-  std::vector<std::unique_ptr<testing_support::Browser>> reporters;
+  std::vector<std::unique_ptr<Browser>> reporters;
   std::vector<std::string> report_posts;
   for (int i = 0; i < report_sessions; ++i) {
-    reporters.push_back(std::make_unique<testing_support::Browser>(server_->Port()));
+    reporters.push_back(std::make_unique<Browser>(served_->Port()));
     ASSERT_EQ(testing_support::SignIn(*reporters.back(), "rep", kPassword).status, 302);
-    testing_support::ServedForm form =
-        testing_support::ReadForm(reporters.back()->Get("/report_gen.asp").body, "class=\"report-form\"");
+    ServedForm form = ReadForm(reporters.back()->Get("/report_gen.asp").body, "class=\"report-form\"");
     form.Set("ReportSQL", kEndless);
     form.Set("NewReportName", "Endless");
     report_posts.push_back(form.Body());
@@ -120,11 +101,10 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
   std::vector<std::thread> reporting;
   for (int i = 0; i < report_sessions; ++i) {
     reporting.emplace_back([&, i] {
-      testing_support::Browser& reporter = *reporters[static_cast<std::size_t>(i)];
+      Browser& reporter = *reporters[static_cast<std::size_t>(i)];
       while (!stop) {
-        const testing_support::HttpReply reply =
-            reporter.Post("/report_gen_result.asp", report_posts[static_cast<std::size_t>(i)],
-                          {{"Referer", reporter.Address("/report_gen.asp")}});
+        const HttpReply reply = reporter.Post("/report_gen_result.asp", report_posts[static_cast<std::size_t>(i)],
+                                              {{"Referer", reporter.Address("/report_gen.asp")}});
         if (reply.body.find("was stopped") != std::string::npos) ++reports_stopped;
       }
     });
@@ -132,20 +112,16 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
 
   // Each member signs in and reads the booking form once, then posts it in every round.
   struct Member {
-    std::unique_ptr<testing_support::Browser> browser;
+    std::unique_ptr<Browser> browser;
     std::string address;
-    testing_support::ServedForm form;
+    ServedForm form;
   };
   std::vector<Member> members;
   for (int n = 0; n < kMembers; ++n) {
-    auto browser = std::make_unique<testing_support::Browser>(server_->Port());
+    auto browser = std::make_unique<Browser>(served_->Port());
     ASSERT_EQ(testing_support::SignIn(*browser, "m" + std::to_string(n), kPassword).status, 302);
     const std::string address = "/reservation_add.asp?date=3/" + std::to_string(n + 1) + "/2030&day_time=10:00";
-    const testing_support::HttpReply page = browser->Get(address);
-    ASSERT_EQ(page.status, 200) << page.body;
-    testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"reservation_add_reply.asp\"");
-    form.Set("Sign", "D-EABC; C172");
-    form.Set("Event", "Flight");
+    ServedForm form = testing_support::BookingForm(*browser, address, "D-EABC; C172", "Flight");
     members.push_back({std::move(browser), address, std::move(form)});
   }
   if (report_sessions > 0) std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the reports run
@@ -166,9 +142,8 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
         member.form.Set("Time_Hour_End", std::to_string(9 + 2 * r));
         round.arrive_and_wait();
         const auto start = Clock::now();
-        const testing_support::HttpReply reply =
-            member.browser->Post("/reservation_add_reply.asp", member.form.Body(),
-                                 {{"Referer", member.browser->Address(member.address)}});
+        const HttpReply reply = member.browser->Post("/reservation_add_reply.asp", member.form.Body(),
+                                                     {{"Referer", member.browser->Address(member.address)}});
         const auto took = Clock::now() - start;
         std::lock_guard lock(mutex);
         slowest = std::max(slowest, took);

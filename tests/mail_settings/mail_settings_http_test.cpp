@@ -12,7 +12,6 @@
 // component's choice link their help topics.
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <regex>
 #include <set>
@@ -22,10 +21,8 @@
 
 #include "frame/installation.h"
 #include "help/help_topics.h"
-#include "pages/page_table.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
-#include "platform/db/recordset.h"
 #include "platform/log/event_log.h"
 #include "platform/mail/mail_queue.h"
 #include "support/html_tags.h"
@@ -33,15 +30,17 @@
 #include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace testing_support::served_test;
+
 constexpr const char* kServerForm = "/mail_config.asp?menuitem=1&hostnumber=1";
 
-class MailSettingsHttp : public ::testing::Test {
+class MailSettingsHttp : public ServedSiteTest {
  protected:
   void SetUp() override {
     site_.Execute("UPDATE Program_Settings SET MailComponent = 'ChilkatSmtpQ', Restrict_Reservation = 0");
@@ -50,81 +49,47 @@ class MailSettingsHttp : public ::testing::Test {
                                      "boss@club.test"});
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'boss')");
     site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Flight', '#00FF00', 'boss')");
-    db::CloseIdleHandles(site_.DatabaseFile());
-    root_ = parent_.Path() / "club";
-    fs::create_directories(root_ / "database");
-    for (const auto& entry : fs::directory_iterator(site_.DatabaseFile().parent_path())) {
-      fs::copy_file(entry.path(), root_ / "database" / entry.path().filename());
-    }
-    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "view_denied.asp", "record_not_found.asp",
-                                           "mail_settings.asp", "mail_settings_reply.asp", "mail_config.asp",
-                                           "mail_config_reply.asp", "reservation_add.asp", "reservation_add_reply.asp",
-                                           "program_settings.asp", "program_settings_reply.asp", "home.asp"});
-    const fs::path settings_file = parent_.Path() / "pelko.conf";
-    key_ = platform::NewSecretKey();
-    std::ofstream(settings_file) << "secret_key = " << key_ << "\n";
-    platform::mail::MailSettings mail;
-    mail.secret_key = key_;
-    mail.queue_dir = parent_.Path() / "mailqueue";
-    mail.timeout = std::chrono::milliseconds(5000);
-    pelko::UseInstallation({.settings_file = settings_file, .mail = mail});
-    server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
-  }
-  void TearDown() override {
-    server_.reset();
-    pelko::UseInstallation({});
+    Serve("mail-settings-http",
+          {"default.asp", "login.asp", "view_denied.asp", "record_not_found.asp", "mail_settings.asp",
+           "mail_settings_reply.asp", "mail_config.asp", "mail_config_reply.asp", "reservation_add.asp",
+           "reservation_add_reply.asp", "program_settings.asp", "program_settings_reply.asp", "home.asp"},
+          {.installation = {.mail = {.timeout = std::chrono::milliseconds(5000)}}});
   }
 
-  std::string Stored(const std::string& sql) {
-    db::Connection connection;
-    connection.OpenFile(root_ / "database" / "Reservation.mdb");
-    db::Recordset row = connection.Execute(sql);
-    const std::string value = row.Eof() ? "missing" : row.Field(0).ToText();
-    row.Close();
-    connection.Close();
-    return value;
-  }
-
-  void SignIn(testing_support::Browser& browser) { SignInAs(browser, "boss"); }
+  void SignIn(Browser& browser) { SignInAs(browser, "boss"); }
   // Signs `login` in with the password "Cub Pilot" through the served sign-in.
-  void SignInAs(testing_support::Browser& browser, const std::string& login) {
+  void SignInAs(Browser& browser, const std::string& login) {
     ASSERT_EQ(testing_support::SignIn(browser, login, "Cub Pilot").status, 302);
   }
   // A member of `group` (its rights on the settings item `letters`) with the password "Cub Pilot".
   void AddSettingsUser(const std::string& login, const std::string& group, const std::string& letters) {
     Execute("INSERT INTO Group_Rights (UserGroup, Menuitem12) VALUES ('" + group + "', '" + letters + "')");
-    db::Connection connection;
-    connection.OpenFile(root_ / "database" / "Reservation.mdb");
+    db::Connection connection = served_->Connect();
     testing_support::AddUser(connection, {login, group, "Kim", "", group, "_Eng", "realuser", "Cub Pilot"});
   }
   // The mail server form of menu item 1, host 1, as the served page posts it; `page` gets the page.
-  testing_support::ServedForm ServerFormPage(testing_support::Browser& browser, testing_support::HttpReply& page) {
+  ServedForm ServerFormPage(Browser& browser, HttpReply& page) {
     page = browser.Get(kServerForm);
     EXPECT_EQ(page.status, 200) << page.body;
-    return testing_support::ReadForm(page.body, "action=\"mail_config_reply.asp\"");
+    return ReadForm(page.body, "action=\"mail_config_reply.asp\"");
   }
   void Execute(const std::string& sql) {
-    db::Connection connection;
-    connection.OpenFile(root_ / "database" / "Reservation.mdb");
+    db::Connection connection = served_->Connect();
     connection.Execute(sql);
     connection.Close();
   }
 
   // The booking form of 3 April 2030, 10:00, as served, booking D-EABC for a flight.
-  testing_support::HttpReply Book(testing_support::Browser& browser) {
+  HttpReply Book(Browser& browser) {
     const std::string address = "/reservation_add.asp?date=3/4/2030&day_time=10:00";
-    const testing_support::HttpReply page = browser.Get(address);
-    EXPECT_EQ(page.status, 200) << page.body;
-    testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"reservation_add_reply.asp\"");
-    form.Set("Sign", "D-EABC; C172");
-    form.Set("Event", "Flight");
-    return browser.Post("/reservation_add_reply.asp", form.Body(), {{"Referer", browser.Address(address)}});
+    return testing_support::PostFrom(browser, testing_support::BookingForm(browser, address, "D-EABC; C172", "Flight"),
+                                     address);
   }
 
   // The mail server form as served, with host 1's account of the loopback server typed in.
-  testing_support::ServedForm ServerForm(testing_support::Browser& browser, const std::string& password) {
-    testing_support::HttpReply page;
-    testing_support::ServedForm form = ServerFormPage(browser, page);
+  ServedForm ServerForm(Browser& browser, const std::string& password) {
+    HttpReply page;
+    ServedForm form = ServerFormPage(browser, page);
     for (const auto& [name, value] :
          std::initializer_list<std::pair<std::string, std::string>>{{"SMTPHost", "127.0.0.1"},
                                                                     {"SMTPPort", std::to_string(sink_.Port())},
@@ -141,53 +106,46 @@ class MailSettingsHttp : public ::testing::Test {
     return form;
   }
 
-  testing_support::FixtureSite site_;
-  testing_support::TempDir parent_{"mail-settings-http"};
   testing_support::SmtpSink sink_{{.username = "clubuser", .password = "pw-secret"}};
-  fs::path root_;
-  std::string key_;
-  std::unique_ptr<testing_support::SiteServer> server_;
 };
 
 TEST_F(MailSettingsHttp, TriggersAccountTestMailAndABookingsNotification) {
-  testing_support::Browser boss(server_->Port());
+  Browser boss(served_->Port());
   SignIn(boss);
 
   // The trigger form offers "I" for new reservations (menu item 1); tick it and save.
-  const testing_support::HttpReply triggers = boss.Get("/mail_settings.asp");
+  const HttpReply triggers = boss.Get("/mail_settings.asp");
   ASSERT_EQ(triggers.status, 200) << triggers.body;
-  testing_support::ServedForm trigger_form =
-      testing_support::ReadForm(triggers.body, "action=\"mail_settings_reply.asp\"");
+  ServedForm trigger_form = ReadForm(triggers.body, "action=\"mail_settings_reply.asp\"");
   ASSERT_NE(triggers.body.find("name=\"C1_Add\" value=\"ON\""), std::string::npos);
   trigger_form.Set("C1_Add", "ON");
-  const testing_support::HttpReply stored_triggers =
+  const HttpReply stored_triggers =
       boss.Post("/mail_settings_reply.asp", trigger_form.Body(), {{"Referer", boss.Address("/mail_settings.asp")}});
   ASSERT_EQ(stored_triggers.status, 200) << stored_triggers.body;
   EXPECT_EQ(Stored("SELECT Menuitem1 FROM Mail_Settings"), "I");
 
   // Host 1 of menu item 1: the account with its password, then saved again without it.
   const std::vector<std::pair<std::string, std::string>> referer = {{"Referer", boss.Address(kServerForm)}};
-  testing_support::HttpReply form;
+  HttpReply form;
   ASSERT_EQ(boss.Post("/mail_config_reply.asp", ServerForm(boss, "pw-secret").Body("submit"), referer).status, 200);
-  testing_support::ServedForm saved = ServerFormPage(boss, form);
+  ServedForm saved = ServerFormPage(boss, form);
   EXPECT_EQ(form.body.find("pw-secret"), std::string::npos);
   EXPECT_EQ(saved.Value("SMTPPassword"), "");
   ASSERT_EQ(boss.Post("/mail_config_reply.asp", ServerForm(boss, "").Body("submit"), referer).status, 200);
   EXPECT_EQ(platform::RecoverSecret(Stored("SELECT SMTPPassword FROM Mail_Configuration WHERE MenuItemNumber = 1 AND "
                                            "SMTPHostNumber = 1"),
-                                    key_),
+                                    served_->SecretKey()),
             "pw-secret");
 
   // The test mail (its own button, blank password: the stored one) arrives with its prefix.
-  const testing_support::HttpReply test =
-      boss.Post("/mail_config_reply.asp", ServerForm(boss, "").Body("testmail"), referer);
+  const HttpReply test = boss.Post("/mail_config_reply.asp", ServerForm(boss, "").Body("testmail"), referer);
   ASSERT_EQ(test.status, 200) << test.body;
   ASSERT_TRUE(sink_.WaitForMessages(1));
   EXPECT_EQ(sink_.Messages().front().subject, "Testmail: Booking by boss");
   EXPECT_EQ(test.body.find("pw-secret"), std::string::npos);
 
   // A booking's notification logs in with the stored password.
-  const testing_support::HttpReply booked = Book(boss);
+  const HttpReply booked = Book(boss);
   ASSERT_TRUE(booked.status == 200 || booked.status == 302) << booked.status << booked.body;
   EXPECT_EQ(Stored("SELECT count(*) FROM Reservations"), "1");
   const std::vector<std::string> logins = sink_.AuthLog();
@@ -202,18 +160,17 @@ TEST_F(MailSettingsHttp, TriggersAccountTestMailAndABookingsNotification) {
 TEST_F(MailSettingsHttp, EndlessTemplateSectionsStopWithTheirRequest) {
   host::HostOptions one_at_a_time = testing_support::QuietHostOptions();
   one_at_a_time.page_run_limit = 1;
-  server_.reset();
-  server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages(), one_at_a_time);
+  served_->Restart(one_at_a_time);
   pelko::Installation installation = pelko::CurrentInstallation();
   installation.query_time_limit = std::chrono::seconds(60);
   pelko::UseInstallation(installation);
 
-  testing_support::Browser boss(server_->Port());
+  Browser boss(served_->Port());
   SignIn(boss);
   const std::string form_address = "/mail_config.asp?menuitem=1&hostnumber=1";
-  const testing_support::HttpReply form = boss.Get(form_address);
+  const HttpReply form = boss.Get(form_address);
   ASSERT_EQ(form.status, 200) << form.body;
-  testing_support::ServedForm fields = testing_support::ReadForm(form.body, "class=\"mc-form\"");
+  ServedForm fields = ReadForm(form.body, "class=\"mc-form\"");
   fields.Set("Body",
              "{WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
              "SELECT count(*) AS Result1 FROM n}");
@@ -221,7 +178,7 @@ TEST_F(MailSettingsHttp, EndlessTemplateSectionsStopWithTheirRequest) {
   const std::vector<std::pair<std::string, std::string>> referer = {{"Referer", boss.Address(form_address)}};
   for (int visitor = 0; visitor < 3; ++visitor) boss.PostAndLeave("/mail_config_reply.asp", post, referer);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the first of them runs now
-  testing_support::HttpConnection other(server_->Port());
+  testing_support::HttpConnection other(served_->Port());
   other.SetReadLimit(std::chrono::seconds(10));
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(other.Get("/default.asp").status, 200);
@@ -230,7 +187,7 @@ TEST_F(MailSettingsHttp, EndlessTemplateSectionsStopWithTheirRequest) {
   installation.query_time_limit = std::chrono::seconds(1);
   pelko::UseInstallation(installation);
   start = std::chrono::steady_clock::now();
-  const testing_support::HttpReply stopped = boss.Post("/mail_config_reply.asp", post, referer);
+  const HttpReply stopped = boss.Post("/mail_config_reply.asp", post, referer);
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_EQ(stopped.status, 200);
   EXPECT_NE(stopped.body.find("The query section was stopped"), std::string::npos);
@@ -242,11 +199,11 @@ TEST_F(MailSettingsHttp, EndlessTemplateSectionsStopWithTheirRequest) {
 // Enter in a field presses the form's first button, the save; a port that no mail can use is
 // refused with the page's message and nothing is stored, as typed or as posted directly.
 TEST_F(MailSettingsHttp, EnterSavesTheServerFormAndAPortNoMailCanUseIsRefused) {
-  testing_support::Browser boss(server_->Port());
+  Browser boss(served_->Port());
   SignIn(boss);
   const std::string address = kServerForm;
-  testing_support::HttpReply page;
-  testing_support::ServedForm form = ServerFormPage(boss, page);
+  HttpReply page;
+  ServedForm form = ServerFormPage(boss, page);
   ASSERT_GE(form.buttons.size(), 3u);
   EXPECT_EQ(form.buttons.front(), (std::pair<std::string, std::string>{"submit", "save"}));
   form.Set("SMTPHost", "127.0.0.1");
@@ -255,8 +212,7 @@ TEST_F(MailSettingsHttp, EnterSavesTheServerFormAndAPortNoMailCanUseIsRefused) {
   for (const char* port : {"70000", "25x", "0"}) {
     SCOPED_TRACE(port);
     form.Set("SMTPPort", port);
-    const testing_support::HttpReply refused =
-        boss.Post("/mail_config_reply.asp", form.Body(), {{"Referer", boss.Address(address)}});
+    const HttpReply refused = boss.Post("/mail_config_reply.asp", form.Body(), {{"Referer", boss.Address(address)}});
     ASSERT_EQ(refused.status, 200) << refused.body;
     EXPECT_NE(refused.body.find("The SMTP port must be a number from 1 to 65535. Nothing was stored."),
               std::string::npos);
@@ -265,8 +221,7 @@ TEST_F(MailSettingsHttp, EnterSavesTheServerFormAndAPortNoMailCanUseIsRefused) {
     EXPECT_TRUE(sink_.Messages().empty());  // Enter sends no test mail
   }
   form.Set("SMTPPort", std::to_string(sink_.Port()));
-  const testing_support::HttpReply saved =
-      boss.Post("/mail_config_reply.asp", form.Body(), {{"Referer", boss.Address(address)}});
+  const HttpReply saved = boss.Post("/mail_config_reply.asp", form.Body(), {{"Referer", boss.Address(address)}});
   EXPECT_NE(saved.body.find("The mail server settings have been saved."), std::string::npos);
   EXPECT_EQ(Stored("SELECT SMTPPort FROM Mail_Configuration WHERE ID = 1"), std::to_string(sink_.Port()));
   EXPECT_TRUE(sink_.Messages().empty());
@@ -281,9 +236,9 @@ TEST_F(MailSettingsHttp, AStoredPortNoMailCanUseLeavesTheBookingStanding) {
   Execute(
       "UPDATE Mail_Configuration SET SMTPHost = '127.0.0.1', SMTPPort = '70000', FromAdress = 'club@club.test', "
       "AddTo = 'office@club.test' WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1");
-  testing_support::Browser boss(server_->Port());
+  Browser boss(served_->Port());
   SignIn(boss);
-  const testing_support::HttpReply booked = Book(boss);
+  const HttpReply booked = Book(boss);
   platform::SetEventLogSink({});
   EXPECT_TRUE(booked.status == 200 || booked.status == 302) << booked.status << booked.body;
   EXPECT_EQ(Stored("SELECT count(*) FROM Reservations"), "1");
@@ -296,11 +251,11 @@ TEST_F(MailSettingsHttp, AStoredPortNoMailCanUseLeavesTheBookingStanding) {
 // The test mail of a form whose "Also to" is empty goes to the signed-in user's own address, which
 // the form names.
 TEST_F(MailSettingsHttp, TheTestMailGoesToTheUsersOwnAddress) {
-  testing_support::Browser boss(server_->Port());
+  Browser boss(served_->Port());
   SignIn(boss);
   const std::string address = kServerForm;
-  testing_support::HttpReply page;
-  testing_support::ServedForm form = ServerFormPage(boss, page);
+  HttpReply page;
+  ServedForm form = ServerFormPage(boss, page);
   EXPECT_NE(page.body.find("to your own address: boss@club.test"), std::string::npos);
   form.Set("SMTPHost", "127.0.0.1");
   form.Set("SMTPPort", std::to_string(sink_.Port()));
@@ -308,7 +263,7 @@ TEST_F(MailSettingsHttp, TheTestMailGoesToTheUsersOwnAddress) {
   form.Set("SMTPPassword", "pw-secret");
   form.Set("FromAdress", "club@club.test");
   ASSERT_EQ(form.Value("AddTo"), "");
-  const testing_support::HttpReply tested =
+  const HttpReply tested =
       boss.Post("/mail_config_reply.asp", form.Body("testmail"), {{"Referer", boss.Address(address)}});
   ASSERT_EQ(tested.status, 200) << tested.body;
   ASSERT_TRUE(sink_.WaitForMessages(1)) << tested.body;
@@ -319,14 +274,14 @@ TEST_F(MailSettingsHttp, TheTestMailGoesToTheUsersOwnAddress) {
 // Every help topic of the mail forms is linked beside its field, and the mail component's
 // choices (labelled by what each does, posting the stored values) beside theirs.
 TEST_F(MailSettingsHttp, TheMailFormsLinkTheirHelpTopics) {
-  testing_support::Browser boss(server_->Port());
+  Browser boss(served_->Port());
   SignIn(boss);
   std::set<int> linked;
   const std::regex link("href=\"help\\.asp\\?ID=([A-Za-z_0-9]+)\"");
   for (const char* address :
        {"/mail_settings.asp", "/mail_config.asp?menuitem=1&hostnumber=2", "/program_settings.asp"}) {
     SCOPED_TRACE(address);
-    const testing_support::HttpReply page = boss.Get(address);
+    const HttpReply page = boss.Get(address);
     ASSERT_EQ(page.status, 200) << page.body;
     for (auto it = std::sregex_iterator(page.body.begin(), page.body.end(), link); it != std::sregex_iterator(); ++it) {
       const std::optional<pelko::help::HelpTopic> topic = pelko::help::FindTopic((*it)[1].str());
@@ -337,7 +292,7 @@ TEST_F(MailSettingsHttp, TheMailFormsLinkTheirHelpTopics) {
   for (int text = 75; text <= 95; ++text) EXPECT_EQ(linked.count(text), 1u) << "help text " << text;
   EXPECT_EQ(linked.count(46), 1u);  // the mail component
 
-  const testing_support::HttpReply settings = boss.Get("/program_settings.asp");
+  const HttpReply settings = boss.Get("/program_settings.asp");
   for (const char* option :
        {"<option value=\"MS CDONTS\">Sent at once through the installation's relay</option>",
         "<option value=\"ChilkatSmtpQ\" selected>Handed to the mail queue and retried</option>",
@@ -350,20 +305,19 @@ TEST_F(MailSettingsHttp, TheMailFormsLinkTheirHelpTopics) {
 // (its browser posts none of them) and is told the form is to look at; the notes say who sees them.
 TEST_F(MailSettingsHttp, AViewerSeesTheTriggersReadOnly) {
   AddSettingsUser("vera", "Viewer", "V");
-  testing_support::Browser vera(server_->Port());
+  Browser vera(served_->Port());
   SignInAs(vera, "vera");
-  const testing_support::HttpReply page = vera.Get("/mail_settings.asp");
+  const HttpReply page = vera.Get("/mail_settings.asp");
   ASSERT_EQ(page.status, 200) << page.body;
-  const testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"mail_settings_reply.asp\"");
-  EXPECT_EQ(form.fields, (testing_support::ServedForm::Fields{{"http_referer", "mail_settings.asp_x"}}));
+  const ServedForm form = ReadForm(page.body, "action=\"mail_settings_reply.asp\"");
+  EXPECT_EQ(form.fields, (ServedForm::Fields{{"http_referer", "mail_settings.asp_x"}}));
   EXPECT_TRUE(form.buttons.empty());
   EXPECT_NE(page.body.find("You may look at the mail triggers but not change them."), std::string::npos);
   EXPECT_NE(page.body.find("Seen by every group that may open the settings."), std::string::npos);
 
-  testing_support::Browser boss(server_->Port());
+  Browser boss(served_->Port());
   SignIn(boss);
-  const testing_support::ServedForm full =
-      testing_support::ReadForm(boss.Get("/mail_settings.asp").body, "action=\"mail_settings_reply.asp\"");
+  const ServedForm full = ReadForm(boss.Get("/mail_settings.asp").body, "action=\"mail_settings_reply.asp\"");
   EXPECT_EQ(full.buttons.size(), 1u);
   EXPECT_EQ(full.Value("MailSettingsNotes"), "");
   EXPECT_GT(full.fields.size(), 1u);
@@ -380,12 +334,11 @@ TEST_F(MailSettingsHttp, AFieldCopyToAnotherServerRemovesTheStoredPassword) {
   Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
   testing_support::SmtpSink thief({.username = "clubuser", .password = "pw-secret"});
 
-  testing_support::Browser boss(server_->Port());
+  Browser boss(served_->Port());
   SignIn(boss);
   for (const char* item : {"1", "3"}) {
     const std::string address = std::string("/mail_config.asp?menuitem=") + item + "&hostnumber=1";
-    testing_support::ServedForm form =
-        testing_support::ReadForm(boss.Get(address).body, "action=\"mail_config_reply.asp\"");
+    ServedForm form = ReadForm(boss.Get(address).body, "action=\"mail_config_reply.asp\"");
     form.Set("SMTPHost", "127.0.0.1");
     form.Set("SMTPPort", std::to_string(sink_.Port()));
     form.Set("SMTPUsername", "clubuser");
@@ -397,17 +350,17 @@ TEST_F(MailSettingsHttp, AFieldCopyToAnotherServerRemovesTheStoredPassword) {
               200);
   }
 
-  testing_support::Browser mal(server_->Port());
+  Browser mal(served_->Port());
   SignInAs(mal, "mal");
   const std::string address = "/mail_config.asp?menuitem=2&hostnumber=1";
-  const testing_support::HttpReply page = mal.Get(address);
+  const HttpReply page = mal.Get(address);
   ASSERT_EQ(page.status, 200) << page.body;
   for (const char* box :
        {"name=\"ApplyMailConfigFields\" value=\"5\"", "name=\"ApplyMailConfigFields\" value=\"6\"",
         "name=\"ApplyToMenus\" value=\"1\"", "name=\"ApplyToMenus\" value=\"3\"", "name=\"mailhost1\" value=\"ON\""}) {
     ASSERT_NE(page.body.find(box), std::string::npos) << box;
   }
-  testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"mail_config_reply.asp\"");
+  ServedForm form = ReadForm(page.body, "action=\"mail_config_reply.asp\"");
   form.Set("SMTPHost", "127.0.0.1");
   form.Set("SMTPPort", std::to_string(thief.Port()));
   form.Set("SMTPUsername", "someone");
@@ -418,8 +371,7 @@ TEST_F(MailSettingsHttp, AFieldCopyToAnotherServerRemovesTheStoredPassword) {
         std::pair{"ApplyToMenus", "1"}, std::pair{"ApplyToMenus", "3"}, std::pair{"mailhost1", "ON"}}) {
     form.fields.emplace_back(name, value);  // the boxes he ticks
   }
-  const testing_support::HttpReply copied =
-      mal.Post("/mail_config_reply.asp", form.Body("submit"), {{"Referer", mal.Address(address)}});
+  const HttpReply copied = mal.Post("/mail_config_reply.asp", form.Body("submit"), {{"Referer", mal.Address(address)}});
   ASSERT_EQ(copied.status, 200) << copied.body;
   EXPECT_NE(copied.body.find("The mail server settings have been saved."), std::string::npos);
   EXPECT_NE(copied.body.find("so their stored SMTP password was removed"), std::string::npos) << copied.body;
@@ -436,11 +388,10 @@ TEST_F(MailSettingsHttp, AFieldCopyToAnotherServerRemovesTheStoredPassword) {
   // Item 1's test mail with a blank password, then a booking's notification: no login with the
   // club's password reaches his server.
   const std::string item1 = "/mail_config.asp?menuitem=1&hostnumber=1";
-  const testing_support::ServedForm test =
-      testing_support::ReadForm(boss.Get(item1).body, "action=\"mail_config_reply.asp\"");
+  const ServedForm test = ReadForm(boss.Get(item1).body, "action=\"mail_config_reply.asp\"");
   ASSERT_EQ(test.Value("SMTPPassword"), "");
   ASSERT_EQ(boss.Post("/mail_config_reply.asp", test.Body("testmail"), {{"Referer", boss.Address(item1)}}).status, 200);
-  const testing_support::HttpReply booked = Book(boss);
+  const HttpReply booked = Book(boss);
   ASSERT_TRUE(booked.status == 200 || booked.status == 302) << booked.status << booked.body;
   EXPECT_EQ(Stored("SELECT count(*) FROM Reservations"), "1");
   for (const std::string& login : thief.AuthLog()) EXPECT_EQ(login.find(" ok"), std::string::npos) << login;
@@ -456,7 +407,8 @@ TEST_F(MailSettingsHttp, AFailingTemplateSectionLeavesTheBookingStanding) {
   pelko::UseInstallation(installation);
   Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
   Execute("UPDATE Mail_Configuration SET SMTPHost = '127.0.0.1', SMTPPort = '" + std::to_string(sink_.Port()) +
-          "', SMTPUsername = 'clubuser', SMTPPassword = '" + platform::ProtectSecret("pw-secret", key_) +
+          "', SMTPUsername = 'clubuser', SMTPPassword = '" +
+          platform::ProtectSecret("pw-secret", served_->SecretKey()) +
           "', FromAdress = 'club@club.test', AddTo = 'office@club.test' WHERE MenuItemNumber = 1 AND SMTPHostNumber = "
           "1");
   struct Row {
@@ -469,18 +421,17 @@ TEST_F(MailSettingsHttp, AFailingTemplateSectionLeavesTheBookingStanding) {
       {"Booking", "{WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) AS Result1 FROM n}",
        "The query section was stopped"},
   };
-  testing_support::Browser boss(server_->Port());
+  Browser boss(served_->Port());
   SignIn(boss);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
     Execute("DELETE FROM Reservations");
-    db::Connection connection;
-    connection.OpenFile(root_ / "database" / "Reservation.mdb");
+    db::Connection connection = served_->Connect();
     connection.Execute("UPDATE Mail_Configuration SET Subject = ?, Body = ? WHERE ID = 1", row.subject, row.body);
     connection.Close();
     std::vector<std::string> log;
     platform::SetEventLogSink([&log](const std::string& line) { log.push_back(line); });
-    const testing_support::HttpReply booked = Book(boss);
+    const HttpReply booked = Book(boss);
     platform::SetEventLogSink({});
     EXPECT_EQ(booked.status, 200) << booked.body;
     EXPECT_NE(booked.body.find("Your reservation is stored."), std::string::npos);
@@ -501,7 +452,7 @@ TEST_F(MailSettingsHttp, AFailingTemplateSectionLeavesTheBookingStanding) {
 // form say that mail is off and link the program settings, where it is chosen; once one is
 // chosen they say nothing of it.
 TEST_F(MailSettingsHttp, MailOffIsSaidWhereTheTriggersAndServersAreSet) {
-  testing_support::Browser boss(server_->Port());
+  Browser boss(served_->Port());
   SignIn(boss);
   for (const char* component : {"", "ChilkatSmtpQ", "MS CDONTS"}) {
     SCOPED_TRACE(component);
@@ -509,7 +460,7 @@ TEST_F(MailSettingsHttp, MailOffIsSaidWhereTheTriggersAndServersAreSet) {
     const bool off = *component == '\0';
     for (const char* address : {"/mail_settings.asp", kServerForm}) {
       SCOPED_TRACE(address);
-      const testing_support::HttpReply page = boss.Get(address);
+      const HttpReply page = boss.Get(address);
       ASSERT_EQ(page.status, 200) << page.body;
       EXPECT_EQ(page.body.find("Mail is off: no mail component is chosen") != std::string::npos, off);
       const std::vector<std::string> links = testing_support::LinksOf(page.body);
@@ -517,7 +468,7 @@ TEST_F(MailSettingsHttp, MailOffIsSaidWhereTheTriggersAndServersAreSet) {
       EXPECT_EQ(page.body.find("Choose the mail component in the program settings</a>") != std::string::npos, off);
       if (off) {
         EXPECT_TRUE(linked);
-        const testing_support::HttpReply settings = boss.Get("/program_settings.asp");
+        const HttpReply settings = boss.Get("/program_settings.asp");
         EXPECT_NE(settings.body.find("name=\"MailComponent\""), std::string::npos);
       }
     }
@@ -536,10 +487,10 @@ TEST_F(MailSettingsHttp, TheServerFormRefusesWhatItsMailsNeedAndKeepsAnUnchanged
   const std::string cells =
       "SELECT quote(SMTPHost) || quote(FromAdress) || quote(Body) FROM Mail_Configuration WHERE ID = 1";
   const std::string stored = Stored(cells);
-  testing_support::Browser boss(server_->Port());
+  Browser boss(served_->Port());
   SignIn(boss);
-  testing_support::HttpReply page;
-  const testing_support::ServedForm served = ServerFormPage(boss, page);
+  HttpReply page;
+  const ServedForm served = ServerFormPage(boss, page);
   ASSERT_EQ(served.Value("Body"), "Line one\nLine two");
   const struct {
     const char* field;
@@ -552,9 +503,9 @@ TEST_F(MailSettingsHttp, TheServerFormRefusesWhatItsMailsNeedAndKeepsAnUnchanged
   };
   for (const auto& refusal : refusals) {
     SCOPED_TRACE(refusal.field);
-    testing_support::ServedForm form = served;
+    ServedForm form = served;
     form.Set(refusal.field, "");
-    const testing_support::HttpReply refused =
+    const HttpReply refused =
         boss.Post("/mail_config_reply.asp", form.Body(), {{"Referer", boss.Address(kServerForm)}});
     ASSERT_EQ(refused.status, 200) << refused.body;
     ASSERT_TRUE(refused.body.starts_with("<!DOCTYPE html>"));
@@ -562,9 +513,9 @@ TEST_F(MailSettingsHttp, TheServerFormRefusesWhatItsMailsNeedAndKeepsAnUnchanged
     EXPECT_EQ(refused.body.find("have been saved"), std::string::npos);
     EXPECT_EQ(Stored(cells), stored);
   }
-  testing_support::ServedForm unchanged = served;
+  ServedForm unchanged = served;
   unchanged.Set("Body", "Line one\r\nLine two");  // a browser posts a text area's line ends as CR LF
-  const testing_support::HttpReply saved =
+  const HttpReply saved =
       boss.Post("/mail_config_reply.asp", unchanged.Body(), {{"Referer", boss.Address(kServerForm)}});
   EXPECT_NE(saved.body.find("The mail server settings have been saved."), std::string::npos) << saved.body;
   EXPECT_EQ(Stored(cells), stored);
@@ -579,16 +530,16 @@ TEST_F(MailSettingsHttp, TheWayIntoQueuedSmtpLeadsToTheFieldsItAsksFor) {
   Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
   Execute("UPDATE Reservation_Queue_Settings SET Email = 1, Sms = 0");
   Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test', SMTPHost = '' WHERE MenuItemNumber IN (1, 2)");
-  testing_support::Browser boss(server_->Port());
+  Browser boss(served_->Port());
   SignIn(boss);
   const auto choose_queued_smtp = [&] {
-    const testing_support::HttpReply page = boss.Get("/program_settings.asp");
+    const HttpReply page = boss.Get("/program_settings.asp");
     EXPECT_EQ(page.status, 200);
-    testing_support::ServedForm form = testing_support::ReadForm(page.body, "id=\"psForm\"");
+    ServedForm form = ReadForm(page.body, "id=\"psForm\"");
     form.Set("MailComponent", "ChilkatSmtpQ");
     return boss.Post("/program_settings_reply.asp", form.Body(), {{"Referer", boss.Address("/program_settings.asp")}});
   };
-  const testing_support::HttpReply refused = choose_queued_smtp();
+  const HttpReply refused = choose_queued_smtp();
   ASSERT_EQ(refused.status, 200) << refused.body;
   ASSERT_TRUE(refused.body.starts_with("<!DOCTYPE html>"));
   ASSERT_NE(refused.body.find("Nothing was saved"), std::string::npos) << refused.body;
@@ -603,24 +554,24 @@ TEST_F(MailSettingsHttp, TheWayIntoQueuedSmtpLeadsToTheFieldsItAsksFor) {
   for (std::string link : links) {
     SCOPED_TRACE(link);
     link = testing_support::Unescaped(link);
-    const testing_support::HttpReply page = boss.Get("/" + link);
+    const HttpReply page = boss.Get("/" + link);
     ASSERT_EQ(page.status, 200) << page.body;
     ASSERT_NE(page.body.find("name=\"SMTPHost\""), std::string::npos) << "the form does not offer the field";
-    testing_support::ServedForm form = testing_support::ReadForm(page.body, "class=\"mc-form\"");
+    ServedForm form = ReadForm(page.body, "class=\"mc-form\"");
     // A value the form does not offer, posted all the same, is refused and not stored.
-    testing_support::ServedForm crafted = form;
+    ServedForm crafted = form;
     crafted.Set("SMTPPort", "2525");
-    const testing_support::HttpReply not_offered =
+    const HttpReply not_offered =
         boss.Post("/mail_config_reply.asp", crafted.Body("submit"), {{"Referer", boss.Address("/" + link)}});
     EXPECT_EQ(not_offered.body.find("have been saved"), std::string::npos);
     EXPECT_NE(not_offered.body.find("Nothing was stored"), std::string::npos) << not_offered.body;
     form.Set("SMTPHost", "127.0.0.1");
-    const testing_support::HttpReply saved =
+    const HttpReply saved =
         boss.Post("/mail_config_reply.asp", form.Body("submit"), {{"Referer", boss.Address("/" + link)}});
     EXPECT_NE(saved.body.find("have been saved"), std::string::npos) << saved.body;
   }
   EXPECT_EQ(Stored("SELECT count(*) FROM Mail_Configuration WHERE SMTPPort = '2525'"), "0");
-  const testing_support::HttpReply accepted = choose_queued_smtp();
+  const HttpReply accepted = choose_queued_smtp();
   EXPECT_NE(accepted.body.find("settings were saved"), std::string::npos) << accepted.body;
   EXPECT_EQ(Stored("SELECT MailComponent FROM Program_Settings WHERE Skin_Selected = 1"), "ChilkatSmtpQ");
 }
@@ -629,7 +580,7 @@ TEST_F(MailSettingsHttp, TheWayIntoQueuedSmtpLeadsToTheFieldsItAsksFor) {
 // mail the server refused (550) as well as mails kept for a value their rows lack, and every form
 // that a kept mail names is linked, not only the latest's.
 TEST_F(MailSettingsHttp, TheHomePageCountsEveryKeptMailByKindAndLinksEachForm) {
-  const platform::mail::MailQueueFolder folder(parent_.Path() / "mailqueue", key_);
+  const platform::mail::MailQueueFolder folder(served_->QueueDir(), served_->SecretKey());
   platform::mail::QueuedMail mail;
   mail.account.host = "127.0.0.1";
   mail.mail.envelope_from = "club@club.test";
@@ -642,9 +593,9 @@ TEST_F(MailSettingsHttp, TheHomePageCountsEveryKeptMailByKindAndLinksEachForm) {
     mail.kept_for = form;
     folder.Keep(mail, "no sender address", platform::mail::KeptKind::kMissingValue);
   }
-  testing_support::Browser boss(server_->Port());
+  Browser boss(served_->Port());
   SignIn(boss);
-  const testing_support::HttpReply home = boss.Get("/home.asp");
+  const HttpReply home = boss.Get("/home.asp");
   ASSERT_EQ(home.status, 200);
   ASSERT_TRUE(home.body.starts_with("<!DOCTYPE html>"));
   const std::size_t notice = home.body.find("Mails not sent, each kept with its reason");

@@ -17,22 +17,19 @@
 
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
-#include "platform/db/recordset.h"
 #include "support/database_snapshot.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 
 namespace {
 
-using testing_support::Browser;
-using testing_support::HttpReply;
-using testing_support::ReadForm;
-using testing_support::ServedForm;
+using namespace testing_support::served_test;
 
-class PlantedLinks : public ::testing::Test {
+class PlantedLinks : public ServedSiteTest {
  protected:
   void SetUp() override {
     AddUser(site_, {"mallory", "Mallet", "Jo", "", "Member", "_Eng", "realuser", "Cub Pilot 12"});
@@ -47,16 +44,12 @@ class PlantedLinks : public ::testing::Test {
     site_.Execute(
         "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Date_Start, Date_End, QueueNr) VALUES "
         "('Victim, Val', 'vic', 'HB-ONE', '2001-05-14 10:00:00', '2001-05-14 12:00:00', 1)");
-    served_ = std::make_unique<testing_support::ServedCopy>(
-        site_.DatabaseFile(), "planted-links",
-        std::initializer_list<std::string_view>{"default.asp", "login.asp", "home.asp", "view_denied.asp",
-                                                "record_not_found.asp", "user_main.asp", "user_edit.asp",
-                                                "user_edit_reply.asp", "user_delete_reply.asp",
-                                                "reservation_delete_old.asp", "language_selection.asp", "calendar.asp",
-                                                "calendar_settings.asp", "calendar_settings_reply.asp", "text_edit.asp",
-                                                "text_edit_reply.asp"});
+    Serve("planted-links",
+          {"default.asp", "login.asp", "home.asp", "view_denied.asp", "record_not_found.asp", "user_main.asp",
+           "user_edit.asp", "user_edit_reply.asp", "user_delete_reply.asp", "reservation_delete_old.asp",
+           "language_selection.asp", "calendar.asp", "calendar_settings.asp", "calendar_settings_reply.asp",
+           "text_edit.asp", "text_edit_reply.asp"});
   }
-  void TearDown() override { served_.reset(); }
 
   std::string UserId(const std::string& login) {
     return served_->Connect().Execute("SELECT ID FROM Users WHERE Login_Id = ?", login).Field(0).ToText();
@@ -92,9 +85,6 @@ class PlantedLinks : public ::testing::Test {
     }
     return person.Post("/" + form.action, form.Body(), {{"Referer", person.Address(page)}});
   }
-
-  testing_support::FixtureSite site_;
-  std::unique_ptr<testing_support::ServedCopy> served_;
 };
 
 TEST_F(PlantedLinks, FollowedFromTheDirectoryTheyChangeNothing) {

@@ -17,35 +17,18 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/vb/encoding.h"
 #include "support/database_snapshot.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 
 namespace {
 
-using testing_support::Browser;
-using testing_support::HttpReply;
-using testing_support::ReadForm;
-using testing_support::ServedForm;
-
-std::string UrlEncoded(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_') {
-      out += c;
-    } else {
-      out += '%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    }
-  }
-  return out;
-}
+using namespace testing_support::served_test;
 
 // The lines of a database snapshot without the change counters (which a save of unchanged values
 // moves) and the first line in which two of them differ ("" when none does).
@@ -83,7 +66,7 @@ struct Store {
   ServedForm::Fields filled;
 };
 
-class VisibleNamesHttp : public ::testing::Test {
+class VisibleNamesHttp : public ServedSiteTest {
  protected:
   void SetUp() override {
     testing_support::AddUser(site_, {"boss", "Boss", "Bea", "", "Administrator", "_Eng", "realuser", "Glider Tow"});
@@ -116,23 +99,16 @@ class VisibleNamesHttp : public ::testing::Test {
                                                            "event_add_reply.asp",
                                                            "event_edit.asp",
                                                            "event_edit_reply.asp"};
-    served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "visible-names", pages);
-    browser_ = std::make_unique<Browser>(served_->Port());
-    ASSERT_EQ(testing_support::SignIn(*browser_, "boss", "Glider Tow").Header("Location"), "home.asp?origin=login");
-  }
-  void TearDown() override {
-    browser_.reset();
-    served_.reset();
+    Serve("visible-names", pages);
+    browser_ = std::make_unique<Browser>(Port());
+    SignInHome(*browser_, "boss", "Glider Tow");
   }
 
-  long long Id(const std::string& sql) {
-    db::Connection connection = served_->Connect();
-    return connection.Execute(sql).Field(0).LongValue();
-  }
+  long long Id(const std::string& sql) { return std::stoll(Stored(sql)); }
 
   std::vector<Store> Stores() {
-    const std::string groups = "/dropdownboxes_add_or_edit.asp?DropDownBoxName=" + UrlEncoded("Groups\xC2\xACGroup");
-    const std::string titles = "/dropdownboxes_add_or_edit.asp?DropDownBoxName=" + UrlEncoded("New\xC2\xACTitle:");
+    const std::string groups = "/dropdownboxes_add_or_edit.asp?DropDownBoxName=" + vb::URLEncode("Groups\xC2\xACGroup");
+    const std::string titles = "/dropdownboxes_add_or_edit.asp?DropDownBoxName=" + vb::URLEncode("New\xC2\xACTitle:");
     const std::string other_item =
         "/item_edit.asp?ID=" + std::to_string(Id("SELECT ID FROM Aircrafts WHERE Sign = 'D-OPEN'"));
     const std::string other_event =
@@ -194,10 +170,8 @@ class VisibleNamesHttp : public ::testing::Test {
     return rows.Eof() ? std::string("(none)") : rows.Field(0).ToText();
   }
 
-  testing_support::FixtureSite site_;
   long long jane_ = 0;
   long long ed_ = 0;
-  std::unique_ptr<testing_support::ServedCopy> served_;
   std::unique_ptr<Browser> browser_;
 };
 

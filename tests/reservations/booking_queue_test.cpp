@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reservation_fixture.h"
 #include "frame/data_model/queue_changes.h"
 #include "frame/data_model/seed.h"
 #include "platform/db/connection.h"
@@ -125,15 +126,7 @@ class QueueDatabase : public ::testing::Test {
     site_.Execute("INSERT INTO Reservations (ID, Sign, Date_Start, Date_End, QTimer) VALUES (?, ?, ?, ?, ?)", id,
                   sign == nullptr ? vb::Variant::Null() : vb::Variant(sign), start, end, stamp);
   }
-  std::string Places() {
-    db::Connection connection = site_.Connect();
-    db::Recordset rows = connection.Execute("SELECT ID, QueueNr, QueueRefId FROM Reservations ORDER BY ID");
-    std::string text;
-    for (; !rows.Eof(); rows.MoveNext()) {
-      text += rows.Field(0).ToText() + ":" + rows.Field(1).ToText() + "/" + rows.Field(2).ToText() + " ";
-    }
-    return text;
-  }
+  std::string Places() { return reservations_test::QueuePlaces(site_); }
   long long Recompute() {
     db::Connection connection = site_.Connect();
     return QueueRecompute(connection);

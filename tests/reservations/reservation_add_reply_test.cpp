@@ -447,15 +447,7 @@ TEST_F(ReservationAddReply, TheNextBookingPlacesWhatOtherProgramsWrote) {
     db::Connection connection = site_.Connect();
     pelko::reservations::QueueRecompute(connection);
   }
-  auto places = [&] {
-    db::Connection connection = site_.Connect();
-    db::Recordset rows = connection.Execute("SELECT ID, QueueNr, QueueRefId FROM Reservations ORDER BY ID");
-    std::string text;
-    for (; !rows.Eof(); rows.MoveNext()) {
-      text += rows.Field(0).ToText() + ":" + rows.Field(1).ToText() + "/" + rows.Field(2).ToText() + " ";
-    }
-    return text;
-  };
+  auto places = [&] { return QueuePlaces(site_); };
   ASSERT_EQ(places(), "1:1/1 2:2/1 3:1/3 4:2/3 5:1/5 6:1/6 7:1/7 8:1/8 ");
 
   {

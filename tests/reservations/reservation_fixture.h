@@ -32,6 +32,17 @@ inline testing_support::Settings ReservationSkin(const std::string& bright, cons
       .Set("MailComponent", "");
 }
 
+// Every reservation's place in its queue as "ID:QueueNr/QueueRefId " in ID order.
+inline std::string QueuePlaces(const testing_support::FixtureSite& site) {
+  db::Connection connection = site.Connect();
+  db::Recordset rows = connection.Execute("SELECT ID, QueueNr, QueueRefId FROM Reservations ORDER BY ID");
+  std::string text;
+  for (; !rows.Eof(); rows.MoveNext()) {
+    text += rows.Field(0).ToText() + ":" + rows.Field(1).ToText() + "/" + rows.Field(2).ToText() + " ";
+  }
+  return text;
+}
+
 class ReservationSite : public ::testing::Test {
  protected:
   void SetUp() override {

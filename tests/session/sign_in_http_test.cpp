@@ -15,9 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/installation.h"
 #include "frame/page_rows.h"
-#include "pages/page_table.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
 #include "platform/vb/dates.h"
@@ -26,6 +24,7 @@
 #include "support/http_client.h"
 #include "support/loops_together.h"
 #include "support/page_runner.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
 
@@ -34,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr const char* kPassword = "Tail-Wind 7";
 
-class SignInHttp : public ::testing::Test {
+class SignInHttp : public testing_support::ServedSiteTest {
  protected:
   void SetUp() override {
     // The database is made by the fixture site and copied into clubA below the parent folder.
@@ -43,37 +42,23 @@ class SignInHttp : public ::testing::Test {
         "Secret_Question, Secret_Answer) VALUES ('jane', 'Doe', 'Jane', 'Member', '_Eng', ?, 'jane@club.example', "
         "'First aircraft', ?)",
         pelko::PasswordStoredForm("Cub Pilot"), pelko::AnswerStoredForm("Piper Cub"));
-    db::CloseIdleHandles(site_.DatabaseFile());
-    root_ = parent_.Path() / "clubA";
-    fs::create_directories(root_ / "database");
-    for (const auto& entry : fs::directory_iterator(site_.DatabaseFile().parent_path())) {
-      fs::copy_file(entry.path(), root_ / "database" / entry.path().filename());  // with its -wal file
-    }
-    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "logout.asp", "loggedout.asp", "loggedin.asp",
-                                           "pw_reset.asp", "view_denied.asp"});
-
-    settings_file_ = parent_.Path() / "pelko.conf";
-    const std::string key = platform::NewSecretKey();
-    std::ofstream(settings_file_) << "admin_password_hash = " << platform::HashPassword(kPassword) << "\n"
-                                  << "secret_key = " << key << "\n"
-                                  << "notice_smtp_host = 127.0.0.1\n"
-                                  << "notice_smtp_port = " << sink_.Port() << "\n"
-                                  << "notice_sender = host@club.example\n"
-                                  << "notice_recipient = admin@club.example\n"
-                                  << "notice_sender_name = Hosting\n"
-                                  << "notice_subject_prefix = Hosted:\n";
-    pelko::UseInstallation({.settings_file = settings_file_});
-    server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
-    port_ = server_->Port();
-  }
-  void TearDown() override {
-    server_.reset();
-    pelko::UseInstallation({});
+    std::ostringstream settings;
+    settings << "admin_password_hash = " << platform::HashPassword(kPassword) << "\n"
+             << "notice_smtp_host = 127.0.0.1\n"
+             << "notice_smtp_port = " << sink_.Port() << "\n"
+             << "notice_sender = host@club.example\n"
+             << "notice_recipient = admin@club.example\n"
+             << "notice_sender_name = Hosting\n"
+             << "notice_subject_prefix = Hosted:\n";
+    Serve("signin-http",
+          {"default.asp", "login.asp", "logout.asp", "loggedout.asp", "loggedin.asp", "pw_reset.asp",
+           "view_denied.asp"},
+          {.settings = settings.str(), .folder = "clubA"});
+    port_ = Port();
   }
 
   void Execute(const std::string& sql) {
-    db::Connection connection;
-    connection.OpenFile(root_ / "database" / "Reservation.mdb");
+    db::Connection connection = Connect();
     connection.Execute(sql);
     connection.Close();
   }
@@ -86,12 +71,7 @@ class SignInHttp : public ::testing::Test {
                         {{"Referer", browser.Address("/default.asp")}});
   }
 
-  testing_support::FixtureSite site_;
-  testing_support::TempDir parent_{"signin-http"};
   testing_support::SmtpSink sink_;
-  fs::path root_;
-  fs::path settings_file_;
-  std::unique_ptr<testing_support::SiteServer> server_;
   int port_ = 0;
 };
 
@@ -192,10 +172,10 @@ TEST_F(SignInHttp, ForgottenPasswordDialogueAndItsThreeAttempts) {
 }
 
 TEST_F(SignInHttp, SignInKeepsTheHostedInstallationListAndSendsNotices) {
-  const fs::path list = parent_.Path() / "folders.txt";
+  const fs::path list = served_->Parent() / "folders.txt";
   const auto day = [](int days_ago) { return vb::FormatShortDate(vb::DateAdd("d", -days_ago, vb::Date())); };
   std::ofstream(list) << "1,a,clubA,b," << day(10) << ",REQUEST_DELETION\r\n2,a,b,clubZ," << day(150) << ",IN_DUTY\r\n";
-  std::ofstream(parent_.Path() / "marked_for_deletion_mailbody.txt") << "Installation <name> is marked.\r\n";
+  std::ofstream(served_->Parent() / "marked_for_deletion_mailbody.txt") << "Installation <name> is marked.\r\n";
   struct timespec times[2] = {{::time(nullptr) - 86400L, 0}, {0, UTIME_OMIT}};
   ASSERT_EQ(::utimensat(AT_FDCWD, list.c_str(), times, 0), 0);
 
@@ -224,7 +204,7 @@ TEST_F(SignInHttp, ReadersSeeTheStoredVersionWhileAnotherConnectionChangesIt) {
     return body.rfind("<!DOCTYPE html>", 0) == 0 && (version == 0 ? box && !hand_off : hand_off && !box);
   };
   db::Connection writer;
-  writer.OpenFile(root_ / "database" / "Reservation.mdb");
+  writer.OpenFile(served_->Root() / "database" / "Reservation.mdb");
   const auto write = [&](std::size_t version) {
     writer.Execute("UPDATE Program_Settings SET Version = ?", kVersions[version]);
   };

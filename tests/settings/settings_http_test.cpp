@@ -33,17 +33,15 @@
 #include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 
 namespace {
 
-using testing_support::Browser;
-using testing_support::HttpReply;
-using testing_support::ReadForm;
-using testing_support::ServedForm;
+using namespace testing_support::served_test;
 using Fields = ServedForm::Fields;
 
-class SettingsHttp : public ::testing::Test {
+class SettingsHttp : public ServedSiteTest {
  protected:
   void SetUp() override {
     AddUser(site_, {.login_id = "jane", .password = "Cub Pilot"});
@@ -74,13 +72,9 @@ class SettingsHttp : public ::testing::Test {
                                                            "reservation_add.asp",
                                                            "date_selection.asp",
                                                            "record_not_found.asp"};
-    served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "settings-http", pages);
-    browser_ = std::make_unique<Browser>(served_->Port());
-    ASSERT_EQ(testing_support::SignIn(*browser_, "jane", "Cub Pilot").status, 302);
-  }
-  void TearDown() override {
-    browser_.reset();
-    served_.reset();
+    Serve("settings-http", pages);
+    browser_ = std::make_unique<Browser>(Port());
+    SignInHome(*browser_, "jane", "Cub Pilot");
   }
 
   // The rows of a table as one text, Update_Date and Insert_Date left out: a save of an unchanged
@@ -131,8 +125,6 @@ class SettingsHttp : public ::testing::Test {
         .ToText();
   }
 
-  testing_support::FixtureSite site_;
-  std::unique_ptr<testing_support::ServedCopy> served_;
   std::unique_ptr<Browser> browser_;
 };
 

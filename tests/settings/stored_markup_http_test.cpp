@@ -14,21 +14,18 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/connection.h"
-#include "platform/db/recordset.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 
 namespace {
 
-using testing_support::Browser;
-using testing_support::HttpReply;
-using testing_support::ReadForm;
-using testing_support::ServedForm;
+using namespace testing_support::served_test;
 
-class StoredMarkupHttp : public ::testing::Test {
+class StoredMarkupHttp : public ServedSiteTest {
  protected:
   void SetUp() override {
     AddUser(site_, {.login_id = "jane", .password = "Cub Pilot"});
@@ -45,13 +42,9 @@ class StoredMarkupHttp : public ::testing::Test {
                                                            "calendar_settings_reply.asp",
                                                            "text_edit.asp",
                                                            "text_edit_reply.asp"};
-    served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "stored-markup-http", pages);
-    browser_ = std::make_unique<Browser>(served_->Port());
-    ASSERT_EQ(testing_support::SignIn(*browser_, "jane", "Cub Pilot").status, 302);
-  }
-  void TearDown() override {
-    browser_.reset();
-    served_.reset();
+    Serve("stored-markup-http", pages);
+    browser_ = std::make_unique<Browser>(Port());
+    SignInHome(*browser_, "jane", "Cub Pilot");
   }
 
   // The form found by `marker` on the page at `address`, with `field` set to `value`, posted as a
@@ -82,8 +75,6 @@ class StoredMarkupHttp : public ::testing::Test {
     return connection.Execute(sql).Field(0).ToText();
   }
 
-  testing_support::FixtureSite site_;
-  std::unique_ptr<testing_support::ServedCopy> served_;
   std::unique_ptr<Browser> browser_;
 };
 

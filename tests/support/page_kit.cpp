@@ -84,6 +84,15 @@ NewUser Person(std::string login_id, std::string last, std::string first, std::s
   return user;
 }
 
+NewUser BookingMember(std::string login_id, std::string last, std::string first, std::string password,
+                      std::string group) {
+  NewUser user = Person(login_id, std::move(last), std::move(first), std::move(group));
+  user.user_type = "realuser";
+  user.password = std::move(password);
+  user.email_1 = login_id + "@club.test";
+  return user;
+}
+
 long long AddUser(const FixtureSite& site, const NewUser& user) {
   db::Connection connection = site.Connect();
   const long long id = AddUser(connection, user);

@@ -54,6 +54,10 @@ struct NewUser {
 // A user "last, first" of `group` with an empty middle name (as the user form stores one left
 // blank); further fields are set on the result.
 NewUser Person(std::string login_id, std::string last, std::string first, std::string group = "Member");
+// A Person whom the booking forms offer (user type "realuser") with `password` and the mail
+// address "<login>@club.test".
+NewUser BookingMember(std::string login_id, std::string last, std::string first, std::string password,
+                      std::string group = "Member");
 
 // Adds the row; gives its ID. The second form adds it through `connection` (a served copy's).
 long long AddUser(const FixtureSite& site, const NewUser& user);

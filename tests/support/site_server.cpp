@@ -11,6 +11,7 @@
 #include "pages/page_table.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "support/page_kit.h"
 #include "support/served_form.h"
 
@@ -73,6 +74,19 @@ HttpReply SignIn(Browser& browser, std::string_view id, std::string_view passwor
   return browser.Post("/" + form.action, form.Body(), {{"Referer", browser.Address("/default.asp")}});
 }
 
+ServedForm BookingForm(Browser& browser, const std::string& address, std::string_view sign, std::string_view event) {
+  const HttpReply page = browser.Get(address);
+  if (page.status != 200) throw std::runtime_error(address + " answered " + std::to_string(page.status));
+  ServedForm form = ReadForm(page.body, "action=\"reservation_add_reply.asp\"");
+  form.Set("Sign", sign);
+  form.Set("Event", event);
+  return form;
+}
+
+HttpReply PostFrom(Browser& browser, const ServedForm& form, const std::string& address) {
+  return browser.Post("/" + form.action, form.Body(), {{"Referer", browser.Address(address)}});
+}
+
 HttpReply ChooseLanguage(Browser& browser, std::string_view language) {
   const HttpReply chooser =
       browser.Get("/language_selection.asp?ID=Ask_For_Language", {{"Referer", browser.Address("/home.asp")}});
@@ -111,15 +125,27 @@ SiteServer::~SiteServer() {
 }
 
 ServedCopy::ServedCopy(const fs::path& database_file, std::string_view name,
-                       std::initializer_list<std::string_view> pages, const std::string& extra_settings,
-                       host::HostOptions options)
-    : parent_(name), root_(parent_.Path() / "club"), settings_file_(parent_.Path() / "pelko.conf") {
+                       std::initializer_list<std::string_view> pages, ServedSetup setup)
+    : parent_(name),
+      root_(parent_.Path() / setup.folder),
+      settings_file_(parent_.Path() / "pelko.conf"),
+      secret_key_(platform::NewSecretKey()) {
   CopyDatabaseFolder(database_file, root_);
   CopySiteFiles(root_, pages);
-  std::ofstream(settings_file_) << extra_settings << "secret_key = " << platform::NewSecretKey() << "\n";
-  pelko::UseInstallation({.settings_file = settings_file_});
-  server_ = std::make_unique<SiteServer>(root_, pelko::Pages(), std::move(options));
+  std::ofstream(settings_file_) << setup.settings << "secret_key = " << secret_key_ << "\n";
+  pelko::Installation installation = std::move(setup.installation);
+  installation.settings_file = settings_file_;
+  if (setup.mail_to != nullptr) installation.mail.local_relay_port = setup.mail_to->Port();
+  installation.mail.queue_dir = QueueDir();
+  installation.mail.secret_key = secret_key_;
+  pelko::UseInstallation(std::move(installation));
+  server_ = std::make_unique<SiteServer>(root_, pelko::Pages(), std::move(setup.host));
 }
+
+ServedCopy::ServedCopy(const fs::path& database_file, std::string_view name,
+                       std::initializer_list<std::string_view> pages, const std::string& extra_settings,
+                       host::HostOptions options)
+    : ServedCopy(database_file, name, pages, ServedSetup{.settings = extra_settings, .host = std::move(options)}) {}
 
 ServedCopy::~ServedCopy() {
   server_.reset();
@@ -130,6 +156,20 @@ db::Connection ServedCopy::Connect() const {
   db::Connection connection;
   connection.OpenFile(root_ / "database" / "Reservation.mdb");
   return connection;
+}
+
+std::string ServedCopy::Stored(const std::string& sql) const {
+  db::Connection connection = Connect();
+  db::Recordset row = connection.Execute(sql);
+  const std::string value = row.Eof() ? "missing" : row.Field(0).ToText();
+  row.Close();
+  connection.Close();
+  return value;
+}
+
+void ServedCopy::Restart(host::HostOptions options) {
+  server_.reset();
+  server_ = std::make_unique<SiteServer>(root_, pelko::Pages(), std::move(options));
 }
 
 AdministratorSite::AdministratorSite(const FixtureSite& site, std::string_view name)

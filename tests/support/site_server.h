@@ -16,15 +16,18 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <thread>
 
+#include "frame/installation.h"
 #include "frame/page.h"
 #include "frame/page_rows.h"
 #include "host/web_server.h"
 #include "platform/db/connection.h"
 #include "support/http_client.h"
 #include "support/page_runner.h"
+#include "support/served_form.h"
 #include "support/smtp_sink.h"
 
 namespace testing_support {
@@ -56,6 +59,13 @@ HttpReply SignInThroughHook(Browser& browser, std::string_view user);
 // `password` (in the clear) and presses its button, the post naming the sign-in page as Referer.
 // Gives the sign-in's reply: 302 to home.asp?origin=login when the sign-in is taken.
 HttpReply SignIn(Browser& browser, std::string_view id, std::string_view password);
+
+// The booking form at `address` ("/reservation_add.asp?date=3/4/2030&day_time=10:00") as served,
+// with the item `sign` ("D-EABC; C172") and the event `event` chosen; throws when the
+// page does not answer 200 (std::runtime_error).
+ServedForm BookingForm(Browser& browser, const std::string& address, std::string_view sign, std::string_view event);
+// Posts `form` to its action as the browser does from the page at `address` (its Referer).
+HttpReply PostFrom(Browser& browser, const ServedForm& form, const std::string& address);
 
 // Chooses `language` ("_Ger") as a person does: opens the language chooser from the home page
 // and follows the chooser's link for that language, which carries the session's link key. Gives
@@ -91,12 +101,28 @@ class SiteServer {
   int port_ = 0;
 };
 
+// What a served copy states beyond its database and pages; each test sets only what differs.
+struct ServedSetup {
+  // Lines of the copy's settings file before its secret key ("admin_password_hash = ...\n").
+  std::string settings;
+  // The loopback SMTP server that takes the mail of the local relay (the CDONTS stand-in); none:
+  // the relay's default.
+  const SmtpSink* mail_to = nullptr;
+  // Further installation values. The copy names its own settings file and gives the mail its
+  // relay (above), its queue folder (QueueDir) and the settings file's secret key.
+  pelko::Installation installation;
+  host::HostOptions host = QuietHostOptions();
+  // The page folder's name below the copy's own folder (which the hosted-installation list reads).
+  std::string folder = "club";
+};
+
 // The real host serving a copy of a fixture site: its database folder (with the rows the test set
-// up) and the page templates `pages`, under a settings file of its own holding a new secret key and
-// `extra_settings` lines, the library's page table, on the host `options`. The installation is
-// reset when it goes.
+// up) and the page templates `pages`, under a settings file of its own holding a new secret key,
+// the library's page table, as `setup` says. The installation is reset when it goes.
 class ServedCopy {
  public:
+  ServedCopy(const std::filesystem::path& database_file, std::string_view name,
+             std::initializer_list<std::string_view> pages, ServedSetup setup);
   ServedCopy(const std::filesystem::path& database_file, std::string_view name,
              std::initializer_list<std::string_view> pages, const std::string& extra_settings = "",
              host::HostOptions options = QuietHostOptions());
@@ -106,14 +132,24 @@ class ServedCopy {
 
   int Port() const { return server_->Port(); }
   const std::filesystem::path& Root() const { return root_; }
+  // The folder that holds the page folder, the settings file and the mail queue.
+  const std::filesystem::path& Parent() const { return parent_.Path(); }
   const std::filesystem::path& SettingsFile() const { return settings_file_; }
+  std::filesystem::path QueueDir() const { return parent_.Path() / "queue"; }
+  // The settings file's secret key (the mail queue's too).
+  const std::string& SecretKey() const { return secret_key_; }
   // A new connection to the served database.
   db::Connection Connect() const;
+  // The first column of the first row `sql` gives, as text ("missing" when there is no row).
+  std::string Stored(const std::string& sql) const;
+  // Stops the host and serves the same folder again on `options` (a new port).
+  void Restart(host::HostOptions options);
 
  private:
   TempDir parent_;
   std::filesystem::path root_;
   std::filesystem::path settings_file_;
+  std::string secret_key_;
   std::unique_ptr<SiteServer> server_;
 };
 

@@ -18,14 +18,12 @@
 #include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 
 namespace {
 
-using testing_support::Browser;
-using testing_support::HttpReply;
-using testing_support::ReadForm;
-using testing_support::ServedForm;
+using namespace testing_support::served_test;
 
 constexpr const char* kEditRefusal = "Nothing was stored: a member needs a login id and a name.";
 constexpr const char* kEntryRefusal = "Nothing was stored: a new member needs a login id and a name.";
@@ -47,7 +45,7 @@ constexpr Invisible kInvisible[] = {
     {"a mix with spaces", " \t\xC2\xA0\xE2\x80\x8B\r\n "},
 };
 
-class BlankNamesHttp : public ::testing::Test {
+class BlankNamesHttp : public ServedSiteTest {
  protected:
   void SetUp() override {
     AddUser(site_, {"jane", "Doe", "Jane", "", "Member", "_Eng", "realuser", "Cub Pilot 7"});
@@ -61,14 +59,7 @@ class BlankNamesHttp : public ::testing::Test {
     const std::initializer_list<std::string_view> pages = {
         "default.asp",   "login.asp",    "home.asp",           "view_denied.asp", "record_not_found.asp",
         "user_main.asp", "user_add.asp", "user_add_reply.asp", "user_edit.asp",   "user_edit_reply.asp"};
-    served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "blank-names", pages);
-  }
-  void TearDown() override { served_.reset(); }
-
-  void SignIn(Browser& browser, const std::string& id, const std::string& password) {
-    const HttpReply reply = testing_support::SignIn(browser, id, password);
-    ASSERT_EQ(reply.status, 302);
-    ASSERT_NE(reply.Header("Location").find("home.asp"), std::string::npos) << id;
+    Serve("blank-names", pages);
   }
 
   std::string JaneId() {
@@ -100,16 +91,13 @@ class BlankNamesHttp : public ::testing::Test {
     EXPECT_NE(reply.body.find(refusal), std::string::npos) << reply.body;
     EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
   }
-
-  testing_support::FixtureSite site_;
-  std::unique_ptr<testing_support::ServedCopy> served_;
 };
 
 TEST_F(BlankNamesHttp, InvisibleLoginIdsAndNamesAreEmptyOnEditAndEntry) {
   Browser jane(served_->Port()), boss(served_->Port()), ed(served_->Port());
-  SignIn(jane, "jane", "Cub Pilot 7");
-  SignIn(boss, "boss", "Chief Pilot");
-  SignIn(ed, "ed", "Desk Pilot 7");
+  SignInHome(jane, "jane", "Cub Pilot 7");
+  SignInHome(boss, "boss", "Chief Pilot");
+  SignInHome(ed, "ed", "Desk Pilot 7");
   const std::string record = "/user_edit.asp?ID=" + JaneId();
   const std::vector<std::string> login = {"Login_Id"};
   const std::vector<std::string> names = {"Firstname", "Lastname"};
@@ -153,14 +141,14 @@ TEST_F(BlankNamesHttp, InvisibleLoginIdsAndNamesAreEmptyOnEditAndEntry) {
     }
   }
   Browser again(served_->Port());
-  SignIn(again, "jane", "Cub Pilot 7");
+  SignInHome(again, "jane", "Cub Pilot 7");
 }
 
 // A visible character among the invisible ones is a value: the member's own record is stored
 // with it, as typed.
 TEST_F(BlankNamesHttp, AVisibleCharacterAmongInvisibleOnesIsStored) {
   Browser jane(served_->Port());
-  SignIn(jane, "jane", "Cub Pilot 7");
+  SignInHome(jane, "jane", "Cub Pilot 7");
   const std::string record = "/user_edit.asp?ID=" + JaneId();
   const HttpReply opened = jane.Get(record, {{"Referer", jane.Address("/user_main.asp")}});
   ASSERT_EQ(opened.status, 200);

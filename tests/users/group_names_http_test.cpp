@@ -20,39 +20,20 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/vb/encoding.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 
 namespace {
 
-using testing_support::Browser;
-using testing_support::HttpReply;
-using testing_support::LinksOf;
-using testing_support::OptionValues;
-using testing_support::ReadForm;
-using testing_support::ServedForm;
+using namespace testing_support::served_test;
 
 bool Holds(const std::vector<std::string>& values, const std::string& value) {
   return std::find(values.begin(), values.end(), value) != values.end();
-}
-
-std::string UrlEncoded(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (std::isalnum(byte) || c == '-' || c == '_' || c == '.') {
-      out += c;
-    } else {
-      out += '%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    }
-  }
-  return out;
 }
 
 // The values of the check boxes named `name` in `html`, character references undone.
@@ -76,7 +57,7 @@ std::vector<std::string> BoxValues(const std::string& html, const std::string& n
   return values;
 }
 
-class GroupNamesHttp : public ::testing::Test {
+class GroupNamesHttp : public ServedSiteTest {
  protected:
   void SetUp() override {
     testing_support::AddUser(site_, {"boss", "Boss", "Bea", "", "Administrator", "_Eng", "realuser", "Glider Tow"});
@@ -112,12 +93,7 @@ class GroupNamesHttp : public ::testing::Test {
                                                            "reservation_add.asp",
                                                            "reservation_add_reply.asp",
                                                            "reservation_edit.asp"};
-    served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "group-names", pages);
-  }
-  void TearDown() override { served_.reset(); }
-
-  void SignIn(Browser& browser, const std::string& id, const std::string& password) {
-    ASSERT_EQ(testing_support::SignIn(browser, id, password).Header("Location"), "home.asp?origin=login");
+    Serve("group-names", pages);
   }
 
   HttpReply Open(Browser& browser, const std::string& page, const std::string& from = "/home.asp") {
@@ -159,7 +135,7 @@ class GroupNamesHttp : public ::testing::Test {
 
   // Every right the grid offers, saved for `group` through the editor opened on it.
   void GiveEveryRight(Browser& boss, const std::string& group) {
-    const std::string address = "/group_settings.asp?GroupBox=" + UrlEncoded(group);
+    const std::string address = "/group_settings.asp?GroupBox=" + vb::URLEncode(group);
     const HttpReply editor = Open(boss, address, "/group_settings.asp");
     ServedForm form = ReadForm(editor.body, "class=\"group-form\"");
     ASSERT_EQ(form.Value("GroupBox"), group);
@@ -178,7 +154,7 @@ class GroupNamesHttp : public ::testing::Test {
 
   // The member moved from the standard group into `group` through the editor's lists.
   void MoveInto(Browser& boss, const std::string& group, const std::string& login_id) {
-    const std::string address = "/group_settings.asp?GroupBox=" + UrlEncoded(group);
+    const std::string address = "/group_settings.asp?GroupBox=" + vb::URLEncode(group);
     ServedForm form = ReadForm(Open(boss, address, "/group_settings.asp").body, "class=\"group-form\"");
     form.Set("UserBox", Text("SELECT ID FROM Users WHERE Login_Id = ?", login_id));
     ASSERT_EQ(Post(boss, form, address, "Assign").status, 200);
@@ -199,9 +175,6 @@ class GroupNamesHttp : public ::testing::Test {
         ReadForm(Open(boss, address).body, "action=\"" + page.substr(0, page.size() - 4) + "_reply.asp\"").Value(field),
         group);
   }
-
-  testing_support::FixtureSite site_;
-  std::unique_ptr<testing_support::ServedCopy> served_;
 };
 
 TEST_F(GroupNamesHttp, EveryReaderTakesTheNameAsTypedAndNotOfferedToHolds) {
@@ -222,7 +195,7 @@ TEST_F(GroupNamesHttp, EveryReaderTakesTheNameAsTypedAndNotOfferedToHolds) {
       {"a zero-width space inside", "Tow\xE2\x80\x8BPilots", "TowPilots"},
   };
   Browser boss(served_->Port());
-  SignIn(boss, "boss", "Glider Tow");
+  SignInHome(boss, "boss", "Glider Tow");
   const long long excluded_item = Id("SELECT ID FROM Aircrafts WHERE Sign = 'D-EXCL'");
   const long long excluded_event = Id("SELECT ID FROM Events WHERE Event = 'Towing'");
   const long long booking = Id("SELECT ID FROM Reservations WHERE Login_Id = 'jane'");
@@ -247,11 +220,11 @@ TEST_F(GroupNamesHttp, EveryReaderTakesTheNameAsTypedAndNotOfferedToHolds) {
     // The directory's group filter offers it, and lists its member under it.
     const HttpReply directory = Open(boss, "/user_main.asp");
     EXPECT_TRUE(Holds(OptionValues(directory.body, "GroupBox"), group));
-    EXPECT_NE(Open(boss, "/user_main.asp?GroupBox=" + UrlEncoded(group) + "&SearchWhere=Usergroup").body.find("Doe"),
+    EXPECT_NE(Open(boss, "/user_main.asp?GroupBox=" + vb::URLEncode(group) + "&SearchWhere=Usergroup").body.find("Doe"),
               std::string::npos);
 
     Browser jane(served_->Port());
-    SignIn(jane, "jane", "Cub Pilot 7");
+    SignInHome(jane, "jane", "Cub Pilot 7");
     // The calendar's add link leads to the booking form, which the group's rights open.
     const HttpReply calendar = Open(jane, "/calendar.asp");
     const std::string add = testing_support::LinkStartingWith(calendar.body, "reservation_add.asp");
@@ -296,7 +269,7 @@ TEST_F(GroupNamesHttp, EveryReaderTakesTheNameAsTypedAndNotOfferedToHolds) {
 // follow the new name, and its member is still not offered the aircraft.
 TEST_F(GroupNamesHttp, ARenamedGroupKeepsItsRestrictions) {
   Browser boss(served_->Port());
-  SignIn(boss, "boss", "Glider Tow");
+  SignInHome(boss, "boss", "Glider Tow");
   AddGroup(boss, "Day Guests");
   GiveEveryRight(boss, "Day Guests");
   MoveInto(boss, "Day Guests", "jane");
@@ -315,7 +288,7 @@ TEST_F(GroupNamesHttp, ARenamedGroupKeepsItsRestrictions) {
   EXPECT_EQ(Text("SELECT Disabled FROM Aircrafts WHERE Sign = 'D-EXCL'"), "Pilots,D'Amico'sGuests");
 
   Browser jane(served_->Port());
-  SignIn(jane, "jane", "Cub Pilot 7");
+  SignInHome(jane, "jane", "Cub Pilot 7");
   const std::vector<std::string> items = OptionValues(Open(jane, "/reservation_add.asp").body, "Sign");
   EXPECT_FALSE(Holds(items, "D-EXCL; C172"));
   EXPECT_TRUE(Holds(items, "D-OPEN; C152"));
@@ -326,7 +299,7 @@ TEST_F(GroupNamesHttp, ARenamedGroupKeepsItsRestrictions) {
 // directory show such a title as typed, and the form posts it back in the form the list keeps.
 TEST_F(GroupNamesHttp, AValueListTitleShowsAsTyped) {
   Browser boss(served_->Port());
-  SignIn(boss, "boss", "Glider Tow");
+  SignInHome(boss, "boss", "Glider Tow");
   const std::string titles = "/dropdownboxes_add_or_edit.asp?DropDownBoxName=New%C2%ACTitle%3A";
   ServedForm list = ReadForm(Open(boss, titles).body, "id=\"vlForm\"");
   list.Set("DropDownBoxAdd_or_Update", "Ma'am");

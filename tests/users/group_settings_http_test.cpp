@@ -22,18 +22,14 @@
 #include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 
 namespace {
 
-using testing_support::Browser;
-using testing_support::HttpReply;
-using testing_support::LinksOf;
-using testing_support::OptionValues;
-using testing_support::ReadForm;
-using testing_support::ServedForm;
+using namespace testing_support::served_test;
 
-class GroupSettingsHttp : public ::testing::Test {
+class GroupSettingsHttp : public ServedSiteTest {
  protected:
   void SetUp() override {
     const auto add = [&](const char* login_id, const char* last, const char* group, const char* password) {
@@ -57,12 +53,7 @@ class GroupSettingsHttp : public ::testing::Test {
                                                            "home.asp",
                                                            "dropdownboxes_add_or_edit.asp",
                                                            "dropdownboxes_add_or_edit_reply.asp"};
-    served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "groups-http", pages, administrator);
-  }
-  void TearDown() override { served_.reset(); }
-
-  void SignIn(Browser& browser, const std::string& id, const std::string& password) {
-    ASSERT_EQ(testing_support::SignIn(browser, id, password).Header("Location"), "home.asp?origin=login");
+    Serve("groups-http", pages, {.settings = administrator});
   }
 
   std::string RightsAndGroups() {
@@ -88,9 +79,6 @@ class GroupSettingsHttp : public ::testing::Test {
     connection.Execute("UPDATE Group_Rights SET Menuitem7 = ?, Menuitem6 = 'VS' WHERE UserGroup = 'Member'",
                        item_seven);
   }
-
-  testing_support::FixtureSite site_;
-  std::unique_ptr<testing_support::ServedCopy> served_;
 };
 
 // A member whose group may change its own rights but lacks the full view sees the standard group
@@ -100,7 +88,7 @@ class GroupSettingsHttp : public ::testing::Test {
 TEST_F(GroupSettingsHttp, SaveWithoutFullViewKeepsTheStandardGroup) {
   SetMemberRights("VU");
   Browser browser(served_->Port());
-  SignIn(browser, "jane", "Cub Pilot");
+  SignInHome(browser, "jane", "Cub Pilot");
   const HttpReply editor = browser.Get("/group_settings.asp", {{"Referer", browser.Address("/home.asp")}});
   ASSERT_EQ(editor.status, 200);
   EXPECT_NE(editor.body.find("name=\"StandardGroupBox\" disabled><option value=\"Administrator\" selected>"
@@ -135,7 +123,7 @@ TEST_F(GroupSettingsHttp, AnUnchangedSaveChangesNoCell) {
     connection.Execute("UPDATE Group_Rights SET Menuitem3 = NULL WHERE UserGroup = 'Administrator'");
   }
   Browser administrator(served_->Port());
-  SignIn(administrator, "Administrator", "Tail-Wind 7");
+  SignInHome(administrator, "Administrator", "Tail-Wind 7");
   const HttpReply editor = administrator.Get("/group_settings.asp?GroupBox=Administrator",
                                              {{"Referer", administrator.Address("/home.asp")}});
   ASSERT_EQ(editor.status, 200);
@@ -163,7 +151,7 @@ TEST_F(GroupSettingsHttp, AnUnchangedSaveChangesNoCell) {
 TEST_F(GroupSettingsHttp, LinksNeverSaveOrMove) {
   SetMemberRights("VSU");
   Browser browser(served_->Port());
-  SignIn(browser, "jane", "Cub Pilot");
+  SignInHome(browser, "jane", "Cub Pilot");
   const std::string rick = std::to_string(UserId("rick"));
   const std::string before = RightsAndGroups();
   const std::string links[] = {
@@ -204,9 +192,9 @@ TEST_F(GroupSettingsHttp, LinksNeverSaveOrMove) {
 // installation's password and without a user row, keeps every right.
 TEST_F(GroupSettingsHttp, DeletedAdministratorMemberIsSignedOut) {
   Browser administrator(served_->Port());
-  SignIn(administrator, "Administrator", "Tail-Wind 7");
+  SignInHome(administrator, "Administrator", "Tail-Wind 7");
   Browser member(served_->Port());
-  SignIn(member, "bea", "Glider Tow");
+  SignInHome(member, "bea", "Glider Tow");
   for (const char* page : {"/group_settings.asp", "/user_add.asp"}) {
     EXPECT_EQ(member.Get(page, {{"Referer", member.Address("/home.asp")}}).status, 200) << page;
   }
@@ -240,9 +228,9 @@ TEST_F(GroupSettingsHttp, DeletedAdministratorMemberIsSignedOut) {
 // next request on, and the next sign-in takes the member's new group.
 TEST_F(GroupSettingsHttp, AdministratorMemberMovedToAnotherGroupIsSignedOut) {
   Browser administrator(served_->Port());
-  SignIn(administrator, "Administrator", "Tail-Wind 7");
+  SignInHome(administrator, "Administrator", "Tail-Wind 7");
   Browser member(served_->Port());
-  SignIn(member, "bea", "Glider Tow");
+  SignInHome(member, "bea", "Glider Tow");
   ASSERT_EQ(member.Get("/user_add.asp", {{"Referer", member.Address("/home.asp")}}).status, 200);
 
   const HttpReply editor = administrator.Get("/group_settings.asp?GroupBox=Member",
@@ -257,7 +245,7 @@ TEST_F(GroupSettingsHttp, AdministratorMemberMovedToAnotherGroupIsSignedOut) {
             "Member");
 
   EXPECT_EQ(member.Get("/user_add.asp", {{"Referer", member.Address("/home.asp")}}).Header("Location"), "default.asp");
-  SignIn(member, "bea", "Glider Tow");
+  SignInHome(member, "bea", "Glider Tow");
   EXPECT_EQ(member.Get("/group_settings.asp", {{"Referer", member.Address("/home.asp")}}).Header("Location"),
             "view_denied.asp");
 }
@@ -283,7 +271,7 @@ TEST_F(GroupSettingsHttp, TheEditorLinksTheListWhereGroupsAreMade) {
     SCOPED_TRACE(row.language);
     served_->Connect().Execute("UPDATE Users SET UserLanguage = ? WHERE Login_Id = 'bea'", row.language);
     Browser browser(served_->Port());
-    SignIn(browser, "bea", "Glider Tow");
+    SignInHome(browser, "bea", "Glider Tow");
     ASSERT_EQ(browser.Get("/home.asp?origin=login", {{"Referer", browser.Address("/default.asp")}}).status, 200);
     const HttpReply editor = browser.Get("/group_settings.asp", {{"Referer", browser.Address("/home.asp")}});
     ASSERT_EQ(editor.status, 200);

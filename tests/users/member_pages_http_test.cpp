@@ -22,15 +22,12 @@
 #include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 
 namespace {
 
-using testing_support::Browser;
-using testing_support::HttpReply;
-using testing_support::LinksOf;
-using testing_support::ReadForm;
-using testing_support::ServedForm;
+using namespace testing_support::served_test;
 
 bool Holds(const std::vector<std::string>& links, const std::string& link) {
   return std::find(links.begin(), links.end(), link) != links.end();
@@ -40,7 +37,7 @@ bool AnyStartsWith(const std::vector<std::string>& links, const std::string& sta
   return std::any_of(links.begin(), links.end(), [&](const std::string& link) { return link.starts_with(start); });
 }
 
-class MemberPagesHttp : public ::testing::Test {
+class MemberPagesHttp : public ServedSiteTest {
  protected:
   void SetUp() override {
     AddUser(site_, {"jane", "Doe", "Jane", "", "Member", "_Eng", "realuser", "Cub Pilot 7"});
@@ -52,15 +49,7 @@ class MemberPagesHttp : public ::testing::Test {
                                                            "view_denied.asp", "record_not_found.asp",
                                                            "user_main.asp",   "user_delete_reply.asp",
                                                            "user_edit.asp",   "user_edit_reply.asp"};
-    served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "member-pages", pages);
-  }
-  void TearDown() override { served_.reset(); }
-
-  // Signs in through the sign-in form as the served page offers it.
-  void SignIn(Browser& browser, const std::string& id, const std::string& password) {
-    const HttpReply reply = testing_support::SignIn(browser, id, password);
-    ASSERT_EQ(reply.status, 302);
-    ASSERT_NE(reply.Header("Location").find("home.asp"), std::string::npos) << id;
+    Serve("member-pages", pages);
   }
 
   HttpReply Open(Browser& browser, const std::string& target, const std::string& from = "home.asp") {
@@ -104,14 +93,11 @@ class MemberPagesHttp : public ::testing::Test {
     const HttpReply reply = Open(browser, "/user_main.asp");
     return reply.status == 200;
   }
-
-  testing_support::FixtureSite site_;
-  std::unique_ptr<testing_support::ServedCopy> served_;
 };
 
 TEST_F(MemberPagesHttp, TheDirectoryFromTheMenuListsKeepsItsLayoutAndAsksBeforeDeleting) {
   Browser jane(served_->Port());
-  SignIn(jane, "jane", "Cub Pilot 7");
+  SignInHome(jane, "jane", "Cub Pilot 7");
   const HttpReply home = Open(jane, "/home.asp", "default.asp");
   ASSERT_EQ(home.status, 200);
   ASSERT_TRUE(Holds(LinksOf(home.body), "user_main.asp")) << "the menu's link, without a layout";
@@ -165,7 +151,7 @@ TEST_F(MemberPagesHttp, ProfileAddressesBecomeLinksOnlyWhereTheyLeadOffTheSite) 
         planted);
   }
   Browser boss(served_->Port());
-  SignIn(boss, "boss", "Chief Pilot");
+  SignInHome(boss, "boss", "Chief Pilot");
   struct Case {
     std::string page;
     bool web;  // the layout shows the web addresses
@@ -198,7 +184,7 @@ TEST_F(MemberPagesHttp, ARecordSavedBackUnchangedKeepsItsTitleAndStatus) {
         "UPDATE Users SET Title = 'Prof. Dr.', Status = 'Honorary', City = 'Bern' WHERE Login_Id = 'rick'");
   }
   Browser jane(served_->Port());
-  SignIn(jane, "jane", "Cub Pilot 7");
+  SignInHome(jane, "jane", "Cub Pilot 7");
   const std::string before = Row("rick");
   const ServedForm form = EditForm(jane, "rick");
   EXPECT_EQ(form.Value("Title"), "Prof. Dr.");
@@ -222,8 +208,8 @@ TEST_F(MemberPagesHttp, ARecordWithoutALoginIdOrANameIsRefused) {
         "'Roe, Rick', 'rick', datetime('now', 'localtime', '+1 day'), datetime('now', 'localtime', '+2 days'))");
   }
   Browser jane(served_->Port()), boss(served_->Port());
-  SignIn(jane, "jane", "Cub Pilot 7");
-  SignIn(boss, "boss", "Chief Pilot");
+  SignInHome(jane, "jane", "Cub Pilot 7");
+  SignInHome(boss, "boss", "Chief Pilot");
   constexpr const char* kRefusal = "a member needs a login id and a name";
   struct Row {
     const char* name;
@@ -263,7 +249,7 @@ TEST_F(MemberPagesHttp, ARecordForReadingSendsNothingToChange) {
     connection.Execute("UPDATE Group_Rights SET Menuitem6 = 'VS' WHERE UserGroup = 'Member'");
   }
   Browser jane(served_->Port());
-  SignIn(jane, "jane", "Cub Pilot 7");
+  SignInHome(jane, "jane", "Cub Pilot 7");
   const HttpReply page = Open(jane, "/user_edit.asp?ID=" + Id("rick"), "user_main.asp");
   ASSERT_EQ(page.status, 200);
   EXPECT_NE(page.body.find("<fieldset class=\"form-fields\" disabled>"), std::string::npos);
@@ -281,8 +267,8 @@ TEST_F(MemberPagesHttp, ARecordForReadingSendsNothingToChange) {
 
 TEST_F(MemberPagesHttp, APasswordChangeNeedsTheCurrentOneAndEndsTheOtherSessions) {
   Browser first(served_->Port()), second(served_->Port());
-  SignIn(first, "jane", "Cub Pilot 7");
-  SignIn(second, "jane", "cub pilot 7");
+  SignInHome(first, "jane", "Cub Pilot 7");
+  SignInHome(second, "jane", "cub pilot 7");
   ServedForm form = EditForm(first, "jane");
   ASSERT_TRUE(form.Has("Current_Password"));
   form.Set("Password", "New Wings 7");
@@ -307,12 +293,12 @@ TEST_F(MemberPagesHttp, APasswordChangeNeedsTheCurrentOneAndEndsTheOtherSessions
   EXPECT_FALSE(SignedIn(second)) << "the other browser's session has ended";
   EXPECT_TRUE(SignedIn(first)) << "the session that changed it goes on";
   Browser third(served_->Port());
-  SignIn(third, "jane", "new wings 7");
+  SignInHome(third, "jane", "new wings 7");
 
   // An administrator changes it without the member's current password: every session of the
   // member ends, the administrator's goes on.
   Browser boss(served_->Port());
-  SignIn(boss, "boss", "Chief Pilot");
+  SignInHome(boss, "boss", "Chief Pilot");
   ServedForm by_admin = EditForm(boss, "jane");
   EXPECT_FALSE(by_admin.Has("Current_Password"));
   by_admin.Set("Password", "Fresh Start 8");

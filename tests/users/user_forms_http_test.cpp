@@ -14,15 +14,15 @@
 #include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 
 namespace {
 
-using testing_support::Browser;
-using testing_support::HttpReply;
+using namespace testing_support::served_test;
 using testing_support::SignIn;
 
-class UserFormsHttp : public ::testing::Test {
+class UserFormsHttp : public ServedSiteTest {
  protected:
   void SetUp() override {
     AddUser(site_, {.login_id = "boss",
@@ -41,17 +41,13 @@ class UserFormsHttp : public ::testing::Test {
     const std::initializer_list<std::string_view> pages = {
         "default.asp",  "login.asp",    "home.asp",           "view_denied.asp", "record_not_found.asp",
         "pw_reset.asp", "user_add.asp", "user_add_reply.asp", "user_edit.asp",   "user_edit_reply.asp"};
-    served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "users-http", pages);
+    Serve("users-http", pages);
   }
-  void TearDown() override { served_.reset(); }
 
   long long IdOf(const std::string& login_id) {
     db::Connection connection = served_->Connect();
     return connection.Execute("SELECT ID FROM Users WHERE Login_Id = ?", login_id).Field(0).LongValue();
   }
-
-  testing_support::FixtureSite site_;
-  std::unique_ptr<testing_support::ServedCopy> served_;
 };
 
 TEST_F(UserFormsHttp, AnAdministratorCreatesAMemberWhoKeepsTheirRecord) {

@@ -16,14 +16,14 @@
 #include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 
 namespace {
 
-using testing_support::Browser;
-using testing_support::HttpReply;
+using namespace testing_support::served_test;
 
-class UsersHttp : public ::testing::Test {
+class UsersHttp : public ServedSiteTest {
  protected:
   void SetUp() override {
     AddUser(site_, {"jane", "Doe", "Jane", "", "Member", "_Eng", "realuser", "Cub Pilot"});
@@ -39,9 +39,8 @@ class UsersHttp : public ::testing::Test {
                                                            "view_denied.asp",    "record_not_found.asp",
                                                            "user_main.asp",      "user_delete_reply.asp",
                                                            "group_settings.asp", "group_settings_reply.asp"};
-    served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "users-http", pages);
+    Serve("users-http", pages);
   }
-  void TearDown() override { served_.reset(); }
 
   void SignIn(Browser& browser) { ASSERT_EQ(testing_support::SignIn(browser, "jane", "Cub Pilot").status, 302); }
 
@@ -49,9 +48,6 @@ class UsersHttp : public ::testing::Test {
     db::Connection connection = served_->Connect();
     return connection.Execute(sql).Field(0).LongValue();
   }
-
-  testing_support::FixtureSite site_;
-  std::unique_ptr<testing_support::ServedCopy> served_;
 };
 
 TEST_F(UsersHttp, DirectoryDeletionAndGroupRights) {
