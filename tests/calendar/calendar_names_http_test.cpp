@@ -11,15 +11,10 @@
 namespace {
 
 TEST(CalendarNamesHttp, EveryControlAndLinkHasAVisibleName) {
-  const std::vector<std::string> faults =
-      testing_support::MemberPagesControlNameFaults("calendar-names", {
-                                                                          "calendar.asp",
-                                                                          "calendar.asp?yaxis=month_week",
-                                                                          "calendar.asp?yaxis=month_time",
-                                                                          "calendar.asp?yaxis=day_time_left",
-                                                                          "calendar.asp?yaxis=day_reservation_name",
-                                                                          "calendar.asp?yaxis=month_sign",
-                                                                      });
+  const std::vector<std::string> faults = testing_support::MemberPagesControlNameFaults(
+      "calendar-names",
+      {"calendar.asp", "calendar.asp?yaxis=month_week", "calendar.asp?yaxis=month_time",
+       "calendar.asp?yaxis=day_time_left", "calendar.asp?yaxis=day_reservation_name", "calendar.asp?yaxis=month_sign"});
   EXPECT_EQ(testing_support::Lines(faults), "");
 }
 

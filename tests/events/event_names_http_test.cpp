@@ -12,11 +12,8 @@ namespace {
 
 TEST(EventNamesHttp, EveryControlAndLinkHasAVisibleName) {
   const std::vector<std::string> faults =
-      testing_support::MemberPagesControlNameFaults("event-names", {
-                                                                       "event_add.asp",
-                                                                       "event_edit.asp?ID=1",
-                                                                       "event_view.asp",
-                                                                   });
+      testing_support::MemberPagesControlNameFaults("event-names",
+                                                    {"event_add.asp", "event_edit.asp?ID=1", "event_view.asp"});
   EXPECT_EQ(testing_support::Lines(faults), "");
 }
 

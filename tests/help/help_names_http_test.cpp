@@ -12,13 +12,9 @@ namespace {
 
 TEST(HelpNamesHttp, EveryControlAndLinkHasAVisibleName) {
   const std::vector<std::string> faults =
-      testing_support::MemberPagesControlNameFaults("help-names", {
-                                                                      "help.asp?ID=Event",
-                                                                      "language_selection.asp?ID=Ask_For_Language",
-                                                                      "record_not_found.asp",
-                                                                      "delete_denied.asp",
-                                                                      "view_denied.asp",
-                                                                  });
+      testing_support::MemberPagesControlNameFaults("help-names",
+                                                    {"help.asp?ID=Event", "language_selection.asp?ID=Ask_For_Language",
+                                                     "record_not_found.asp", "delete_denied.asp", "view_denied.asp"});
   EXPECT_EQ(testing_support::Lines(faults), "");
 }
 

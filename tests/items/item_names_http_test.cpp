@@ -12,12 +12,9 @@ namespace {
 
 TEST(ItemNamesHttp, EveryControlAndLinkHasAVisibleName) {
   const std::vector<std::string> faults =
-      testing_support::MemberPagesControlNameFaults("item-names", {
-                                                                      "item_add.asp",
-                                                                      "item_edit.asp?ID=1",
-                                                                      "item_view.asp",
-                                                                      "item_view.asp?SearchFor=D&SearchWhere=Sign",
-                                                                  });
+      testing_support::MemberPagesControlNameFaults("item-names",
+                                                    {"item_add.asp", "item_edit.asp?ID=1", "item_view.asp",
+                                                     "item_view.asp?SearchFor=D&SearchWhere=Sign"});
   EXPECT_EQ(testing_support::Lines(faults), "");
 }
 

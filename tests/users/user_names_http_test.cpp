@@ -12,13 +12,9 @@ namespace {
 
 TEST(UserNamesHttp, EveryControlAndLinkHasAVisibleName) {
   const std::vector<std::string> faults =
-      testing_support::MemberPagesControlNameFaults("user-names", {
-                                                                      "user_add.asp",
-                                                                      "user_edit.asp?ID=1",
-                                                                      "user_main.asp",
-                                                                      "user_main.asp?format=list",
-                                                                      "user_main.asp?format=details&ID=1",
-                                                                  });
+      testing_support::MemberPagesControlNameFaults("user-names",
+                                                    {"user_add.asp", "user_edit.asp?ID=1", "user_main.asp",
+                                                     "user_main.asp?format=list", "user_main.asp?format=details&ID=1"});
   EXPECT_EQ(testing_support::Lines(faults), "");
 }
 
