@@ -15,17 +15,11 @@ namespace {
 constexpr std::string_view kRetrySession = "item_form_retry";
 constexpr std::size_t kSignIndex = 0;
 constexpr std::string_view kNotes = "Notes";
-constexpr std::string_view kInDuty = "In_Duty";
 constexpr std::string_view kDisabled = "Disabled";
 
-// Notes as both stores write them: apostrophes to their marker, trimmed, (update: the other
-// characters to their markers), then the entity texts "&lt;" and "&gt;" to their markers.
-std::string NotesValue(StoreKind kind, const vb::Variant& posted) {
-  std::string notes = TrimBlanks(ReplaceAll(posted.ToText(), "'", kMarkApostrophe));
-  if (kind == StoreKind::kUpdate) notes = EncodeStoredText(vb::Variant(notes));
-  notes = ReplaceAll(notes, "&lt;", kMarkLess);
-  return ReplaceAll(notes, "&gt;", kMarkGreater);
-}
+// Notes as both stores write them: apostrophes to their marker, trimmed, then the entity texts
+// "&lt;" and "&gt;" to their markers (the notes rule of every store, NotesEscaping).
+std::string NotesValue(const vb::Variant& posted) { return NotesEscaping(vb::Variant(TrimBlanks(posted.ToText()))); }
 
 // The columns that the installation's item limits name (Pages rows MaxTime, MinTime, MaxNrRes).
 std::vector<std::string> LimitColumns(db::Connection& connection) {
@@ -39,8 +33,8 @@ std::vector<std::string> LimitColumns(db::Connection& connection) {
   return columns;
 }
 
-// Another item whose sign reads the same (vb::SameName: letter case and the characters that show
-// nothing aside).
+}  // namespace
+
 bool SignTaken(db::Connection& connection, const std::string& sign, std::optional<long long> item_id) {
   const std::string name = vb::VisibleName(sign);
   db::Recordset rows =
@@ -49,6 +43,8 @@ bool SignTaken(db::Connection& connection, const std::string& sign, std::optiona
               : connection.Execute("SELECT ID FROM Aircrafts WHERE VisibleName(Sign) = ? COLLATE NOCASE", name);
   return !rows.Eof();
 }
+
+namespace {
 
 std::size_t IndexOf(std::string_view column) {
   for (std::size_t i = 0; i < kStoredColumns.size(); ++i) {
@@ -73,13 +69,12 @@ bool PostedItem::Posted(std::size_t i) const {
   return !values[i].IsEmpty();
 }
 
-std::string StoredValue(StoreKind kind, std::size_t i, const vb::Variant& posted) {
+std::string StoredValue(std::size_t i, const vb::Variant& posted) {
   const std::string_view column = kStoredColumns[i];
-  if (column == kNotes) return NotesValue(kind, posted);
+  if (column == kNotes) return NotesValue(posted);
   if (column == kDisabled) return GroupListForm(posted.ToText());
   const std::string trimmed = TrimBlanks(posted.ToText());
   if (vb::IsBlank(trimmed)) return std::string();  // a value that shows nothing is none
-  if (kind == StoreKind::kUpdate || column == kInDuty) return EncodeStoredText(vb::Variant(trimmed));
   return trimmed;
 }
 
@@ -87,7 +82,7 @@ InputFault CheckItemInput(db::Connection& connection, const PostedItem& posted, 
                           std::optional<long long> item_id) {
   const bool checks_sign = kind == StoreKind::kCreation || posted.Posted(kSignIndex);
   if (checks_sign) {
-    const std::string sign = StoredValue(kind, kSignIndex, posted.values[kSignIndex]);
+    const std::string sign = StoredValue(kSignIndex, posted.values[kSignIndex]);
     if (vb::IsBlank(sign)) return {kSignMissingText, "Sign"};
     if (SignTaken(connection, sign, item_id)) return {kSignTakenText, "Sign"};
   }
@@ -99,7 +94,7 @@ InputFault CheckItemInput(db::Connection& connection, const PostedItem& posted, 
   }
   for (std::size_t i = 0; i < kStoredColumns.size(); ++i) {
     if (kStoredColumns[i] == kNotes || !posted.Posted(i)) continue;
-    if (vb::Len(StoredValue(kind, i, posted.values[i])) > kTextColumnWidth) {
+    if (vb::Len(StoredValue(i, posted.values[i])) > kTextColumnWidth) {
       return {kTooLongText, std::string(kStoredColumns[i])};
     }
   }

@@ -1,8 +1,9 @@
 // src/items/item_input.h: the posted item fields, the rules that turn them into stored values, and
 // the input checks of the item stores (the stores themselves: item_store.h).
 //
-// Both item stores read the same request names. Creation stores the values trimmed (In_Duty in
-// stored-text form); an update stores every value in stored-text form. Creation writes every column
+// Both item stores read the same request names and store each column in one form: the text as
+// typed, trimmed (the sign is a key that bookings carry, and the pages show these values as plain
+// text), the notes by the notes rule and the group list in its list form. Creation writes every column
 // (an absent field as the empty text); an update changes only the columns whose fields were
 // posted, so a row that the form hides keeps its stored value. Before either store writes, the
 // input is checked (sign present and free, limit columns numeric, texts no wider than their
@@ -45,8 +46,8 @@ struct PostedItem {
   std::string Text(std::size_t i) const { return values[i].ToText(); }
 };
 
-// The value that column i takes from `posted` by the rules of `kind`.
-std::string StoredValue(StoreKind kind, std::size_t i, const vb::Variant& posted);
+// The value that column i takes from `posted`, the same on creation and update.
+std::string StoredValue(std::size_t i, const vb::Variant& posted);
 
 // Why an input is refused: the form's message text and the column it names ("" when none).
 struct InputFault {
@@ -54,6 +55,10 @@ struct InputFault {
   std::string column;
   explicit operator bool() const { return text != 0; }
 };
+
+// Whether another item than `item_id` (any item when unset) bears a sign that reads as `sign`
+// (vb::SameName: letter case and the characters that show nothing aside).
+bool SignTaken(db::Connection& connection, const std::string& sign, std::optional<long long> item_id);
 
 // Checks a post before it is stored. `item_id` is the changed row's ID on an update (its own sign
 // is no clash), unset on creation. Columns that an update does not change are not checked.

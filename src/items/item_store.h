@@ -5,6 +5,7 @@
 // a failure leaves both as they were. Layer: items subsystem (Pelko).
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,5 +45,12 @@ std::vector<long long> UpdateItem(db::Connection& connection, long long id, cons
 // does. One transaction. Gives the promoted ids.
 std::vector<long long> DeleteItem(db::Connection& connection, long long id, bool delete_reservations,
                                   std::string_view actor_name);
+
+// The item values that an earlier version's edit stored with the stored-text markers ("#:#" for
+// ', "@:@" <, "¬:¬" >, "?:?" &nbsp;) become the text as typed: every plain-text column, and the
+// sign with the bookings that carry it, in one transaction. A sign whose plain form another item
+// already bears stays as it is (and is logged), its bookings with it. Gives how many items
+// changed. Run by serve at start.
+int EnsurePlainItemValues(db::Connection& connection);
 
 }  // namespace pelko::items

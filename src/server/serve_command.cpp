@@ -25,6 +25,7 @@
 #include "frame/installation.h"
 #include "frame/page_rows.h"
 #include "host/web_server.h"
+#include "items/item_store.h"
 #include "pages/page_table.h"
 #include "platform/config/installation_settings.h"
 #include "platform/crypto/crypto.h"
@@ -62,7 +63,7 @@ class EventsIntoRequestLog {
 };
 
 // A database made by an earlier version gets the columns that pages now write, the indexes
-// that they rely on for their speed, the record of changed queues and group names in their plain
+// that they rely on for their speed, the record of changed queues, group names and item values in their plain
 // form, and its indexes of texts are rebuilt when they were built in another order than the one
 // NOCASE sorts in now.
 void AddMissingIndexes(const std::filesystem::path& database) {
@@ -72,6 +73,7 @@ void AddMissingIndexes(const std::filesystem::path& database) {
   data_model::EnsureIndexes(connection);
   data_model::EnsureSchemaScripts(connection);  // the list's indexes, the record of changed queues
   pelko::EnsurePlainGroupNames(connection);
+  pelko::items::EnsurePlainItemValues(connection);
   data_model::EnsureNoCaseOrder(connection);  // indexes of texts in the order NOCASE sorts now
   connection.Close();
 }

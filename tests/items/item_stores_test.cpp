@@ -78,7 +78,7 @@ TEST_F(ItemStores, CreationAcceptsTheFormsTokenAndRights) {
 
 // Creation stores trimmed values (In_Duty in stored-text form, Notes with its entity texts as
 // markers); an update stores every field in stored-text form and changes only the fields posted.
-TEST_F(ItemStores, CreationAndUpdateEncodings) {
+TEST_F(ItemStores, CreationAndUpdateStoreEachFieldInOneForm) {
   const host::NameValueList fields = {
       {"Sign", " O'Neil<1> "},       {"Immatriculation", " D-E&nbsp;X "},
       {"In_Duty", " <Yes> &nbsp;'"}, {"Disable_Item", " Flight Crew, Guests "},
@@ -88,7 +88,8 @@ TEST_F(ItemStores, CreationAndUpdateEncodings) {
   admin.session.emplace_back("Admin_ID", vb::Variant("boss"));
   ASSERT_FALSE(RunPage(site_, admin).failed());
   const long long id = Count("SELECT max(ID) FROM Aircrafts");
-  EXPECT_EQ(Row(id), "O'Neil<1>|D-E&nbsp;X|@:@Yes¬:¬ ?:?#:#|FlightCrew,Guests|line\n|it#:#s @:@b¬:¬ <i>|boss");
+  const std::string as_typed = "O'Neil<1>|D-E&nbsp;X|<Yes> &nbsp;'|FlightCrew,Guests|line\n|it#:#s @:@b¬:¬ <i>|";
+  EXPECT_EQ(Row(id), as_typed + "boss");
   EXPECT_EQ(Stored(id, "Update_Date"), "null");
 
   host::NameValueList changed = fields;
@@ -96,7 +97,8 @@ TEST_F(ItemStores, CreationAndUpdateEncodings) {
   changed.erase(changed.begin() + 4);  // Misc_5 not posted: kept
   const PageRun run = RunPage(site_, Post("item_edit_reply", kEditForm, changed));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Row(id), "O#:#Neil@:@1¬:¬|D-E?:?X|@:@Yes¬:¬ ?:?#:#|FlightCrew,Guests|line\n|it#:#s @:@b¬:¬ @:@i¬:¬|member");
+  // The update stores every field in the one form the creation stored it in.
+  EXPECT_EQ(Row(id), as_typed + "member");
   EXPECT_NE(Stored(id, "Update_Date"), "null");
 
   // A post that shows no group list (no Disable_Item, no marker) keeps Disabled; a shown list with
@@ -166,10 +168,10 @@ TEST_F(ItemStores, SignRenameCarriesFutureReservations) {
   site_.Execute("UPDATE Program_Settings SET Referential_Integrity = 1 WHERE Skin_Selected = 1");
   site_.Execute("UPDATE Reservations SET Sign = 'HB-MID' WHERE Sign = 'HB-OLD' OR Sign = 'hb-old'");
   rename("HB-N'EW");
-  EXPECT_EQ(signs(), "HB-N#:#EW HB-N#:#EW HB-MID HB-OTHER ");
+  EXPECT_EQ(signs(), "HB-N'EW HB-N'EW HB-MID HB-OTHER ");
   // A post without the sign (the form hides it) keeps the sign and its reservations.
   ASSERT_FALSE(RunPage(site_, Post("item_edit_reply", kEditForm, {{"ID", std::to_string(id)}})).failed());
-  EXPECT_EQ(Stored(id, "Sign"), "HB-N#:#EW");
+  EXPECT_EQ(Stored(id, "Sign"), "HB-N'EW");
 }
 
 // A sign change moves the item's future reservations: one that waited behind a reservation that
