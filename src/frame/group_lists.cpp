@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/strings.h"
@@ -80,6 +81,14 @@ void RenameInGroupLists(db::Connection& connection, std::string_view from, std::
       connection.Execute("UPDATE " + std::string(table) + " SET Disabled = ? WHERE ID = ?", list, id);
     }
   }
+}
+
+std::string StandardGroupName(db::Connection& connection) {
+  db::Recordset rows = connection.Execute("SELECT UserGroup, StandardGroup FROM Group_Rights ORDER BY rowid");
+  for (; !rows.Eof(); rows.MoveNext()) {
+    if (IsYes(rows.Field(1))) return TrimBlanks(rows.Field(0).ToText());
+  }
+  return std::string();
 }
 
 int EnsurePlainGroupNames(db::Connection& connection) {

@@ -5,7 +5,8 @@
 // (GroupExcluded); one form writes them (GroupListForm); a group renamed through the value list
 // is renamed in them (RenameInGroupLists); and group names that an earlier version stored with the
 // stored-text markers ("#:#" for an apostrophe) are turned into their plain names once, as serve
-// starts (EnsurePlainGroupNames). Layer: page frame (Pelko).
+// starts (EnsurePlainGroupNames). The standard group is read by one function (StandardGroupName).
+// Layer: page frame (Pelko).
 #pragma once
 
 #include <string>
@@ -16,6 +17,12 @@ class Connection;
 }
 
 namespace pelko {
+
+// The group marked standard (the group a member added through the member form joins), trimmed;
+// "" when no group is marked. The one reading of the mark (IsYes) for every page and store: a
+// page offers the choice of a standard group with nothing chosen while none is marked, and no
+// store turns a missing mark into a group.
+std::string StandardGroupName(db::Connection& connection);
 
 // Whether `disabled` names `group`: the group's name without any blank (vb::WithoutBlanks, the
 // form the lists are stored in) stands as a whole entry between commas of the trimmed list, in

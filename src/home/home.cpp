@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/administrator.h"
+#include "frame/group_lists.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/setting_forms.h"
@@ -212,6 +213,8 @@ void chome::NoticesLine() {
   }
   KeptMailsNotice();
   frame_.Blocks.Next("after the kept mails");
+  StandardGroupNotice();
+  frame_.Blocks.Next("after the standard group note");
 }
 
 // For those who set the mail servers: how many mails lie unsent in the mail queue's failed folder
@@ -244,6 +247,21 @@ void chome::KeptMailsNotice() {
   }
   mail::WriteMailServerLinks(frame_, links, "; ");
   frame_.Blocks.Next("mail rows end");
+}
+
+// For those who edit the groups' rights: while no group is marked standard, members added through
+// the member form join no group (and get no rights); the notice says so (page text 19) with the
+// link to the group editor (text 20), where the mark is set.
+void chome::StandardGroupNotice() {
+  if (!frame_.RightHolds(menu_items::kUserGroups, "U") || !StandardGroupName(frame_.Connection()).empty()) {
+    frame_.Blocks.SkipTo("after the standard group note");
+    return;
+  }
+  frame_.Blocks.Next("no standard group");
+  frame_.Out.Markup(frame_.Text(19));
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(20));
+  frame_.Blocks.Next();
 }
 
 namespace {

@@ -36,6 +36,7 @@ class chome : public Page {
   void CountsTable();
   void NoticesLine();
   void KeptMailsNotice();
+  void StandardGroupNotice();
   void CalendarBlockNames();
 
   bool FromSignIn() const;

@@ -221,10 +221,9 @@ void cdropdownboxes_add_or_edit_reply::Cascade(const std::string& table_list) {
 // Users whose group is the empty text join the standard group.
 void cdropdownboxes_add_or_edit_reply::StandardGroupFallback() {
   db::Connection& connection = frame_.Connection();
-  db::Recordset standard =
-      connection.Execute("SELECT UserGroup FROM Group_Rights WHERE StandardGroup <> 0 ORDER BY rowid");
-  if (standard.Eof()) return;
-  connection.Execute("UPDATE Users SET UserGroup = ? WHERE UserGroup = ''", standard.Field(0));
+  const std::string standard = StandardGroupName(connection);
+  if (standard.empty()) return;  // while none is marked they stay without a group (no rights)
+  connection.Execute("UPDATE Users SET UserGroup = ? WHERE UserGroup = ''", standard);
 }
 
 // Texts 3 to 6 by the old and new value; 8 nothing matched, 9 the group exists, 10 no value column,

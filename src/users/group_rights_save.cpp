@@ -7,6 +7,7 @@
 
 #include "frame/session_names.h"
 #include "frame/administrator.h"
+#include "frame/group_lists.h"
 #include "frame/menu_items.h"
 #include "frame/page.h"
 #include "frame/stored_text.h"
@@ -45,9 +46,7 @@ struct GroupBefore {
 
 GroupBefore ReadBefore(db::Connection& connection, std::string_view group) {
   GroupBefore before;
-  db::Recordset standard = connection.Execute("SELECT UserGroup FROM Group_Rights WHERE StandardGroup = 1");
-  before.standard = standard.Eof() ? "" : Trimmed(standard.Field(0));
-  standard.Close();
+  before.standard = StandardGroupName(connection);
   db::Recordset row = connection.Execute("SELECT * FROM Group_Rights WHERE UserGroup = ?", std::string(group));
   before.notes = row.Field("UserGroupNotes");
   for (int item = 1; item <= menu_items::kCount; ++item) before.rights[item - 1] = row.Field(Column(item));
@@ -86,11 +85,9 @@ std::string NewRightString(int item, std::string_view offered, const vb::Variant
 // The change list: the standard group line, the notes line, one line per changed item.
 std::string ChangeList(db::Connection& connection, std::string_view group, const GroupBefore& before) {
   std::string change;
-  db::Recordset standard = connection.Execute("SELECT UserGroup FROM Group_Rights WHERE StandardGroup = 1");
-  if (!standard.Eof() && standard.Field(0).ToText() != before.standard) {
-    change += "Standardgroup: " + before.standard + " -> " + standard.Field(0).ToText() + "\n";
+  if (const std::string standard = StandardGroupName(connection); standard != before.standard) {
+    change += "Standardgroup: " + before.standard + " -> " + standard + "\n";
   }
-  standard.Close();
   db::Recordset row = connection.Execute("SELECT * FROM Group_Rights WHERE UserGroup = ?", std::string(group));
   const vb::Variant notes = row.Field("UserGroupNotes");
   const vb::Variant kept_notes = before.notes.IsNull() ? before.notes : vb::Variant(TrimBlanks(before.notes.ToText()));
@@ -130,19 +127,22 @@ void GroupRightsSave(Frame& frame, mail::Notifier& notifier) {
   // The group whose grid the page showed, named by the save's own field: never the choice, which
   // posts its first entry when none is selected.
   const std::string group = Trimmed(PostedValue("RightsGroup"));
-  // Without the full view the choice shows the standard group disabled: such a save keeps it.
+  // Without the full view the choice shows the standard group disabled: such a save keeps it. A
+  // choice that posts nothing (its empty entry, shown while no group is marked) keeps the mark as
+  // it is too: a save marks a standard group only when one was chosen.
   const std::string standard = full_view ? Trimmed(PostedValue("StandardGroupBox")) : std::string();
+  const bool marks_standard = !standard.empty();
   const bool may = GroupRightHolds(frame, "U") && (full_view || group == TrimBlanks(frame.RequestGroup));
   if (!may) frame.ExitRedirect("view_denied.asp");
   db::Connection& connection = frame.Connection();
-  if (!StoredGroup(connection, group) || (full_view && !StoredGroup(connection, standard))) {
+  if (!StoredGroup(connection, group) || (marks_standard && !StoredGroup(connection, standard))) {
     frame.ExitRedirect("record_not_found.asp?what=group");
   }
   frame.Blocks.Next();
 
   db::Transaction transaction = connection.BeginTransaction();
   const GroupBefore before = ReadBefore(connection, group);
-  if (full_view) {
+  if (marks_standard) {
     connection.Execute("UPDATE Group_Rights SET StandardGroup = 0");
     connection.Execute("UPDATE Group_Rights SET StandardGroup = 1 WHERE UserGroup = ?", standard);
   }

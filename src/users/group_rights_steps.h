@@ -49,9 +49,9 @@ SqlCondition GroupUserCondition(const Frame& frame);
 // A save, from the posted form, of the group the page showed (RightsGroup, written beside the save
 // button; never the group choice): refused without "U" (view_denied.asp) or, without the full
 // view, for another group than the own; a RightsGroup naming no group (left out, or a group gone
-// meanwhile), or with the full view a StandardGroupBox naming none, stores nothing (the not-found
-// page). Without the full view the
-// standard group stays as it is. Otherwise stores, notifies (blocks from the cursor on) and
+// meanwhile), or with the full view a StandardGroupBox naming a group that is not there, stores
+// nothing (the not-found page). Without the full view, or with a StandardGroupBox that posts
+// nothing (none chosen), the standard group stays as it is. Otherwise stores, notifies (blocks from the cursor on) and
 // redirects to the confirmation page. Never returns.
 [[noreturn]] void GroupRightsSave(Frame& frame, mail::Notifier& notifier);
 

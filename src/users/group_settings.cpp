@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "frame/group_lists.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
@@ -25,6 +26,9 @@ namespace {
 // cache headers and the title ("page"), the move's run between the group choice and the "lists".
 
 std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
+
+// The standard group choice's entry while no group is marked standard.
+constexpr int kNoStandardGroupText = 23;
 
 }  // namespace
 
@@ -89,9 +93,7 @@ void cgroup_settings::NewGroupLink() {
 // The standard group, and the chosen group: GroupBox (on a post the posted one, which a move
 // fills), else the own group; without the full view only the own group may be chosen.
 void cgroup_settings::ChooseGroups() {
-  db::Recordset standard = frame_.Connection().Execute("SELECT UserGroup FROM Group_Rights WHERE StandardGroup = 1");
-  groups_.standard = standard.Eof() ? "" : Trimmed(standard.Field(0));
-  standard.Close();
+  groups_.standard = StandardGroupName(frame_.Connection());
   frame_.Blocks.Next();
   groups_.chosen = Trimmed(users::IsPost() ? users::PostedValue("GroupBox") : Frame::RequestValue("GroupBox"));
   if (groups_.chosen.empty()) groups_.chosen = TrimBlanks(frame_.RequestGroup);
@@ -159,11 +161,20 @@ void cgroup_settings::GroupSelectionLists() {
 
 // The standard group choice: with the full view every named group, the standard group selected;
 // without it the standard group alone in a disabled choice, since that reader's save never moves
-// the standard group.
+// the standard group. While no group is marked standard the choice opens with an empty entry,
+// selected, that says so (page text 23): a save as served then posts nothing and keeps it so,
+// rather than the first group (which may hold every right).
 void cgroup_settings::StandardOptions() {
   const bool full_view = users::SeesEveryGroup(frame_);
   if (!full_view) frame_.Blocks.Next("disabled");
   frame_.Blocks.JumpTo("standard options");
+  if (groups_.standard.empty()) {
+    BlockCursor pass = frame_.Blocks.Pass();
+    pass.JumpTo("selected group");
+    pass.Next();
+    frame_.Out.Markup(frame_.Text(kNoStandardGroupText));
+    pass.Next();
+  }
   db::Recordset rows = frame_.Connection().Execute(
       full_view ? "SELECT UserGroup, StandardGroup FROM Group_Rights WHERE UserGroup <> '' AND UserGroup IS NOT NULL "
                   "ORDER BY UserGroup"

@@ -17,6 +17,7 @@ class cuser_add : public Page {
  private:
   void Heading();
   void Form();
+  void GroupNote();
 
   Frame frame_;
 };

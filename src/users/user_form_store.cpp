@@ -3,6 +3,7 @@
 
 #include "frame/administrator.h"
 #include "frame/frame.h"
+#include "frame/group_lists.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -296,11 +297,10 @@ UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const
   const bool sets_password = !vb::IsBlank(posted.Value("Password"));
   check.password_short = sets_password && PasswordTooShort(posted.Value("Password"), editor.min_password_length);
   check.password_common = IsCommonPassword(posted.Value("Password"));
-  vb::Variant group = vb::Variant::Null();
-  for (db::Recordset rows = connection.Execute("SELECT UserGroup FROM Group_Rights WHERE StandardGroup <> 0");
-       !rows.Eof(); rows.MoveNext()) {
-    group = rows.Field(0);
-  }
+  // The member joins the standard group; while none is marked, no group (no rights) rather than
+  // any group chosen in its place.
+  const std::string standard = StandardGroupName(connection);
+  const vb::Variant group = standard.empty() ? vb::Variant::Null() : vb::Variant(standard);
   if (!check.Passed()) return check;
   Assignments set;
   for (std::string_view column : kPostedColumns) {

@@ -121,9 +121,9 @@ TEST_F(Home, CountsNoticeAndCalendarBlock) {
                                Block(193);
   const Row rows[] = {
       {"notice decoded and closed, calendar viewer", vb::Variant("News @:@b¬:¬ #:#"), "VSI",
-       "News <b> '</b>" + Block(187) + calendar + Block(199)},
-      {"no notice", vb::Variant::Null(), "VSI", Block(187) + calendar + Block(199)},
-      {"lower-case v does not count", vb::Variant(""), "v", Block(187) + Block(199)},
+       "News <b> '</b>" + Block(187) + calendar + Block(199) + Block(203)},
+      {"no notice", vb::Variant::Null(), "VSI", Block(187) + calendar + Block(199) + Block(203)},
+      {"lower-case v does not count", vb::Variant(""), "v", Block(187) + Block(199) + Block(203)},
   };
   for (const Row& row : rows) {
     site_.Execute("UPDATE Program_Settings SET Notifications_Eng = ?", row.notice);
@@ -131,8 +131,8 @@ TEST_F(Home, CountsNoticeAndCalendarBlock) {
     const PageRun run = Run(Member("home", kHomeBlocks));
     ASSERT_FALSE(run.failed()) << row.name << ": " << run.error;
     EXPECT_EQ(run.redirect, "") << row.name;
-    EXPECT_EQ(Slice(run.output, 170, 200), counts + row.expected + Block(200)) << row.name;
-    EXPECT_EQ(run.output.substr(run.output.size() - 10), Blocks(215, 216)) << row.name;
+    EXPECT_EQ(Slice(run.output, 170, 204), counts + row.expected + Block(204)) << row.name;
+    EXPECT_EQ(run.output.substr(run.output.size() - 10), Blocks(219, 220)) << row.name;
   }
 }
 

@@ -244,12 +244,12 @@ TEST_F(GroupEditor, MoveOnlyIntoGroupsWithRights) {
   }
 }
 
-// A GroupBox or StandardGroupBox naming no group stores nothing; one standard group remains.
+// A GroupBox or StandardGroupBox naming no group stores nothing; one standard group remains. (A
+// StandardGroupBox that posts nothing chooses none: the save keeps the mark, below.)
 TEST_F(GroupEditor, SaveNamingNoGroupStoresNothing) {
   const std::pair<const char*, const char*> cases[] = {{"Nobody", "Administrator"},
                                                        {"Administrator", "Nobody"},
-                                                       {"", "Administrator"},
-                                                       {"Administrator", ""}};
+                                                       {"", "Administrator"}};
   for (const auto& [group, standard] : cases) {
     SCOPED_TRACE(std::string(group) + " / " + standard);
     const PageRun run = Run(
@@ -258,6 +258,26 @@ TEST_F(GroupEditor, SaveNamingNoGroupStoresNothing) {
     EXPECT_EQ(run.redirect, "record_not_found.asp?what=group");
     EXPECT_EQ(Standard(), "Member");
     EXPECT_EQ(Rights("Administrator", 1), "VSIUD");
+  }
+}
+
+// A save whose standard choice posts nothing (none chosen) keeps the mark as it stands, whether a
+// group is marked or none is: it never marks a group that nobody chose.
+TEST_F(GroupEditor, SaveWithNoStandardChosenKeepsTheMark) {
+  for (const char* marked : {"Member", ""}) {
+    SCOPED_TRACE(marked);
+    site_.Execute("UPDATE Group_Rights SET StandardGroup = (UserGroup = ?)", marked);
+    for (const host::NameValueList& form :
+         {host::NameValueList{{"BenutzergruppeAnpassen", "1"},
+                              {"GroupBox", "Member"},
+                              {"RightsGroup", "Member"},
+                              {"StandardGroupBox", ""}},
+          host::NameValueList{{"BenutzergruppeAnpassen", "1"}, {"GroupBox", "Member"}, {"RightsGroup", "Member"}}}) {
+      const PageRun run = Run(form, true);
+      EXPECT_EQ(run.redirect, "group_settings_reply.asp?UserGroup=Member");
+      EXPECT_EQ(Standard(), marked);
+      EXPECT_EQ(Rights("Administrator", 1), "VSIUD");
+    }
   }
 }
 
