@@ -229,7 +229,7 @@ const std::array kPages = {
                            .guard_item = menu_items::kUsers,
                            .blocks = 255,
                            .takes_password = true}),
-    PELKO_PAGE(user_add, {.guard_item = menu_items::kNewUser, .blocks = 250, .takes_password = true}),
+    PELKO_PAGE(user_add, {.guard_item = menu_items::kNewUser, .blocks = 249, .takes_password = true}),
     PELKO_PAGE(user_edit_reply, {.cross_site = {CrossSiteRule::kChangesOnPost},
                                  .guard_item = menu_items::kUsers,
                                  .blocks = 240,

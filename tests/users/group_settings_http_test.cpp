@@ -18,6 +18,7 @@
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "support/database_snapshot.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
@@ -48,6 +49,7 @@ class GroupSettingsHttp : public ServedSiteTest {
                                                            "user_main.asp",
                                                            "user_delete_reply.asp",
                                                            "user_add.asp",
+                                                           "user_add_reply.asp",
                                                            "group_settings.asp",
                                                            "group_settings_reply.asp",
                                                            "home.asp",
@@ -297,6 +299,92 @@ TEST_F(GroupSettingsHttp, TheEditorLinksTheListWhereGroupsAreMade) {
         OptionValues(browser.Get("/group_settings.asp", {{"Referer", browser.Address("/home.asp")}}).body, "GroupBox");
     EXPECT_NE(std::find(groups.begin(), groups.end(), row.group), groups.end());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// While no group is marked standard (a mark lost outside the forms), nothing that was not chosen
+// is granted: the administrator's home page names the missing mark and links the editor; the
+// editor's standard choice is empty and says so, and a save of another group as served keeps it
+// so (every table as before but the saved cells); a member added through the served form joins no
+// group, the form saying so. A group chosen in the editor is marked, and the next member joins it.
+TEST_F(GroupSettingsHttp, WithNoStandardGroupNothingUnchosenIsGranted) {
+  Connect().Execute("UPDATE Group_Rights SET StandardGroup = 0");
+  Browser bea(Port());
+  SignInHome(bea, "bea", "Glider Tow");
+  const HttpReply home = bea.Get("/home.asp", {{"Referer", bea.Address("/default.asp")}});
+  ASSERT_EQ(home.status, 200);
+  EXPECT_TRUE(home.body.starts_with("<!DOCTYPE html>"));
+  EXPECT_NE(home.body.find("No group is marked standard: members added now belong to no group and have no rights. "
+                           "<a href=\"group_settings.asp\">Mark the standard group"),
+            std::string::npos)
+      << home.body;
+
+  const std::string address = "/group_settings.asp?GroupBox=Member";
+  const HttpReply editor = bea.Get(address, {{"Referer", bea.Address("/home.asp")}});
+  ASSERT_EQ(editor.status, 200);
+  EXPECT_TRUE(editor.body.starts_with("<!DOCTYPE html>"));
+  EXPECT_NE(editor.body.find("<option value=\"\" selected>None marked: choose the group new members join</option>"),
+            std::string::npos);
+  ServedForm form = ReadForm(editor.body, "class=\"group-form\"");
+  ASSERT_EQ(form.Value("RightsGroup"), "Member");
+  EXPECT_EQ(form.Value("StandardGroupBox"), "");
+  form.Set("GroupRightNotes", "Club members");
+  db::Connection connection = Connect();
+  const std::string before = testing_support::DatabaseSnapshot(connection);
+  const vb::Variant saved_date =
+      connection.Execute("SELECT Update_Date FROM Group_Rights WHERE UserGroup = 'Member'").Field(0);
+  const vb::Variant notes =
+      connection.Execute("SELECT UserGroupNotes FROM Group_Rights WHERE UserGroup = 'Member'").Field(0);
+  const vb::Variant counter = connection.Execute("SELECT Rights FROM Change_Counters").Field(0);
+  const HttpReply saved =
+      bea.Post("/group_settings.asp", form.Body("BenutzergruppeAnpassen"), {{"Referer", bea.Address(address)}});
+  EXPECT_EQ(saved.Header("Location"), "group_settings_reply.asp?UserGroup=Member");
+  EXPECT_EQ(StandardGroup(), "");
+  EXPECT_EQ(Stored("SELECT UserGroupNotes FROM Group_Rights WHERE UserGroup = 'Member'"), "Club members");
+  // Every table as before once the saved cells, the save's date and the rights' change counter are.
+  connection.Execute("UPDATE Group_Rights SET UserGroupNotes = ?, Update_Date = ? WHERE UserGroup = 'Member'", notes,
+                     saved_date);
+  connection.Execute("UPDATE Change_Counters SET Rights = ?", counter);
+  EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
+
+  // A member added meanwhile joins no group: no rights, and the form said so.
+  const auto add_member = [&](const std::string& login_id, const std::string& first_name) {
+    const HttpReply page = bea.Get("/user_add.asp", {{"Referer", bea.Address("/home.asp")}});
+    EXPECT_EQ(page.status, 200);
+    ServedForm entry = ReadForm(page.body, "action=\"user_add_reply.asp\"");
+    for (const auto& [name, value] : {std::pair<std::string, std::string>{"Login_Id", login_id},
+                                      {"Password", "Fresh Wings 9"},
+                                      {"Firstname", first_name},
+                                      {"Lastname", "Bie"}}) {
+      entry.Set(name, value);
+    }
+    const HttpReply added = bea.Post("/" + entry.action, entry.Body(), {{"Referer", bea.Address("/user_add.asp")}});
+    EXPECT_EQ(added.status, 200);
+    EXPECT_NE(added.body.find("The new member is stored."), std::string::npos) << added.body;
+    return page.body;
+  };
+  const std::string groups_before = RightsAndGroups();
+  const std::string entry_form = add_member("newbie", "Nu");
+  EXPECT_NE(entry_form.find("No group is marked standard: the new member will belong to no group and have no rights"),
+            std::string::npos);
+  EXPECT_NE(entry_form.find("<a href=\"group_settings.asp\">Open"), std::string::npos);
+  EXPECT_EQ(RightsAndGroups(), groups_before + "newbie:\n");
+  EXPECT_EQ(Stored("SELECT UserGroup IS NULL FROM Users WHERE Login_Id = 'newbie'"), "1");
+
+  // The administrator chooses the standard group: it is marked, and the next member joins it.
+  const HttpReply again = bea.Get(address, {{"Referer", bea.Address("/home.asp")}});
+  ServedForm choose = ReadForm(again.body, "class=\"group-form\"");
+  const std::vector<std::string> offered = OptionValues(again.body, "StandardGroupBox");
+  ASSERT_NE(std::find(offered.begin(), offered.end(), "Member"), offered.end());
+  choose.Set("StandardGroupBox", "Member");
+  bea.Post("/group_settings.asp", choose.Body("BenutzergruppeAnpassen"), {{"Referer", bea.Address(address)}});
+  EXPECT_EQ(StandardGroup(), "Member");
+  EXPECT_EQ(add_member("second", "Sec").find("No group is marked standard"), std::string::npos);
+  EXPECT_EQ(Stored("SELECT UserGroup FROM Users WHERE Login_Id = 'second'"), "Member");
+  EXPECT_EQ(bea.Get("/home.asp").body.find("No group is marked standard"), std::string::npos);
 }
 
 }  // namespace

@@ -404,7 +404,7 @@ TEST_F(UserForms, EntryFormRowsAreEmptyAndSubmitNeedsI) {
                                          LabelCell(f, "DarkKhaki", "Notes", "Notes") + Block(f + 28) + "Notes" +
                                          Block(f + 29) + "Notes" + Block(f + 30) + "<b>preset</b>" + Block(f + 31));
     const bool submit = std::string(item5) == "VI";
-    EXPECT_EQ(run.output.find(Block(f + 57) + "Add" + Block(f + 58)) != std::string::npos, submit);
+    EXPECT_EQ(run.output.find(Block(f + 56) + "Add" + Block(f + 57)) != std::string::npos, submit);
     EXPECT_EQ(run.session.Get("http_referer"), vb::Variant("user_add.asp_x"));
   }
 }
