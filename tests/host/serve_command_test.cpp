@@ -1,7 +1,8 @@
 // tests/host/serve_command_test.cpp: `pelko serve` starts the host on --site and --port, prints
 // its one "listening on" line, serves, refuses a second serve on the same site and a port that
 // another socket holds, stops cleanly on SIGTERM, creates its files for its owner only, and writes
-// its events (sign-in outcomes) into the request log.
+// its events (sign-in outcomes) into the request log; a database of an earlier version gets its
+// missing indexes and its item values in their plain form.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -287,6 +288,14 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
     connection.Execute("DROP INDEX Reservations_Date_Start");
     // Its indexes of texts were built in the order of an earlier version.
     connection.Execute("UPDATE Text_Order SET Version = 'earlier'");
+    // An earlier version's edit stored an aircraft's sign and type with markers, its bookings
+    // following the sign; another marked sign reads as one that a third aircraft bears.
+    connection.Execute(
+        "INSERT INTO Aircrafts (Sign, Type, Notes) VALUES ('D-O#:#K&M', 'Piper & Co#:#s @:@x\xC2\xAC:\xC2\xAC', "
+        "'it#:#s'), ('HB-X#:#Y', 'C#:#152', ''), ('HB-X''Y', 'C172', '')");
+    connection.Execute(
+        "INSERT INTO Reservations (Sign, Date_Start, Date_End) VALUES ('D-O#:#K&M', '2030-05-14 10:00:00', "
+        "'2030-05-14 12:00:00'), ('HB-X#:#Y', '2030-05-14 10:00:00', '2030-05-14 12:00:00')");
     connection.Close();
   }
   ASSERT_EQ(index_count(), 0);
@@ -298,6 +307,14 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
   db::Connection connection;
   connection.OpenFile(database);
   EXPECT_EQ(connection.Execute("SELECT Version FROM Text_Order").Field(0).ToText(), db::NoCaseOrderVersion());
+  // The marked values are as typed, the bookings with their sign; the sign whose plain form the
+  // third aircraft bears keeps its markers and its bookings (its type is made plain).
+  EXPECT_EQ(connection.Execute("SELECT group_concat(Sign || '|' || Type || '|' || Notes, ' / ') FROM Aircrafts")
+                .Field(0)
+                .ToText(),
+            "D-O'K&M|Piper & Co's <x>|it#:#s / HB-X#:#Y|C'152| / HB-X'Y|C172|");
+  EXPECT_EQ(connection.Execute("SELECT group_concat(Sign, ' ') FROM Reservations").Field(0).ToText(),
+            "D-O'K&M HB-X#:#Y");
   connection.Close();
   fs::remove_all(dir);
 }

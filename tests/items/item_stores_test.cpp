@@ -2,12 +2,15 @@
 //
 // The reply pages accept a post only with the form's token and their rights, check the input
 // (a refused post goes back to its form, which shows the message and the entered values), store
-// the posted fields (creation trimmed, an update in stored-text form and only the fields posted),
+// the posted fields (each in one form on creation and update: as typed and trimmed, the notes by
+// the notes rule; an update only the fields posted),
 // carry a renamed sign into the future reservations with referential integrity, and list the
 // changes for the update notification.
 #include <gtest/gtest.h>
 
 #include "items_fixture.h"
+#include "items/item_store.h"
+#include "platform/log/event_log.h"
 #include "platform/vb/encoding.h"
 
 namespace items_test {
@@ -76,8 +79,8 @@ TEST_F(ItemStores, CreationAcceptsTheFormsTokenAndRights) {
   }
 }
 
-// Creation stores trimmed values (In_Duty in stored-text form, Notes with its entity texts as
-// markers); an update stores every field in stored-text form and changes only the fields posted.
+// Creation and update store each field in one form: as typed and trimmed (Notes with its
+// apostrophes and entity texts as markers); an update changes only the fields posted.
 TEST_F(ItemStores, CreationAndUpdateStoreEachFieldInOneForm) {
   const host::NameValueList fields = {
       {"Sign", " O'Neil<1> "},       {"Immatriculation", " D-E&nbsp;X "},
@@ -294,6 +297,37 @@ TEST_F(ItemStores, ResultMessages) {
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Stretch(run.output, 183, 193),
             "[183][184]Maroon[185]Saved[186]FF[187]2[188]Item no.[189]1[190]FF[191]2[192]stored");
+}
+
+// Values an earlier version's edit stored with markers become plain once, the bookings with their
+// sign; a sign whose plain form another item bears stays marked (logged), and nothing else is
+// written (a second run changes nothing).
+TEST_F(ItemStores, MarkedValuesOfAnEarlierEditBecomePlainOnce) {
+  site_.Execute(
+      "INSERT INTO Aircrafts (Sign, Type, Misc_1, Notes) VALUES ('D-O#:#K&M', 'Co#:#s', 'a?:?b', 'it#:#s'), "
+      "('HB-X#:#Y', 'C172', '', ''), ('HB-X''Y', 'C152', '', ''), ('HB-PLAIN', 'C150', '', '')");
+  site_.Execute(
+      "INSERT INTO Reservations (Sign, Date_Start, Date_End) VALUES ('D-O#:#K&M', '2001-05-14 10:00:00', "
+      "'2001-05-14 12:00:00'), ('D-O#:#K&M', '2030-05-14 10:00:00', '2030-05-14 12:00:00'), "
+      "('HB-X#:#Y', '2030-05-14 10:00:00', '2030-05-14 12:00:00')");
+  std::vector<std::string> log;
+  platform::SetEventLogSink([&log](const std::string& line) { log.push_back(line); });
+  db::Connection connection = site_.Connect();
+  EXPECT_EQ(pelko::items::EnsurePlainItemValues(connection), 1);
+  EXPECT_EQ(pelko::items::EnsurePlainItemValues(connection), 0);
+  platform::SetEventLogSink({});
+  EXPECT_EQ(connection
+                .Execute("SELECT group_concat(Sign || '|' || Type || '|' || Misc_1 || '|' || Notes, ' / ') "
+                         "FROM (SELECT * FROM Aircrafts ORDER BY ID)")
+                .Field(0)
+                .ToText(),
+            "D-O'K&M|Co's|a&nbsp;b|it#:#s / HB-X#:#Y|C172|| / HB-X'Y|C152|| / HB-PLAIN|C150||");
+  EXPECT_EQ(connection.Execute("SELECT group_concat(Sign, ' ') FROM (SELECT Sign FROM Reservations ORDER BY ID)")
+                .Field(0)
+                .ToText(),
+            "D-O'K&M D-O'K&M HB-X#:#Y");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("\"HB-X#:#Y\" keeps its markers: another item bears \"HB-X'Y\""), std::string::npos) << log[0];
 }
 
 }  // namespace
