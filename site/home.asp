@@ -50,7 +50,7 @@
 </section>
 <%'after the kept mails%><%'no standard group%><section class="panel home-notice home-kept" role="status">
   <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M12 3l9.5 17h-19z"/><path d="M12 10v4.5M12 17.5v.5"/></svg></span>
-  <div class="home-notice-text skin-text"><%%> <a href="group_settings.asp"><%%></a></div>
+  <div class="home-notice-text skin-text"><%%> <a class="in-text" href="group_settings.asp"><%%></a></div>
 </section>
 <%'after the standard group note%></div>
 <%'WelcomeLine%><!--#include file="include/footer.inc"--><%'end%>

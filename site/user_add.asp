@@ -12,7 +12,7 @@
 <input type="hidden" name="http_referer" value="<%%>">
 <div class="table-wrap"><table class="form-table">
 <!--#include file="include/user_form_rows.inc"--></table></div>
-<p class="form-note skin-text"><%'group editor link%> <a href="group_settings.asp"><%%></a><%'after the note%></p>
+<p class="form-note skin-text"><%'group editor link%> <a class="in-text" href="group_settings.asp"><%%></a><%'after the note%></p>
 <div class="form-actions"><%'submit%><button class="inputSubmit" type="submit"><%%></button><%'actions end%></div>
 </form>
 </section>

@@ -318,7 +318,7 @@ TEST_F(GroupSettingsHttp, WithNoStandardGroupNothingUnchosenIsGranted) {
   ASSERT_EQ(home.status, 200);
   EXPECT_TRUE(home.body.starts_with("<!DOCTYPE html>"));
   EXPECT_NE(home.body.find("No group is marked standard: members added now belong to no group and have no rights. "
-                           "<a href=\"group_settings.asp\">Mark the standard group"),
+                           "<a class=\"in-text\" href=\"group_settings.asp\">Mark the standard group"),
             std::string::npos)
       << home.body;
 
@@ -326,7 +326,7 @@ TEST_F(GroupSettingsHttp, WithNoStandardGroupNothingUnchosenIsGranted) {
   const HttpReply editor = bea.Get(address, {{"Referer", bea.Address("/home.asp")}});
   ASSERT_EQ(editor.status, 200);
   EXPECT_TRUE(editor.body.starts_with("<!DOCTYPE html>"));
-  EXPECT_NE(editor.body.find("<option value=\"\" selected>None marked: choose the group new members join</option>"),
+  EXPECT_NE(editor.body.find("<option value=\"\" selected>None marked: choose one</option>"),
             std::string::npos);
   ServedForm form = ReadForm(editor.body, "class=\"group-form\"");
   ASSERT_EQ(form.Value("RightsGroup"), "Member");
@@ -370,7 +370,7 @@ TEST_F(GroupSettingsHttp, WithNoStandardGroupNothingUnchosenIsGranted) {
   const std::string entry_form = add_member("newbie", "Nu");
   EXPECT_NE(entry_form.find("No group is marked standard: the new member will belong to no group and have no rights"),
             std::string::npos);
-  EXPECT_NE(entry_form.find("<a href=\"group_settings.asp\">Open"), std::string::npos);
+  EXPECT_NE(entry_form.find("<a class=\"in-text\" href=\"group_settings.asp\">Open"), std::string::npos);
   EXPECT_EQ(RightsAndGroups(), groups_before + "newbie:\n");
   EXPECT_EQ(Stored("SELECT UserGroup IS NULL FROM Users WHERE Login_Id = 'newbie'"), "1");
 
