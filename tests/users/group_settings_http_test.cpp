@@ -326,8 +326,7 @@ TEST_F(GroupSettingsHttp, WithNoStandardGroupNothingUnchosenIsGranted) {
   const HttpReply editor = bea.Get(address, {{"Referer", bea.Address("/home.asp")}});
   ASSERT_EQ(editor.status, 200);
   EXPECT_TRUE(editor.body.starts_with("<!DOCTYPE html>"));
-  EXPECT_NE(editor.body.find("<option value=\"\" selected>None marked: choose one</option>"),
-            std::string::npos);
+  EXPECT_NE(editor.body.find("<option value=\"\" selected>None marked: choose one</option>"), std::string::npos);
   ServedForm form = ReadForm(editor.body, "class=\"group-form\"");
   ASSERT_EQ(form.Value("RightsGroup"), "Member");
   EXPECT_EQ(form.Value("StandardGroupBox"), "");
