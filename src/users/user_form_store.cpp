@@ -297,10 +297,10 @@ UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const
   const bool sets_password = !vb::IsBlank(posted.Value("Password"));
   check.password_short = sets_password && PasswordTooShort(posted.Value("Password"), editor.min_password_length);
   check.password_common = IsCommonPassword(posted.Value("Password"));
-  // The member joins the standard group; while none is marked, no group (no rights) rather than
-  // any group chosen in its place.
-  const std::string standard = StandardGroupName(connection);
-  const vb::Variant group = standard.empty() ? vb::Variant::Null() : vb::Variant(standard);
+  // The member joins the standard group; while none is marked, no group (the empty text: no
+  // rights, and the group editor lists the member beside the choice of none) rather than any
+  // group chosen in its place.
+  const vb::Variant group(StandardGroupName(connection));
   if (!check.Passed()) return check;
   Assignments set;
   for (std::string_view column : kPostedColumns) {

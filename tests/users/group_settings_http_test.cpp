@@ -371,7 +371,16 @@ TEST_F(GroupSettingsHttp, WithNoStandardGroupNothingUnchosenIsGranted) {
             std::string::npos);
   EXPECT_NE(entry_form.find("<a class=\"in-text\" href=\"group_settings.asp\">Open"), std::string::npos);
   EXPECT_EQ(RightsAndGroups(), groups_before + "newbie:\n");
-  EXPECT_EQ(Stored("SELECT UserGroup IS NULL FROM Users WHERE Login_Id = 'newbie'"), "1");
+  // The editor lists the member beside its choice of none, and moves them into the group chosen.
+  const std::string newbie = std::to_string(UserId("newbie"));
+  const HttpReply listed = bea.Get(address, {{"Referer", bea.Address("/home.asp")}});
+  const std::vector<std::string> ungrouped = OptionValues(listed.body, "UserBox");
+  ASSERT_EQ(ungrouped, std::vector<std::string>{newbie});
+  ServedForm move = ReadForm(listed.body, "class=\"group-form\"");
+  move.Set("UserBox", newbie);
+  bea.Post("/group_settings.asp", move.Body("Assign"), {{"Referer", bea.Address(address)}});
+  EXPECT_EQ(Stored("SELECT UserGroup FROM Users WHERE Login_Id = 'newbie'"), "Member");
+  EXPECT_EQ(StandardGroup(), "");
 
   // The administrator chooses the standard group: it is marked, and the next member joins it.
   const HttpReply again = bea.Get(address, {{"Referer", bea.Address("/home.asp")}});
