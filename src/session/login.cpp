@@ -93,8 +93,23 @@ bool clogin::FixedAdministratorMatches() const {
   return settings && AdministratorPasswordAccepts(settings->admin_password_hash, password_);
 }
 
+namespace {
+
+// The users whose login id is the typed one (vb::SameName). The index of ids finds it as SQLite's
+// NOCASE compares (the stored form of the typed id: composed, without invisible characters);
+// where it finds none (another letter case of a letter outside A to Z, an id another program
+// stored in another form), every id is compared by its key.
+db::Recordset UsersOfLoginId(db::Connection& connection, std::string_view typed) {
+  db::Recordset rows = connection.Execute("SELECT * FROM Users WHERE Login_Id = ? ORDER BY ID", vb::VisibleName(typed));
+  if (!rows.Eof()) return rows;
+  rows.Close();
+  return connection.Execute("SELECT * FROM Users WHERE NameKey(Login_Id) = ? ORDER BY ID", vb::NameKey(typed));
+}
+
+}  // namespace
+
 void clogin::CheckUsersRows() {
-  db::Recordset rows = frame_.Connection().Execute("SELECT * FROM Users WHERE Login_Id = ? ORDER BY ID", id_);
+  db::Recordset rows = UsersOfLoginId(frame_.Connection(), id_);
   frame_.Blocks.JumpTo("users rows");
   if (rows.Eof()) {
     rows.Close();

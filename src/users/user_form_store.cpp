@@ -36,6 +36,9 @@ std::string TextOf(const vb::Variant& value) {
 // nothing (vb::IsBlank), so that no name or login id holds only a tab or a zero-width space.
 std::string PlainValue(const PostedUser& posted, std::string_view column) {
   if (column == "InformMeAbout" || column == "InformOthersAbout") return vb::WithoutBlanks(posted.Value(column));
+  // A login id and a name are stored as they read (vb::VisibleName: composed, nothing invisible).
+  if (column == "Login_Id" || column == "Firstname" || column == "Middlename" || column == "Lastname")
+    return vb::VisibleName(posted.Value(column));
   const std::string value = posted.Trimmed(column);
   return vb::IsBlank(value) ? std::string() : value;
 }

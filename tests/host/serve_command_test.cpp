@@ -285,8 +285,9 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
     db::Connection connection;
     connection.OpenFile(database);
     connection.Execute("DROP INDEX Reservations_Date_Start");
-    // Its indexes of texts were built in the order of an earlier version.
-    connection.Execute("UPDATE Text_Order SET Version = 'earlier'");
+    // An earlier build's file: its indexes of texts were built in an order of its own.
+    connection.Execute("DROP TABLE Standard_Order");
+    connection.Execute("CREATE TABLE Text_Order (Version TEXT)");
     connection.Close();
   }
   ASSERT_EQ(index_count(), 0);
@@ -297,7 +298,8 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
   EXPECT_EQ(index_count(), 1);
   db::Connection connection;
   connection.OpenFile(database);
-  EXPECT_EQ(connection.Execute("SELECT Version FROM Text_Order").Field(0).ToText(), db::NoCaseOrderVersion());
+  EXPECT_FALSE(connection.HasTable("Text_Order"));
+  EXPECT_TRUE(connection.HasTable("Standard_Order"));
   connection.Close();
   fs::remove_all(dir);
 }

@@ -83,6 +83,7 @@ constexpr const char* kKey = "INTEGER PRIMARY KEY";  // a number key that the pa
 constexpr const char* kDate = "DATETIME";
 constexpr const char* kYesNo = "YESNO";
 constexpr const char* kDouble = "DOUBLE";
+constexpr const char* kSortKey = "BLOB";  // a text's key in the reader's order (order_keys.h)
 
 class TableBuilder {
  public:
@@ -289,6 +290,10 @@ std::vector<Table> BuildTables() {
                        .Add("Insert_Date", std::string(kDate) + " DEFAULT (datetime('now','localtime'))")
                        .Add("Update_Date", kDate)
                        .Add("Confirm_Until", kDate)
+                       // The list's sort keys of the name, item and event (order_keys.h).
+                       .Add("Name_Order", kSortKey)
+                       .Add("Sign_Order", kSortKey)
+                       .Add("Event_Order", kSortKey)
                        .Build());
 
   tables.push_back(TableBuilder("Comments")
@@ -394,7 +399,7 @@ void ExecuteInOneTransaction(db::Connection& connection, const std::vector<std::
 
 void CreateSchema(db::Connection& connection) {
   ExecuteInOneTransaction(connection, SchemaStatements());
-  EnsureNoCaseOrder(connection);
+  EnsureStandardOrder(connection);
 }
 
 void EnsureColumns(db::Connection& connection) {
@@ -430,17 +435,13 @@ void EnsureIndexes(db::Connection& connection) {
   ExecuteInOneTransaction(connection, statements);
 }
 
-void EnsureNoCaseOrder(db::Connection& connection) {
-  const std::string version = db::NoCaseOrderVersion();
-  if (connection.HasTable("Text_Order")) {
-    db::Recordset kept = connection.Execute("SELECT Version FROM Text_Order LIMIT 1");
-    if (!kept.Eof() && kept.Field(0).ToText() == version) return;
-  }
+void EnsureStandardOrder(db::Connection& connection) {
+  if (connection.HasTable("Standard_Order") && !connection.HasTable("Text_Order")) return;
   db::Transaction transaction = connection.BeginTransaction();
-  connection.Execute("CREATE TABLE IF NOT EXISTS Text_Order (Version TEXT)");
-  connection.Execute("REINDEX");  // every index: one on an expression compares by NOCASE too
-  connection.Execute("DELETE FROM Text_Order");
-  connection.Execute("INSERT INTO Text_Order (Version) VALUES (?)", version);
+  connection.Execute("REINDEX");  // every index, those on expressions too, in SQLite's own NOCASE
+  connection.Execute("DROP TABLE IF EXISTS Text_Order");
+  connection.Execute("CREATE TABLE IF NOT EXISTS Standard_Order (Rebuilt DATETIME)");
+  connection.Execute("INSERT INTO Standard_Order (Rebuilt) VALUES (datetime('now'))");
   transaction.Commit();
 }
 

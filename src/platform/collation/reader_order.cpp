@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/value/ascii.h"
@@ -89,6 +90,34 @@ int CompareAsReader(std::string_view a, std::string_view b) {
                                                    static_cast<int32_t>(b.size()), &status);
   if (U_FAILURE(status)) return a < b ? -1 : (b < a ? 1 : 0);
   return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
+}
+
+int OrderAsReader(std::string_view a, std::string_view b) {
+  const int reader = CompareAsReader(a, b);
+  if (reader != 0) return reader;
+  const int bytes = a.compare(b);
+  return bytes < 0 ? -1 : (bytes > 0 ? 1 : 0);
+}
+
+std::string ReaderSortKey(std::string_view text) {
+  std::u16string wide(text.size() + 1, u'\0');
+  int32_t wide_length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(wide.data(), static_cast<int32_t>(wide.size()), &wide_length, text.data(),
+                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+  if (U_FAILURE(status)) wide_length = 0;
+  std::string key(static_cast<std::size_t>(wide_length) * 4 + 16, '\0');
+  for (;;) {
+    const int32_t needed = ucol_getSortKey(&Collator(), wide.data(), wide_length,
+                                           reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    if (needed <= static_cast<int32_t>(key.size())) {
+      key.resize(static_cast<std::size_t>(needed));  // ends with the key's terminating zero
+      break;
+    }
+    key.assign(static_cast<std::size_t>(needed), '\0');
+  }
+  key.append(text);
+  return key;
 }
 
 bool BeginsWithLetter(std::string_view text, std::string_view letter) {
