@@ -166,7 +166,7 @@ struct RowValue {
   std::string folded;
 };
 
-// The row order: Null first, then numbers, then texts as the database orders them (a reader's
+// The row order: Null first, then numbers, then texts as the statements' READER orders them (a reader's
 // order: Ärger beside Arger, before Bauer; letter case never decides).
 bool RowBefore(const RowValue& a, const RowValue& b) {
   const vb::Variant &x = *a.value, &y = *b.value;

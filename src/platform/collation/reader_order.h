@@ -27,8 +27,10 @@ std::string ReaderSortKey(std::string_view text);
 
 // Whether the first letter of `text` is `letter` as a reader files it under letters: the base
 // letters alone count ("Ärger", "ärger" and "Àrger" begin with "A"; "Œuvray" with "O"; "Øberg"
-// with "O"). An empty letter or text begins with nothing; `letter` of more than one letter never
-// matches.
+// with "O"). A text whose first letter has no base letter A to Z is filed under the letter A to Z
+// it is written with in Latin letters ("Þórsdóttir" under "T", "Æbelø" under "A", "Σοφία" under
+// "S"), so that every name stands under some letter. An empty letter or text begins with nothing;
+// `letter` of more than one letter never matches.
 bool BeginsWithLetter(std::string_view text, std::string_view letter);
 
 // The collator's version ("153.120"): an index ordered by CompareAsReader holds as long as it stays.
