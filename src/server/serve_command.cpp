@@ -35,6 +35,7 @@
 #include "platform/mail/smtp_queue_worker.h"
 #include "platform/vb/regional.h"
 #include "server/commands.h"
+#include "users/user_form_store.h"
 
 namespace server {
 
@@ -76,6 +77,7 @@ void AddMissingIndexes(const std::filesystem::path& database) {
   data_model::FillOrderKeys(connection);        // before their indexes: a new column is filled at once
   data_model::EnsureSchemaScripts(connection);  // the list's indexes, the record of changed queues
   pelko::EnsurePlainGroupNames(connection);
+  pelko::users::EnsureStoredLoginIds(connection);  // ids an earlier version stored as typed
   connection.Close();
 }
 

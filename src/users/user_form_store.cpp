@@ -1,12 +1,17 @@
 // src/users/user_form_store.cpp: the posted user, its checks, the update with its rename cascade and the insert.
 #include "users/user_form_store.h"
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "frame/administrator.h"
 #include "frame/frame.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/log/event_log.h"
 #include "platform/value/runtime_error.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
@@ -330,6 +335,36 @@ UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const
   connection.ExecuteWith(set.InsertSql("Users"), set.Values());
   transaction.Commit();
   return check;
+}
+
+int EnsureStoredLoginIds(db::Connection& connection) {
+  struct Stored {
+    long long id;
+    std::string login_id;
+  };
+  std::vector<Stored> users;
+  std::map<std::string, int> holders;  // by vb::NameKey
+  for (db::Recordset rows = connection.Execute("SELECT ID, Login_Id FROM Users WHERE Login_Id IS NOT NULL");
+       !rows.Eof(); rows.MoveNext()) {
+    users.push_back({rows.Field(0).LongValue(), rows.Field(1).ToText()});
+    ++holders[vb::NameKey(users.back().login_id)];
+  }
+  int rewritten = 0;
+  for (const Stored& user : users) {
+    const std::string plain = vb::VisibleName(user.login_id);
+    if (plain == user.login_id || plain.empty()) continue;
+    if (holders[vb::NameKey(user.login_id)] > 1) {
+      platform::LogEvent("login id of user " + std::to_string(user.id) +
+                         " left as stored: another user's id is the same name");
+      continue;
+    }
+    db::Transaction transaction = connection.BeginTransaction();
+    connection.Execute("UPDATE Users SET Login_Id = ? WHERE ID = ?", plain, user.id);
+    CarryLoginId(connection, user.login_id, plain);
+    transaction.Commit();
+    ++rewritten;
+  }
+  return rewritten;
 }
 
 }  // namespace pelko::users
