@@ -95,15 +95,13 @@ bool clogin::FixedAdministratorMatches() const {
 
 namespace {
 
-// The users whose login id is the typed one (vb::SameName). The index of ids finds it as SQLite's
-// NOCASE compares (the stored form of the typed id: composed, without invisible characters);
-// where it finds none (another letter case of a letter outside A to Z, an id another program
-// stored in another form), every id is compared by its key.
+// The users whose login id is the typed one (vb::SameName), through the index of the ids' keys
+// (Users.Login_Key, frame/data_model/order_keys.h); a row without a key (another program wrote
+// its id) is compared by the key of its id made here.
 db::Recordset UsersOfLoginId(db::Connection& connection, std::string_view typed) {
-  db::Recordset rows = connection.Execute("SELECT * FROM Users WHERE Login_Id = ? ORDER BY ID", vb::VisibleName(typed));
-  if (!rows.Eof()) return rows;
-  rows.Close();
-  return connection.Execute("SELECT * FROM Users WHERE NameKey(Login_Id) = ? ORDER BY ID", vb::NameKey(typed));
+  return connection.Execute(
+      "SELECT * FROM Users WHERE Login_Key = ?1 OR (Login_Key IS NULL AND NameKey(Login_Id) = ?1) ORDER BY ID",
+      vb::NameKey(typed));
 }
 
 }  // namespace

@@ -265,6 +265,7 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
       set.Set(column, vb::Variant(TrimBlanks(NotesEscaping(vb::Variant(posted.Value(column))))));
     } else {
       set.Set(column, vb::Variant(PlainValue(posted, column)));
+      if (column == "Login_Id") set.Set("Login_Key", vb::Variant(vb::NameKey(PlainValue(posted, column))));
     }
   }
   if (result.language_written) set.Set("UserLanguage", vb::Variant(editor.language));
@@ -327,6 +328,7 @@ UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const
       set.Set(column, vb::Variant(TrimBlanks(NotesEscaping(vb::Variant(posted.Value(column))))));
     } else {
       set.Set(column, vb::Variant(PlainValue(posted, column)));
+      if (column == "Login_Id") set.Set("Login_Key", vb::Variant(vb::NameKey(PlainValue(posted, column))));
     }
     if (column == "Country") set.Set("UserLanguage", vb::Variant(editor.language));
   }
@@ -359,7 +361,7 @@ int EnsureStoredLoginIds(db::Connection& connection) {
       continue;
     }
     db::Transaction transaction = connection.BeginTransaction();
-    connection.Execute("UPDATE Users SET Login_Id = ? WHERE ID = ?", plain, user.id);
+    connection.Execute("UPDATE Users SET Login_Id = ?, Login_Key = ? WHERE ID = ?", plain, vb::NameKey(plain), user.id);
     CarryLoginId(connection, user.login_id, plain);
     transaction.Commit();
     ++rewritten;

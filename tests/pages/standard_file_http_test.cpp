@@ -175,6 +175,11 @@ TEST_F(StandardFileHttp, RowsTheToolWritesAreFoundByTheNextPage) {
   EXPECT_TRUE(SignsIn("\xC3\x84rni"));
   EXPECT_TRUE(SignsIn("\xC3\xA4RNI"));
   EXPECT_TRUE(SignsIn("Yusuf"));
+  // The tool changes a stored id (its key, which the form stored with it, stays behind).
+  EXPECT_EQ(Tool("UPDATE Users SET Login_Id = '\xC3\x96hlerO' WHERE Login_Id = '\xC3\x96hler'; SELECT changes();"),
+            "1");
+  EXPECT_TRUE(SignsIn("\xC3\xB6HLERo"));
+  EXPECT_FALSE(SignsIn("\xC3\x96hler"));
   const std::string directory = Open("/user_main.asp?view=ALLE&format=list").body;
   const std::size_t abel = directory.find("Abel"), arni = directory.find("\xC3\x84rni"),
                     bauer = directory.find("Bauer");

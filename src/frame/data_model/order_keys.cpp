@@ -35,6 +35,10 @@ bool FillOrderKeys(db::Connection& connection) {
   return true;
 }
 
+void FillLoginKeys(db::Connection& connection) {
+  connection.Execute("UPDATE Users SET Login_Key = ifnull(NameKey(Login_Id), '') WHERE Login_Key IS NULL");
+}
+
 bool FillOrderKeysBefore(db::Connection& connection) {
   FilledAt& filled = db::SharedWithFile<FilledAt>(connection);
   {

@@ -1,4 +1,5 @@
-// src/frame/data_model/order_keys.h: the reservations' sort keys of their name, item and event.
+// src/frame/data_model/order_keys.h: the keys the server fills beside texts: the reservations' sort
+// keys of their name, item and event, and the login ids' keys.
 //
 // The reservation list pages along indexes in the reader's order without any index in an order
 // of the server's own: Reservations.Name_Order, Sign_Order and Event_Order hold ReaderKey(text)
@@ -18,6 +19,10 @@ namespace data_model {
 // Fills every Null key of Reservations (one statement that finds none through the list's indexes;
 // a second that fills them when there are). Whether it wrote.
 bool FillOrderKeys(db::Connection& connection);
+
+// Fills every Null key of a login id (Users.Login_Key: vb::NameKey of Login_Id; seed/sql/
+// 15_login_keys.sql), as serve opens the file; a page that stores an id stores its key with it.
+void FillLoginKeys(db::Connection& connection);
 
 // The list's step before it reads by the keys: fills the Null keys unless nothing was committed to
 // the file since they were last found filled (db::CommitMark, kept per file: no statement then).

@@ -84,6 +84,7 @@ constexpr const char* kDate = "DATETIME";
 constexpr const char* kYesNo = "YESNO";
 constexpr const char* kDouble = "DOUBLE";
 constexpr const char* kSortKey = "BLOB";  // a text's key in the reader's order (order_keys.h)
+constexpr const char* kNameKey = "TEXT";  // a name's identity, compared byte for byte (order_keys.h)
 
 class TableBuilder {
  public:
@@ -212,6 +213,7 @@ std::vector<Table> BuildTables() {
                        .Add("ReminderMessage", kMemo)
                        .Add("remindersent", kNumber)
                        .Add("Update_Date", kDate)
+                       .Add("Login_Key", kNameKey)  // NameKey(Login_Id), for the sign-in (order_keys.h)
                        .Build());
 
   tables.push_back(TableBuilder("Group_Rights")
@@ -338,6 +340,7 @@ constexpr IndexDefinition kIndexes[] = {
     {"Reservations_Login_Id", "Reservations", "Login_Id"},
     {"Reservations_rfo1", "Reservations", "rfo1"},
     {"Users_Login_Id", "Users", "Login_Id"},
+    {"Users_Login_Key", "Users", "Login_Key"},        // the sign-in's look-up of an id (order_keys.h)
     {"Users_ReminderDate", "Users", "ReminderDate"},  // the home page's reminder run
     // The group editor's member lists: a group's users in name order, read from the index alone.
     {"Users_UserGroup_Name", "Users", "UserGroup, Lastname, Firstname, Middlename"},
