@@ -166,14 +166,14 @@ struct RowValue {
   std::string folded;
 };
 
-// The row order: Null first, then numbers, then texts as the database orders them (a reader's
+// The row order: Null first, then numbers, then texts as the statements' READER orders them (a reader's
 // order: Ärger beside Arger, before Bauer; letter case never decides).
 bool RowBefore(const RowValue& a, const RowValue& b) {
   const vb::Variant &x = *a.value, &y = *b.value;
   if (x.IsNull() != y.IsNull()) return x.IsNull();
   if (x.IsNull()) return false;
   if (x.IsNumber() && y.IsNumber()) return vb::CDbl(x) < vb::CDbl(y);
-  return db::NoCaseOrder(a.folded, b.folded) < 0;
+  return db::ReaderOrder(a.folded, b.folded) < 0;
 }
 
 }  // namespace
@@ -220,9 +220,9 @@ std::vector<const Reservation*> RowAxis::Entries(const vb::Variant& value) const
     std::stable_sort(entries.begin(), entries.end(), [this](const Reservation* a, const Reservation* b) {
       if (a->start_s != b->start_s) return a->start_s < b->start_s;
       const ReservationTexts &x = TextsOf(*a), &y = TextsOf(*b);
-      const int sign = db::NoCaseOrder(x.sign_key, y.sign_key);
+      const int sign = db::ReaderOrder(x.sign_key, y.sign_key);
       if (sign != 0) return sign < 0;
-      return db::NoCaseOrder(x.name_key, y.name_key) < 0;
+      return db::ReaderOrder(x.name_key, y.name_key) < 0;
     });
   }
   return entries;

@@ -43,7 +43,7 @@ class RowAxis {
   const std::string& Kind() const { return kind_; }
   // The row-kind caption (page text 20, 21, 22 or 23).
   StoredMarkup Caption() const;
-  // The rows, ordered by value (NOCASE texts, queue numbers as numbers; an empty value first).
+  // The rows, ordered by value (texts in the reader's order, queue numbers as numbers; an empty value first).
   std::vector<vb::Variant> Rows() const;
   // The reservations of a row (a Null value: those whose column is Null): in booking order; those
   // of a queue row by start, item and name.

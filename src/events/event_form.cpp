@@ -91,8 +91,8 @@ class FormWriter {
   void GroupRow() {
     if (frame_.Text(4).empty()) return frame_.Blocks.SkipTo("rows end");
     Start(4);
-    db::Recordset groups =
-        frame_.Connection().Execute("SELECT UserGroup from Group_Rights Where UserGroup <> '' ORDER BY UserGroup");
+    db::Recordset groups = frame_.Connection().Execute(
+        "SELECT UserGroup from Group_Rights Where UserGroup <> '' ORDER BY UserGroup COLLATE READER");
     for (; !groups.Eof(); groups.MoveNext()) {
       const std::string group = TrimBlanks(groups.Field(0).ToText());
       BlockCursor pass = frame_.Blocks.Pass();

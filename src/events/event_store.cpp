@@ -44,9 +44,7 @@ std::set<std::string> TickedGroups(db::Connection& connection, std::string_view 
 // Another event than `id` whose name reads as `name` (vb::SameName: letter case and the
 // characters that show nothing aside).
 bool NameOfAnother(db::Connection& connection, std::string_view name, long long id) {
-  return connection
-             .Execute("SELECT count(*) FROM Events WHERE VisibleName(Event) = ? COLLATE NOCASE AND ID <> ?",
-                      vb::VisibleName(name), id)
+  return connection.Execute("SELECT count(*) FROM Events WHERE NameKey(Event) = ? AND ID <> ?", vb::NameKey(name), id)
              .Field(0)
              .LongValue() > 0;
 }
@@ -90,7 +88,7 @@ bool CutColour(std::string_view posted, std::string& colour) {
 }
 
 EventFault PostedEvent(db::Connection& connection, long long id, const EventValues& kept, EventValues& stored) {
-  stored.name = TrimBlanks(Frame::RequestValue("Event").ToText());
+  stored.name = vb::VisibleName(Frame::RequestValue("Event").ToText());  // stored as it reads
   if (vb::IsBlank(stored.name)) return EventFault::kEmptyName;
   if (NameOfAnother(connection, stored.name, id)) return EventFault::kNameTaken;
   if (const EventFault fault = PostedColour(connection, kept.colour, stored.colour); fault != EventFault::kNone) {

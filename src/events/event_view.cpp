@@ -31,9 +31,10 @@ void cevent_view::Heading() {
 
 // The events the owner rule admits, by name, the requested page of twenty.
 void cevent_view::EventList() {
-  items::ListPage list = items::OpenListPage(frame_.Connection(), "Events", "ID, Event, Color, Login_Id",
-                                             frame_.OwnerRule(menu_items::kEvents, "S", "Login_Id"), " ORDER BY Event",
-                                             items::RequestedPage(Frame::QueryStringValue("page")));
+  items::ListPage list =
+      items::OpenListPage(frame_.Connection(), "Events", "ID, Event, Color, Login_Id",
+                          frame_.OwnerRule(menu_items::kEvents, "S", "Login_Id"), " ORDER BY Event COLLATE READER, ID",
+                          items::RequestedPage(Frame::QueryStringValue("page")));
   if (list.record_count > 0) {
     frame_.FontRun();
     frame_.Out.Markup(frame_.Setting("Font_Color"));

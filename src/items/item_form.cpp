@@ -116,8 +116,8 @@ class FormWriter {
   void GroupRow() {
     Label(kGroupRow);
     const std::string& disabled = values_.fields[StoredIndex("Disabled")];
-    db::Recordset groups =
-        frame_.Connection().Execute("SELECT UserGroup from Group_Rights Where UserGroup <> '' ORDER BY UserGroup");
+    db::Recordset groups = frame_.Connection().Execute(
+        "SELECT UserGroup from Group_Rights Where UserGroup <> '' ORDER BY UserGroup COLLATE READER");
     for (; !groups.Eof(); groups.MoveNext()) {
       const std::string group = TrimBlanks(groups.Field(0).ToText());
       BlockCursor pass = frame_.Blocks.Pass();

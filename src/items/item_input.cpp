@@ -36,11 +36,10 @@ std::vector<std::string> LimitColumns(db::Connection& connection) {
 }  // namespace
 
 bool SignTaken(db::Connection& connection, const std::string& sign, std::optional<long long> item_id) {
-  const std::string name = vb::VisibleName(sign);
+  const std::string name = vb::NameKey(sign);
   db::Recordset rows =
-      item_id ? connection.Execute("SELECT ID FROM Aircrafts WHERE VisibleName(Sign) = ? COLLATE NOCASE AND ID <> ?",
-                                   name, *item_id)
-              : connection.Execute("SELECT ID FROM Aircrafts WHERE VisibleName(Sign) = ? COLLATE NOCASE", name);
+      item_id ? connection.Execute("SELECT ID FROM Aircrafts WHERE NameKey(Sign) = ? AND ID <> ?", name, *item_id)
+              : connection.Execute("SELECT ID FROM Aircrafts WHERE NameKey(Sign) = ?", name);
   return !rows.Eof();
 }
 
@@ -73,7 +72,8 @@ std::string StoredValue(std::size_t i, const vb::Variant& posted) {
   const std::string_view column = kStoredColumns[i];
   if (column == kNotes) return NotesValue(posted);
   if (column == kDisabled) return GroupListForm(posted.ToText());
-  const std::string trimmed = TrimBlanks(posted.ToText());
+  // The sign is stored as it reads (vb::VisibleName: composed, nothing invisible).
+  const std::string trimmed = i == kSignIndex ? vb::VisibleName(posted.ToText()) : TrimBlanks(posted.ToText());
   if (vb::IsBlank(trimmed)) return std::string();  // a value that shows nothing is none
   return trimmed;
 }

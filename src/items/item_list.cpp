@@ -16,14 +16,14 @@ namespace pelko::items {
 namespace {
 
 constexpr std::array<SortKey, 8> kSortKeys = {{
-    {"Sign_Up", " ORDER BY Sign DESC"},
-    {"Sign_Down", " ORDER BY Sign"},
-    {"Type_Up", " ORDER BY Type DESC"},
-    {"Type_Down", " ORDER BY Type"},
-    {"In_Duty_Up", " ORDER BY In_Duty DESC"},
-    {"In_Duty_Down", " ORDER BY In_Duty"},
-    {"Class_Up", " ORDER BY Class DESC"},
-    {"Class_Down", " ORDER BY Class"},
+    {"Sign_Up", " ORDER BY Sign COLLATE READER DESC, ID DESC"},
+    {"Sign_Down", " ORDER BY Sign COLLATE READER, ID"},
+    {"Type_Up", " ORDER BY Type COLLATE READER DESC, ID DESC"},
+    {"Type_Down", " ORDER BY Type COLLATE READER, ID"},
+    {"In_Duty_Up", " ORDER BY In_Duty COLLATE READER DESC, ID DESC"},
+    {"In_Duty_Down", " ORDER BY In_Duty COLLATE READER, ID"},
+    {"Class_Up", " ORDER BY Class COLLATE READER DESC, ID DESC"},
+    {"Class_Down", " ORDER BY Class COLLATE READER, ID"},
 }};
 constexpr std::string_view kDefaultKey = "Sign_Down";
 // The words that name a column's two sort links after its caption ("sort descending").

@@ -60,7 +60,8 @@ void creport_gen::ReportChoice() {
 // One entry per distinct name of the language; the chosen one marked.
 void creport_gen::ReportList() {
   frame_.Connection().ForEachRow("SELECT ReportName" + language_ + " FROM Reports WHERE ReportName" + language_ +
-                                     " <> '' GROUP BY ReportName" + language_ + " ORDER BY ReportName" + language_,
+                                     " <> '' GROUP BY ReportName" + language_ + " ORDER BY ReportName" + language_ +
+                                     " COLLATE READER",
                                  {}, [&](const db::RowView& row) {
                                    const std::string stored(row.Text(0));
                                    BlockCursor pass = frame_.Blocks.Pass();

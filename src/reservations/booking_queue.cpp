@@ -206,7 +206,7 @@ void RecomputeRows(db::Connection& connection, const std::string& sql, std::span
   std::vector<QueueRow> rows;
   std::vector<std::pair<std::optional<long long>, std::optional<long long>>> current;  // QueueNr, QueueRefId
   // Rows whose Sign compares equal as the database compares text share one item number.
-  std::unordered_map<std::u32string, long long> items;
+  std::unordered_map<std::string, long long> items;
   std::unordered_map<std::string, long long, TextHash, std::equal_to<>> item_of_sign;
   auto optional_integer = [](const db::RowView& row, int column) {
     return row.IsNull(column) ? std::nullopt : std::optional<long long>(row.Integer(column));
@@ -320,7 +320,7 @@ struct ItemToPlace {
 // text), with the span the record of periods gives; named items that the record does not name
 // are placed whole.
 std::vector<ItemToPlace> ItemsToPlace(db::Connection& connection, std::span<const std::string> named) {
-  std::map<std::u32string, ItemToPlace> items;
+  std::map<std::string, ItemToPlace> items;
   connection.ForEachRow("SELECT Sign FROM Queue_Changes", {}, [&](const db::RowView& row) {
     items.try_emplace(db::NoCaseKey(row.Text(0)), ItemToPlace{std::string(row.Text(0)), std::nullopt});
   });

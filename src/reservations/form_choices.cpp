@@ -4,6 +4,7 @@
 #include "frame/colours.h"
 #include "frame/frame.h"
 #include "frame/group_lists.h"
+#include "frame/member_order.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
@@ -43,11 +44,10 @@ Requester FindRequester(Frame& frame) {
 
 std::vector<std::string> ChoosablePersons(Frame& frame) {
   const SqlCondition filter = frame.OwnerRule(menu_items::kUsers, "S", "Login_Id", kUserNameExpression);
-  db::Recordset rows =
-      frame.Connection().ExecuteWith("SELECT " + std::string(kUserNameExpression) +
-                                         " AS Name FROM Users WHERE UserType = 'realuser' AND " + filter.text +
-                                         " ORDER BY " + std::string(kUserNameExpression) + " COLLATE NOCASE",
-                                     filter.parameters);
+  db::Recordset rows = frame.Connection().ExecuteWith("SELECT " + std::string(kUserNameExpression) +
+                                                          " AS Name FROM Users WHERE UserType = 'realuser' AND " +
+                                                          filter.text + MemberOrder(),
+                                                      filter.parameters);
   std::vector<std::string> names;
   for (; !rows.Eof(); rows.MoveNext()) names.push_back(RightTrimmed(rows.Field("Name")));
   return names;
@@ -73,7 +73,7 @@ bool IsChoosablePerson(Frame& frame, std::string_view name) {
 std::vector<EventChoice> EventChoices(Frame& frame, std::string_view group) {
   const SqlCondition filter = frame.OwnerRule(menu_items::kEvents, "S", "Login_Id");
   db::Recordset rows = frame.Connection().ExecuteWith("SELECT Event, Color, Disabled FROM Events WHERE " + filter.text +
-                                                          " ORDER BY Event",
+                                                          " ORDER BY Event COLLATE READER, ID",
                                                       filter.parameters);
   std::vector<EventChoice> events;
   for (; !rows.Eof(); rows.MoveNext()) {
@@ -86,7 +86,7 @@ std::vector<EventChoice> EventChoices(Frame& frame, std::string_view group) {
 std::vector<ItemChoice> ItemChoices(Frame& frame, std::string_view group) {
   const SqlCondition filter = frame.OwnerRule(menu_items::kItems, "S", "Login_Id");
   db::Recordset rows = frame.Connection().ExecuteWith("SELECT * FROM Aircrafts WHERE Sign <> '' AND " + filter.text +
-                                                          " ORDER BY Sign, Type, Disabled, Notes",
+                                                          " ORDER BY Sign COLLATE READER, Type, Disabled, Notes, ID",
                                                       filter.parameters);
   std::vector<ItemChoice> items;
   for (; !rows.Eof(); rows.MoveNext()) {

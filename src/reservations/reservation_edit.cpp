@@ -170,7 +170,7 @@ void creservation_edit::EventRow() {
   bool chosen = false;
   const SqlCondition owner = frame_.OwnerRule(menu_items::kEvents, "S", "Login_Id");
   db::Recordset events = frame_.Connection().ExecuteWith("SELECT Event, Color, Disabled FROM Events WHERE " +
-                                                             owner.text + " ORDER BY Event",
+                                                             owner.text + " ORDER BY Event COLLATE READER, ID",
                                                          owner.parameters);
   for (; !events.Eof(); events.MoveNext()) {
     const std::string colour = ValidColour(Trimmed(events.Field("Color")));
@@ -205,7 +205,7 @@ void creservation_edit::ItemRow() {
   std::vector<std::vector<DetailRow>> details;
   const SqlCondition owner = frame_.OwnerRule(menu_items::kItems, "S", "Login_Id");
   db::Recordset items = connection.ExecuteWith("SELECT * FROM Aircrafts WHERE Sign <> '' AND " + owner.text +
-                                                   " ORDER BY Sign, Type, Disabled, Notes",
+                                                   " ORDER BY Sign COLLATE READER, Type, Disabled, Notes, ID",
                                                owner.parameters);
   for (; !items.Eof(); items.MoveNext()) {
     const vb::Variant sign = items.Field("Sign");

@@ -29,7 +29,7 @@ namespace pelko::reservations {
 // The first id of every text, by its NOCASE key; and by every text as stored, the id its key
 // finds (a row's text is most often one of them as stored, found without working out its key).
 struct IdsByText {
-  std::map<std::u32string, long long> ids;
+  std::map<std::string, long long> ids;
   std::map<std::string, long long, std::less<>> as_stored;
 
   // The id of a text value; none for Null, a value that is no text or a text no record has.

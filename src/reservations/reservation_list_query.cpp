@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "frame/data_model/order_keys.h"
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -18,23 +19,25 @@
 namespace pelko::reservations {
 namespace {
 
+// Names, items and events stand in the reader's order by their sort key columns
+// (frame/data_model/order_keys.h), along the indexes of seed/sql/08_list_order.sql.
 struct SortKey {
   std::string_view key;
   std::string_view clause;
 };
 constexpr SortKey kSortKeys[] = {
-    {"Reservation_Name_Up", "Reservation_Name DESC, Date_Start DESC, Sign"},
-    {"Reservation_Name_Down", "Reservation_Name, Date_Start DESC, Sign"},
-    {"Date_Start_Up", "Date_Start DESC, Reservation_Name, Sign"},
-    {"Date_Start_Down", "Date_Start, Reservation_Name, Sign"},
-    {"Date_End_Up", "Date_End DESC, Reservation_Name, Sign"},
-    {"Date_End_Down", "Date_End, Reservation_Name, Sign"},
-    {"Sign_Up", "Sign DESC, Reservation_Name"},
-    {"Sign_Down", "Sign, Reservation_Name"},
-    {"Event_Up", "Event DESC, Reservation_Name"},
-    {"Event_Down", "Event, Reservation_Name"},
+    {"Reservation_Name_Up", "Name_Order DESC, Date_Start DESC, Sign_Order"},
+    {"Reservation_Name_Down", "Name_Order, Date_Start DESC, Sign_Order"},
+    {"Date_Start_Up", "Date_Start DESC, Name_Order, Sign_Order"},
+    {"Date_Start_Down", "Date_Start, Name_Order, Sign_Order"},
+    {"Date_End_Up", "Date_End DESC, Name_Order, Sign_Order"},
+    {"Date_End_Down", "Date_End, Name_Order, Sign_Order"},
+    {"Sign_Up", "Sign_Order DESC, Name_Order"},
+    {"Sign_Down", "Sign_Order, Name_Order"},
+    {"Event_Up", "Event_Order DESC, Name_Order"},
+    {"Event_Down", "Event_Order, Name_Order"},
 };
-constexpr std::string_view kDefaultClause = "Date_End DESC, Reservation_Name";
+constexpr std::string_view kDefaultClause = "Date_End DESC, Name_Order";
 
 // The columns one search column names; "All" searches these five.
 constexpr std::string_view kSearchColumns[] = {"Reservation_Name", "Date_Start", "Date_End", "Sign", "Event"};
@@ -310,6 +313,7 @@ SqlCondition PageRowsStatement(const SqlCondition& rows_where, std::string_view 
 }
 
 ListPage ReadListPage(db::Connection& connection, const Frame& frame, const ListState& state) {
+  data_model::FillOrderKeysBefore(connection);  // the sort keys of rows written without them
   const SqlCondition where = ListWhereClause(frame, state);
   const std::string order = OrderClause(state);
   // A search's first page is found as any list's (its count kept per condition, its rows walked

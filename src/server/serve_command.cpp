@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "frame/administrator.h"
+#include "frame/data_model/order_keys.h"
 #include "frame/data_model/schema.h"
 #include "frame/data_model/seed.h"
 #include "frame/group_lists.h"
@@ -35,6 +36,7 @@
 #include "platform/mail/smtp_queue_worker.h"
 #include "platform/vb/regional.h"
 #include "server/commands.h"
+#include "users/user_form_store.h"
 
 namespace server {
 
@@ -63,18 +65,22 @@ class EventsIntoRequestLog {
 };
 
 // A database made by an earlier version gets the columns that pages now write, the indexes
-// that they rely on for their speed, the record of changed queues, group names and item values in their plain
-// form, and its indexes of texts are rebuilt when they were built in another order than the one
-// NOCASE sorts in now.
+// that they rely on for their speed, the record of changed queues, group names and item values in
+// their plain form, and its indexes are rebuilt once in SQLite's own order where an earlier build
+// wrote them in an order of its own.
 void AddMissingIndexes(const std::filesystem::path& database) {
   db::Connection connection;
   connection.OpenFile(database, false);
   data_model::EnsureColumns(connection);
+  data_model::DropTextOrderIndexes(connection);  // the list reads by its sort keys now
+  data_model::EnsureStandardOrder(connection);   // indexes in SQLite's own order, once for an older file
   data_model::EnsureIndexes(connection);
+  data_model::FillOrderKeys(connection);  // before their indexes: a new column is filled at once
+  data_model::FillLoginKeys(connection);
   data_model::EnsureSchemaScripts(connection);  // the list's indexes, the record of changed queues
   pelko::EnsurePlainGroupNames(connection);
   pelko::items::EnsurePlainItemValues(connection);
-  data_model::EnsureNoCaseOrder(connection);  // indexes of texts in the order NOCASE sorts now
+  pelko::users::EnsureStoredLoginIds(connection);  // ids an earlier version stored as typed
   connection.Close();
 }
 

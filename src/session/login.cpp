@@ -93,8 +93,21 @@ bool clogin::FixedAdministratorMatches() const {
   return settings && AdministratorPasswordAccepts(settings->admin_password_hash, password_);
 }
 
+namespace {
+
+// The users whose login id is the typed one (vb::SameName), through the index of the ids' keys
+// (Users.Login_Key, frame/data_model/order_keys.h); a row without a key (another program wrote
+// its id) is compared by the key of its id made here.
+db::Recordset UsersOfLoginId(db::Connection& connection, std::string_view typed) {
+  return connection.Execute(
+      "SELECT * FROM Users WHERE Login_Key = ?1 OR (Login_Key IS NULL AND NameKey(Login_Id) = ?1) ORDER BY ID",
+      vb::NameKey(typed));
+}
+
+}  // namespace
+
 void clogin::CheckUsersRows() {
-  db::Recordset rows = frame_.Connection().Execute("SELECT * FROM Users WHERE Login_Id = ? ORDER BY ID", id_);
+  db::Recordset rows = UsersOfLoginId(frame_.Connection(), id_);
   frame_.Blocks.JumpTo("users rows");
   if (rows.Eof()) {
     rows.Close();

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "frame/stored_text.h"
-#include "platform/value/ascii.h"
+#include "platform/vb/strings.h"
 
 namespace pelko {
 namespace {
@@ -24,7 +24,7 @@ std::chrono::milliseconds WaitAfter(int failures, int free) {
 
 }  // namespace
 
-std::string LoginIdKey(std::string_view login_id) { return platform::AsciiLower(TrimBlanks(login_id)); }
+std::string LoginIdKey(std::string_view login_id) { return vb::NameKey(login_id); }
 
 SignInThrottle::SignInThrottle(SteadyClock clock)
     : by_pair_(kFailureWindow, kMostKeys, clock),

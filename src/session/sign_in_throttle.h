@@ -138,7 +138,8 @@ class ResetAttemptLimits {
 SignInThrottle& SharedSignInThrottle();
 ResetAttemptLimits& SharedResetAttemptLimits();
 
-// The key of a login id: blanks at both ends cut, ASCII letters lowered, as the database compares ids.
+// The key of a login id: vb::NameKey, the identity by which sign-in finds the id (every letter case,
+// composed or not, invisible characters and blanks at either end aside: one count for them all).
 std::string LoginIdKey(std::string_view login_id);
 
 }  // namespace pelko

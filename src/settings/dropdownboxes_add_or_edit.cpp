@@ -93,8 +93,9 @@ void cdropdownboxes_add_or_edit::Chooser() {
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting(kBright)), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color"))});
   const std::string column = "DropDownBoxName" + frame_.Language();
-  db::Recordset names = frame_.Connection().Execute("SELECT " + column + " FROM DropDownValues WHERE " + column +
-                                                    " <> '' GROUP BY " + column + " ORDER BY " + column);
+  db::Recordset names =
+      frame_.Connection().Execute("SELECT " + column + " FROM DropDownValues WHERE " + column + " <> '' GROUP BY " +
+                                  column + " ORDER BY " + column + " COLLATE READER");
   for (; !names.Eof(); names.MoveNext()) {
     const std::string stored = names.Field(0).ToText();
     const std::size_t end_mark = stored.find(kTextListEnd);

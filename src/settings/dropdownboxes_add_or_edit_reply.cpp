@@ -27,10 +27,8 @@ bool NamesAdministratorGroup(std::string_view value) { return vb::SameName(value
 // A group other than `except` whose name reads as `name` (vb::SameName).
 bool GroupNamed(db::Connection& connection, std::string_view name, std::string_view except) {
   return !connection
-              .Execute(
-                  "SELECT UserGroup FROM Group_Rights WHERE VisibleName(UserGroup) = ? COLLATE NOCASE AND "
-                  "UserGroup <> ?",
-                  vb::VisibleName(name), std::string(except))
+              .Execute("SELECT UserGroup FROM Group_Rights WHERE NameKey(UserGroup) = ? AND UserGroup <> ?",
+                       vb::NameKey(name), std::string(except))
               .Eof();
 }
 
@@ -55,7 +53,8 @@ void cdropdownboxes_add_or_edit_reply::ReadPost() {
   box_name_ = settings::StoredBoxText(Frame::RequestValue("DropDownBoxName"));
   if (settings::IsColumn(posted_column_, "UserGroup")) {
     old_value_ = settings::StoredGroupName(Frame::RequestValue("DropDownBoxNameValues"));
-    new_value_ = settings::StoredGroupName(Frame::RequestValue("DropDownBoxAdd_or_Update"));
+    // A new name is stored as it reads (vb::VisibleName: composed, nothing invisible).
+    new_value_ = vb::VisibleName(Frame::RequestValue("DropDownBoxAdd_or_Update").ToText());
   } else {
     old_value_ = settings::StoredValue(Frame::RequestValue("DropDownBoxNameValues"));
     new_value_ =

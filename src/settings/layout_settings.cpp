@@ -107,7 +107,7 @@ void clayout_settings::SkinFormRows() {
 // Every named skin once per row, trimmed, in name order; the marked one chosen.
 void clayout_settings::SkinChooser() {
   db::Recordset skins = frame_.Connection().Execute(
-      "SELECT Skin_Name, Skin_Selected FROM Program_Settings WHERE Skin_Name <> '' ORDER BY Skin_Name");
+      "SELECT Skin_Name, Skin_Selected FROM Program_Settings WHERE Skin_Name <> '' ORDER BY Skin_Name COLLATE READER");
   for (; !skins.Eof(); skins.MoveNext()) {
     const vb::Variant selected = skins.Field(1);
     const bool marked = !selected.IsNull() && vb::CDbl(selected) != 0;

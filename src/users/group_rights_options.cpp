@@ -33,7 +33,7 @@ struct KeptGroups {
 // (?1; a Null on either side differs).
 constexpr std::string_view kEveryGroupSql =
     "SELECT v.Rights, g.UserGroup FROM Change_Counters v LEFT JOIN Group_Rights g "
-    "ON (v.Rights = ?1) IS NOT 1 AND g.UserGroup <> '' AND g.UserGroup IS NOT NULL ORDER BY g.UserGroup";
+    "ON (v.Rights = ?1) IS NOT 1 AND g.UserGroup <> '' AND g.UserGroup IS NOT NULL ORDER BY g.UserGroup COLLATE READER";
 
 class GroupNamesReader {
  public:
@@ -56,7 +56,7 @@ std::vector<std::string> OfferedGroups(Frame& frame) {
     return *names;
   }
   db::Recordset rows = frame.Connection().Execute(
-      "SELECT UserGroup FROM Group_Rights WHERE UserGroup = ? AND UserGroup <> '' ORDER BY UserGroup",
+      "SELECT UserGroup FROM Group_Rights WHERE UserGroup = ? AND UserGroup <> '' ORDER BY UserGroup COLLATE READER",
       frame.RequestGroup);
   std::vector<std::string> groups;
   for (; !rows.Eof(); rows.MoveNext()) groups.push_back(TrimBlanks(rows.Field(0).ToText()));

@@ -177,9 +177,9 @@ void cgroup_settings::StandardOptions() {
   }
   db::Recordset rows = frame_.Connection().Execute(
       full_view ? "SELECT UserGroup, StandardGroup FROM Group_Rights WHERE UserGroup <> '' AND UserGroup IS NOT NULL "
-                  "ORDER BY UserGroup"
+                  "ORDER BY UserGroup COLLATE READER"
                 : "SELECT UserGroup, StandardGroup FROM Group_Rights WHERE StandardGroup = 1 AND UserGroup <> '' "
-                  "ORDER BY UserGroup");
+                  "ORDER BY UserGroup COLLATE READER");
   for (; !rows.Eof(); rows.MoveNext()) {
     BlockCursor pass = frame_.Blocks.Pass();
     const vb::Variant flag = rows.Field(1);

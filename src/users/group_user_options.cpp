@@ -2,6 +2,7 @@
 #include "users/group_user_options.h"
 
 #include "frame/counted_read.h"
+#include "frame/member_order.h"
 #include "platform/db/connection.h"
 #include "session/identity.h"
 
@@ -22,7 +23,7 @@ std::string ListSql(bool without_empty_lastname, const SqlCondition& condition) 
   return "SELECT v.Users, u.ID, u.Lastname, u.Firstname, u.Middlename FROM Table_Changes v LEFT JOIN Users u "
          "ON u.UserGroup = CASE WHEN v.Users = ?1 THEN NULL ELSE ?2 END" +
          std::string(without_empty_lastname ? " AND u.Lastname <> ''" : "") + " AND " + condition.text +
-         " ORDER BY u.Lastname, u.Firstname, u.Middlename";
+         MemberOrder("u.");
 }
 
 class OptionsReader {

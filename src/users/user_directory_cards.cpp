@@ -1,4 +1,5 @@
 // src/users/user_directory_cards.cpp: the directory's card layout: one address card per shown user.
+#include "frame/member_order.h"
 #include "frame/session_names.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -168,7 +169,7 @@ void CardLayout(Frame& frame, const DirectoryState& state) {
   db::Recordset rows = frame.Connection().ExecuteWith(
       "SELECT ID, Login_Id, Lastname, Firstname, Middlename, UserType, Address_1, Address_2, Zip_Code, City, Canton, "
       "Phone_Business, Phone_Private, Fax, Email_1, Email_2, URL_1, URL_2 FROM Users" +
-          where + std::string(kAscendingOrder),
+          where + MemberOrder(),
       letter_too.parameters);
   const DirectoryReader reader = ReaderOf(frame);
   RowSettings settings(frame);

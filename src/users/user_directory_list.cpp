@@ -1,6 +1,7 @@
 // src/users/user_directory_list.cpp: the directory's list layout: one table row per shown user, sortable by name.
 #include <utility>
 
+#include "frame/member_order.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "users/user_directory_layouts.h"
@@ -163,7 +164,7 @@ void ListLayout(Frame& frame, const DirectoryState& state) {
   db::Recordset rows = frame.Connection().ExecuteWith(
       "SELECT ID, Lastname, Firstname, Middlename, Login_Id, UserType, Phone_Private, Phone_Business, Email_1 "
       "FROM Users" +
-          where + std::string(DirectoryOrder(state)),
+          where + DirectoryOrder(state),
       letter_too.parameters);
   RowPen pen(frame, frame.Blocks);
   // The message when the condition finds no user at all (a letter without users shows the header).

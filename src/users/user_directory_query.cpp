@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "frame/member_order.h"
 #include "frame/stored_text.h"
 #include "platform/collation/reader_order.h"
 #include "platform/db/connection.h"
@@ -76,9 +77,7 @@ SqlCondition DirectoryCondition(const DirectoryState& state) {
   return {std::string(column) + " LIKE ?", {pattern}};
 }
 
-std::string_view DirectoryOrder(const DirectoryState& state) {
-  return state.orderby == "Name_Up" ? " ORDER BY Lastname DESC, Firstname DESC, Middlename DESC" : kAscendingOrder;
-}
+std::string DirectoryOrder(const DirectoryState& state) { return MemberOrder("", state.orderby == "Name_Up"); }
 
 SqlCondition LetterCondition(const DirectoryState& state) {
   if (state.view == "ALLE" || state.view.empty()) return {};

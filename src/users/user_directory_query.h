@@ -51,9 +51,8 @@ DirectoryState ReadDirectoryState();
 // "(1 = 0)" (nobody).
 SqlCondition DirectoryCondition(const DirectoryState& state);
 
-// " ORDER BY Lastname DESC, Firstname DESC, Middlename DESC" for "Name_Up", else ascending.
-std::string_view DirectoryOrder(const DirectoryState& state);
-inline constexpr std::string_view kAscendingOrder = " ORDER BY Lastname, Firstname, Middlename";
+// The members' one order (frame/member_order.h), descending for "Name_Up", else ascending.
+std::string DirectoryOrder(const DirectoryState& state);
 
 // The part of LetterFilter that the user query can test first, so that the rows of other letters
 // are never read: for a view other than "ALLE" and "", "BeginsWithLetter(Lastname, ?)" with the

@@ -1,6 +1,10 @@
 // src/users/user_form_store.cpp: the posted user, its checks, the update with its rename cascade and the insert.
 #include "users/user_form_store.h"
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "frame/administrator.h"
 #include "frame/frame.h"
 #include "frame/group_lists.h"
@@ -8,6 +12,7 @@
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/log/event_log.h"
 #include "platform/value/runtime_error.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
@@ -37,6 +42,9 @@ std::string TextOf(const vb::Variant& value) {
 // nothing (vb::IsBlank), so that no name or login id holds only a tab or a zero-width space.
 std::string PlainValue(const PostedUser& posted, std::string_view column) {
   if (column == "InformMeAbout" || column == "InformOthersAbout") return vb::WithoutBlanks(posted.Value(column));
+  // A login id and a name are stored as they read (vb::VisibleName: composed, nothing invisible).
+  if (column == "Login_Id" || column == "Firstname" || column == "Middlename" || column == "Lastname")
+    return vb::VisibleName(posted.Value(column));
   const std::string value = posted.Trimmed(column);
   return vb::IsBlank(value) ? std::string() : value;
 }
@@ -258,6 +266,7 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
       set.Set(column, vb::Variant(TrimBlanks(NotesEscaping(vb::Variant(posted.Value(column))))));
     } else {
       set.Set(column, vb::Variant(PlainValue(posted, column)));
+      if (column == "Login_Id") set.Set("Login_Key", vb::Variant(vb::NameKey(PlainValue(posted, column))));
     }
   }
   if (result.language_written) set.Set("UserLanguage", vb::Variant(editor.language));
@@ -319,6 +328,7 @@ UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const
       set.Set(column, vb::Variant(TrimBlanks(NotesEscaping(vb::Variant(posted.Value(column))))));
     } else {
       set.Set(column, vb::Variant(PlainValue(posted, column)));
+      if (column == "Login_Id") set.Set("Login_Key", vb::Variant(vb::NameKey(PlainValue(posted, column))));
     }
     if (column == "Country") set.Set("UserLanguage", vb::Variant(editor.language));
   }
@@ -327,6 +337,36 @@ UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const
   connection.ExecuteWith(set.InsertSql("Users"), set.Values());
   transaction.Commit();
   return check;
+}
+
+int EnsureStoredLoginIds(db::Connection& connection) {
+  struct Stored {
+    long long id;
+    std::string login_id;
+  };
+  std::vector<Stored> users;
+  std::map<std::string, int> holders;  // by vb::NameKey
+  for (db::Recordset rows = connection.Execute("SELECT ID, Login_Id FROM Users WHERE Login_Id IS NOT NULL");
+       !rows.Eof(); rows.MoveNext()) {
+    users.push_back({rows.Field(0).LongValue(), rows.Field(1).ToText()});
+    ++holders[vb::NameKey(users.back().login_id)];
+  }
+  int rewritten = 0;
+  for (const Stored& user : users) {
+    const std::string plain = vb::VisibleName(user.login_id);
+    if (plain == user.login_id || plain.empty()) continue;
+    if (holders[vb::NameKey(user.login_id)] > 1) {
+      platform::LogEvent("login id of user " + std::to_string(user.id) +
+                         " left as stored: another user's id is the same name");
+      continue;
+    }
+    db::Transaction transaction = connection.BeginTransaction();
+    connection.Execute("UPDATE Users SET Login_Id = ?, Login_Key = ? WHERE ID = ?", plain, vb::NameKey(plain), user.id);
+    CarryLoginId(connection, user.login_id, plain);
+    transaction.Commit();
+    ++rewritten;
+  }
+  return rewritten;
 }
 
 }  // namespace pelko::users

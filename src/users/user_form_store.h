@@ -164,4 +164,11 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
 // one transaction.
 UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const Editor& editor);
 
+// Run by `serve` when it opens the file: a login id an earlier version stored otherwise than it
+// reads (decomposed, an invisible character inside or at an end) is stored as it reads
+// (vb::VisibleName), with the writer stamps that carry it, where no other user's id is the same
+// name (vb::SameName); an id that is is left as it stands and logged. Each id in one write
+// transaction. The number of ids rewritten.
+int EnsureStoredLoginIds(db::Connection& connection);
+
 }  // namespace pelko::users

@@ -63,14 +63,17 @@ TEST_F(KeptPeriods, ADatabaseMadeBeforeTheCounterGetsIt) {
     other.Run(std::string("DROP TRIGGER Count_Reservations_") + event);
   db::CloseIdleHandles(site_.DatabaseFile());
 
+  // Each write after the page made the counter anew is another run of the program (as the sqlite3
+  // tool's would be): SQLite 3.40 fails the first UPDATE of a handle whose schema is older than
+  // the file's when the table has a trigger on the updated columns ("no such table").
   ASSERT_NE(Boss().find("HB-ABC"), std::string::npos);
-  other.Run("UPDATE Reservations SET Sign = 'HB-NEW'");
+  OtherProgram(site_.DatabaseFile()).Run("UPDATE Reservations SET Sign = 'HB-NEW'");
   EXPECT_NE(Boss().find("HB-NEW"), std::string::npos);
 
   // A trigger lost later (a table made anew by another program) is made again by the next request.
   other.Run("DROP TRIGGER Count_Reservations_UPDATE");
   EXPECT_NE(Boss().find("HB-NEW"), std::string::npos);
-  other.Run("UPDATE Reservations SET Sign = 'HB-TWO'");
+  OtherProgram(site_.DatabaseFile()).Run("UPDATE Reservations SET Sign = 'HB-TWO'");
   EXPECT_NE(Boss().find("HB-TWO"), std::string::npos);
 }
 

@@ -34,6 +34,7 @@
 #include "support/served_form.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
+#include "support/other_program.h"
 #include "support/pelko_command.h"
 #include "support/site_server.h"
 
@@ -286,8 +287,9 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
     db::Connection connection;
     connection.OpenFile(database);
     connection.Execute("DROP INDEX Reservations_Date_Start");
-    // Its indexes of texts were built in the order of an earlier version.
-    connection.Execute("UPDATE Text_Order SET Version = 'earlier'");
+    // An earlier build's file: its indexes of texts were built in an order of its own.
+    connection.Execute("DROP TABLE Standard_Order");
+    connection.Execute("CREATE TABLE Text_Order (Version TEXT)");
     // An earlier version's edit stored an aircraft's sign and type with markers, its bookings
     // following the sign; another marked sign reads as one that a third aircraft bears.
     connection.Execute(
@@ -306,7 +308,8 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
   EXPECT_EQ(index_count(), 1);
   db::Connection connection;
   connection.OpenFile(database);
-  EXPECT_EQ(connection.Execute("SELECT Version FROM Text_Order").Field(0).ToText(), db::NoCaseOrderVersion());
+  EXPECT_FALSE(connection.HasTable("Text_Order"));
+  EXPECT_TRUE(connection.HasTable("Standard_Order"));
   // The marked values are as typed, the bookings with their sign; the sign whose plain form the
   // third aircraft bears keeps its markers and its bookings (its type is made plain).
   EXPECT_EQ(connection.Execute("SELECT group_concat(Sign || '|' || Type || '|' || Notes, ' / ') FROM Aircrafts")
@@ -316,6 +319,34 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
   EXPECT_EQ(connection.Execute("SELECT group_concat(Sign, ' ') FROM Reservations").Field(0).ToText(),
             "D-O'K&M HB-X#:#Y");
   connection.Close();
+  fs::remove_all(dir);
+}
+
+// A file an earlier build wrote as the club typed: a login id with an invisible character or a
+// decomposed letter is stored as it reads when serve opens the file, with the bookings it stamps;
+// one that would then be another member's id is left as it stands. The stock sqlite3 tool finds
+// the file sound afterwards.
+TEST(ServeCommand, LoginIdsStoredAsTypedAreStoredAsTheyReadOnOpen) {
+  fs::path dir = fs::temp_directory_path() / ("serve_names_test_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const std::string config = InitSiteWithLogFile(dir, {"default.asp"});
+  const fs::path database = dir / "site" / "database" / "Reservation.mdb";
+  {
+    testing_support::OtherProgram earlier(database);
+    earlier.Run(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname) VALUES ('bert\xE2\x80\x8B', 'Bert', 'Bo'), "
+        "('Mu\xCC\x88ller', 'M\xC3\xBCller', 'Hans'), ('dora\xC2\xA0', 'Dora', 'Di'), ('dora', 'Dora', 'Dan'); "
+        "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign) VALUES ('Bert, Bo', 'bert\xE2\x80\x8B', 'HB-A')");
+  }
+  ServeProcess server({"--config", config, "--site", (dir / "site").string(), "--port", "0"});
+  ASSERT_NE(PortOf(server.FirstLine()), 0);
+  EXPECT_EQ(server.Stop().first, 0);
+  testing_support::OtherProgram after(database);
+  EXPECT_EQ(after.Rows("SELECT Login_Id FROM Users WHERE Lastname IN ('Bert', 'M\xC3\xBCller') ORDER BY Lastname"),
+            "bert\nM\xC3\xBCller");
+  EXPECT_EQ(after.Rows("SELECT Login_Id FROM Reservations"), "bert");
+  EXPECT_EQ(after.Rows("SELECT count(*) FROM Users WHERE Login_Id = 'dora\xC2\xA0'"), "1") << "left: dora's id";
+  EXPECT_EQ(testing_support::SqliteTool(database, "PRAGMA integrity_check"), "ok");
   fs::remove_all(dir);
 }
 

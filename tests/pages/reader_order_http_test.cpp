@@ -27,11 +27,13 @@ struct Member {
   const char* first;
 };
 
-// In the order a reader expects.
+// In the order a reader expects; a tie of the reader's order (Strauß and Strauss) broken alike on
+// every page, and a name whose initial has no base letter A to Z (Þ) after them all.
 constexpr Member kMembers[] = {{"adams", "Amy"},   {"Ärger", "Ulrich"},  {"Baker", "Bob"},    {"Ecuyer", "Luc"},
                                {"Éluard", "Paul"}, {"Müller", "Hans"},   {"Muñoz", "Ana"},    {"Núñez", "Begoña"},
                                {"Øberg", "Ola"},   {"Œuvray", "Éloïse"}, {"Öztürk", "Deniz"}, {"Rossi", "Niccolò"},
-                               {"Ròsso", "Lia"},   {"Zeller", "Zoe"},    {"Zúñiga", "Inés"}};
+                               {"Ròsso", "Lia"},   {"Strauß", "Sepp"},   {"Strauss", "Sven"}, {"Zeller", "Zoe"},
+                               {"Zúñiga", "Inés"}, {"Þórsdóttir", "Sif"}};
 constexpr const char* kSigns[] = {"Alpha", "ärtemis", "Delta", "Écho", "Öskar", "Zulu"};
 constexpr const char* kEvents[] = {"Ärztetag", "Ballon", "Écolage", "Eis", "Øresund", "Zeltlager"};
 
@@ -58,7 +60,7 @@ void AddClub(const testing_support::FixtureSite& site) {
     site.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES (?, '#006400', 'boss')", kEvents[(i * 5) % 6]);
   }
   for (std::size_t i = 0; i < kCount; ++i) {
-    const std::size_t m = (i * 4) % kCount;
+    const std::size_t m = (i * 5) % kCount;
     const std::string hour = std::to_string(6 + i % 12);
     site.Execute(
         "INSERT INTO Reservations (Login_Id, Reservation_Name, Sign, Event, Date_Start, Date_End, QueueNr, QTimer) "
@@ -164,6 +166,8 @@ TEST_F(ReaderOrderHttp, TheDirectorysLettersListTheNamesFiledUnderThem) {
       {"O", {"Øberg, Ola", "Œuvray, Éloïse", "Öztürk, Deniz"}},
       {"R", {"Rossi, Niccolò", "Ròsso, Lia"}},
       {"Z", {"Zeller, Zoe", "Zúñiga, Inés"}},
+      {"S", {"Strauß, Sepp", "Strauss, Sven"}},
+      {"T", {"Þórsdóttir, Sif"}},
       {"B", {"Baker, Bob"}},
       {"C", {}},
   };

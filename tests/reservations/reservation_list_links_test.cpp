@@ -115,7 +115,7 @@ TEST_F(ListLinks, EveryRowFindsWhatTheDatabaseFinds) {
   } const rows[] = {
       {"Doe, Jane", "HB-A"},           // exact, each the first of two that compare equal
       {"doe, JANE", "hb-A"},           // other letter case
-      {"éCLAIR, anne marie", "hb-é"},  // letters beyond ASCII in other case
+      {"éCLAIR, anne marie", "hb-é"},  // letters beyond ASCII in other case: other texts to NOCASE
       {",", ""},                       // a user of no name parts; the empty sign
       {"Pad, Al", "HB-B"},             // blanks trimmed off the display name, not off a sign
       {"  Pad, Al", "HB-B "},          // the row's own blanks count
@@ -128,7 +128,7 @@ TEST_F(ListLinks, EveryRowFindsWhatTheDatabaseFinds) {
   const std::vector<std::string> expected = ByTheDatabase();
   EXPECT_EQ(ByThePage(), expected);
   // Spelled out, so that the database's answer is the one meant.
-  EXPECT_EQ(expected, (std::vector<std::string>{"1: 1 1", "2: 1 1", "3: 5 4", "4: 6 5", "5: 7 null", "6: null 6",
+  EXPECT_EQ(expected, (std::vector<std::string>{"1: 1 1", "2: 1 1", "3: null null", "4: 6 5", "5: 7 null", "6: null 6",
                                                 "7: 8 null", "8: null null", "9: null null", "10: 1 1"}));
 }
 
@@ -148,7 +148,7 @@ TEST_F(ListLinks, EveryEventFindsWhatTheDatabaseFinds) {
       nullptr,    // no event: the colour of the empty name
       "",         // the empty name
       "Tour",     // an event without colour
-      "éLAN",     // letters beyond ASCII in other case; a colour name
+      "éLAN",     // letters beyond ASCII in other case: another text to NOCASE
       "Bad",      // a colour with blanks around it
       "Junk",     // no valid colour
       "Blob",     // only an event stored as text has a name
@@ -168,7 +168,7 @@ TEST_F(ListLinks, EveryEventFindsWhatTheDatabaseFinds) {
   ASSERT_NE(pale, "#FFFF00");
   EXPECT_EQ(expected, (std::vector<std::string>{"1: #005500 1", "2: #005500 1", "3: #005500 null", "4: #AA0000 5",
                                                 "5: #AA0000 6", "6: #AA0000 null", "7: #123456 null", "8: #123456 4",
-                                                "9: #000000 3", "10: navy 7", "11: Red 9", "12:  10",
+                                                "9: #000000 3", "10: #000000 null", "11: Red 9", "12:  10",
                                                 "13: #000000 null", "14: " + pale + " 12", "15: #000000 null"}));
 }
 
@@ -210,6 +210,7 @@ TEST_F(ListLinks, AKeptPageReadsWhatItsCellsShowWithoutStatements) {
   site_.Execute("INSERT INTO Aircrafts (ID, Sign) VALUES (1, 'HB-A')");
   site_.Execute("INSERT INTO Events (ID, Event, Color) VALUES (1, 'Solo', '#005500')");
   Add({1, "Doe, Jane", "member", "HB-A", "2026-05-01 08:00:00", "2026-05-01 10:30:00", "Solo"});
+  ListStatements({});  // fills the new row's sort keys: a write
   ListStatements({});  // reads what the page keeps
   EXPECT_EQ(ListStatements({}), 4);
   const PageRun run = List({});

@@ -7,6 +7,7 @@
 // the first page; and pages served on threads while another connection keeps changing the order
 // each show the rows of one state of the table.
 #include <atomic>
+#include <cstring>
 #include <regex>
 #include <set>
 #include <string>
@@ -46,6 +47,17 @@ class ListDeepPages : public ListPage {
   static constexpr Viewer kMember{"member", "Doe, Jane", "1 = 1"};
   static constexpr Viewer kOwn{"own", "Roe, Rick", "Login_Id = 'own' OR Reservation_Name = 'Roe, Rick'"};
 
+  // The list's order with each sort key column as the text it is the key of, in the READER
+  // collation: the order the keys must give.
+  static std::string TextOrder(std::string order) {
+    for (const auto& [key, text] :
+         {std::pair{"Name_Order", "Reservation_Name COLLATE READER"}, std::pair{"Sign_Order", "Sign COLLATE READER"},
+          std::pair{"Event_Order", "Event COLLATE READER"}}) {
+      for (std::size_t at; (at = order.find(key)) != std::string::npos;) order.replace(at, std::strlen(key), text);
+    }
+    return order;
+  }
+
   // The ids of a page as the plain query lists them (the page limited to the list's pages).
   std::vector<std::string> Expected(const Viewer& viewer, const std::string& key, bool queue, long long page) {
     pelko::reservations::ListState state;
@@ -56,7 +68,7 @@ class ListDeepPages : public ListPage {
         std::string(" WHERE (") + viewer.rows + ")" + (queue ? " AND QueueNr IN (1,2,3,4,5,6,7,8,9)" : "");
     const long long rows = std::stoll(Column("SELECT count(*) FROM Reservations" + where).front());
     const long long shown = std::max(1LL, std::min(page, (rows + 19) / 20));
-    return Column("SELECT ID FROM Reservations" + where + pelko::reservations::OrderClause(state) +
+    return Column("SELECT ID FROM Reservations" + where + TextOrder(pelko::reservations::OrderClause(state)) +
                   " LIMIT 20 OFFSET " + std::to_string((shown - 1) * 20));
   }
 

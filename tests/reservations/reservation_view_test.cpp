@@ -24,11 +24,11 @@ TEST(ListQuery, SortKeysAndQueueOrder) {
     std::string where;
     std::string clause;
   } const rows[] = {
-      {"Date_End_Up", true, "", " ORDER BY Date_End DESC, Reservation_Name, ID"},
-      {"Date_End_Up", false, "", " ORDER BY Date_End DESC, Reservation_Name, Sign, ID"},
-      {"Reservation_Name_Down", false, "", " ORDER BY Reservation_Name, Date_Start DESC, Sign, ID"},
-      {"Sign_Up", false, "Sign", " ORDER BY Sign DESC, Reservation_Name, ID"},
-      {"Event_Down", false, "QueueNr", " ORDER BY Sign, QueueRefId, QueueNr, QTimer, Event, Reservation_Name, ID"},
+      {"Date_End_Up", true, "", " ORDER BY Date_End DESC, Name_Order, ID"},
+      {"Date_End_Up", false, "", " ORDER BY Date_End DESC, Name_Order, Sign_Order, ID"},
+      {"Reservation_Name_Down", false, "", " ORDER BY Name_Order, Date_Start DESC, Sign_Order, ID"},
+      {"Sign_Up", false, "Sign", " ORDER BY Sign_Order DESC, Name_Order, ID"},
+      {"Event_Down", false, "QueueNr", " ORDER BY Sign, QueueRefId, QueueNr, QTimer, Event_Order, Name_Order, ID"},
   };
   for (const Row& row : rows) {
     ListState state;

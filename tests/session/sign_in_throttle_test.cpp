@@ -243,13 +243,23 @@ TEST(ResetLimits, AStrangersWrongAnswersExhaustOnlyTheStrangersAddress) {
 
 // The key of an id: as the database compares ids (letters A-Z without case, blanks around cut),
 // so that an id the database finds is one key, and two ids it tells apart are two.
-TEST(LoginIdKeyTest, AsTheDatabaseComparesIds) {
+// One count for every spelling sign-in takes for the same id (vb::SameName): letter case of every
+// letter, composed or decomposed, invisible characters, a no-break space, blanks at either end.
+TEST(LoginIdKeyTest, OneKeyForEverySpellingOfOneId) {
   const std::pair<const char*, const char*> cases[] = {
       {"m05", "m05"},
       {" M05  ", "m05"},
       {"Administrator", "administrator"},
-      {"\xC3\x84rzte", "\xC3\x84rzte"},  // "Ä" is not folded: the database tells "Ärzte" from "ärzte"
-      {"m\t05", "m\t05"},
+      {"\xC3\x84rzte", "\xC3\xA4rzte"},                                // Ärzte
+      {"J\xC3\x84\xC3\x84SK\xC3\x96", "j\xC3\xA4\xC3\xA4sk\xC3\xB6"},  // JÄÄSKÖ
+      {"j\xC3\xA4\xC3\x84Sk\xC3\x96", "j\xC3\xA4\xC3\xA4sk\xC3\xB6"},  // jäÄSkÖ
+      {"Mu\xCC\x88ller", "m\xC3\xBCller"},                             // u and a combining diaeresis
+      {"bert\xE2\x80\x8B", "bert"},                                    // a zero-width space at the end
+      {"do\xC2\xADra\xC2\xA0", "dora"},                                // a soft hyphen inside, a no-break space after
+      {"Stra\xC3\x9F"
+       "e",
+       "strasse"},  // ß folds as ss
+      {"m\t05", "m 05"},
       {"", ""},
   };
   for (const auto& [id, key] : cases) EXPECT_EQ(pelko::LoginIdKey(id), key) << id;

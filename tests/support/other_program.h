@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 struct sqlite3;
 
@@ -20,9 +21,20 @@ class OtherProgram {
   OtherProgram& operator=(const OtherProgram&) = delete;
   // Runs one or more statements.
   void Run(const std::string& sql);
+  // The rows of a query, each row's values joined by "|", the rows by "\n" (Null as "").
+  std::string Rows(const std::string& sql);
+  // The rows the last INSERT, UPDATE or DELETE changed (sqlite3_changes).
+  long long Changes() const;
+  // Replaces NOCASE on this handle alone by `order`, as an earlier build of the server did on its
+  // own: what it writes to an index on NOCASE is in that order.
+  void ReplaceNoCase(int (*order)(std::string_view, std::string_view));
 
  private:
   sqlite3* db_ = nullptr;
 };
+
+// The stock `sqlite3` tool (the command-line shell of SQLite, as a club runs it) on `file`: its
+// output of `sql` (given as its argument, no shell between), its standard error after it.
+std::string SqliteTool(const std::filesystem::path& file, const std::string& sql);
 
 }  // namespace testing_support

@@ -145,7 +145,7 @@ TEST_F(BlankNamesHttp, InvisibleLoginIdsAndNamesAreEmptyOnEditAndEntry) {
 }
 
 // A visible character among the invisible ones is a value: the member's own record is stored
-// with it, as typed.
+// with it, as it reads (vb::VisibleName: the invisible characters and the blanks around it left out).
 TEST_F(BlankNamesHttp, AVisibleCharacterAmongInvisibleOnesIsStored) {
   Browser jane(served_->Port());
   SignInHome(jane, "jane", "Cub Pilot 7");
@@ -158,8 +158,7 @@ TEST_F(BlankNamesHttp, AVisibleCharacterAmongInvisibleOnesIsStored) {
   ASSERT_EQ(reply.status, 200);
   EXPECT_NE(reply.body.find("The changes are stored."), std::string::npos) << reply.body;
   db::Connection connection = served_->Connect();
-  EXPECT_EQ(connection.Execute("SELECT Firstname FROM Users WHERE Login_Id = 'jane'").Field(0).ToText(),
-            "\xE2\x80\x8BJ\xC2\xA0");
+  EXPECT_EQ(connection.Execute("SELECT Firstname FROM Users WHERE Login_Id = 'jane'").Field(0).ToText(), "J");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/encoding.h"
+#include "platform/vb/strings.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
@@ -128,9 +129,9 @@ class GroupNamesHttp : public ServedSiteTest {
     const HttpReply added = Post(boss, form, "/dropdownboxes_add_or_edit.asp");
     ASSERT_EQ(added.status, 200) << added.body;
     ASSERT_NE(added.body.find("The list was saved:"), std::string::npos) << added.body;
-    // The value list offers the group as typed, to be changed or deleted.
+    // The value list offers the group as it reads, to be changed or deleted.
     EXPECT_TRUE(Holds(OptionValues(Open(boss, "/" + link, "/group_settings.asp").body, "DropDownBoxNameValues"),
-                      typed));
+                      vb::VisibleName(typed)));
   }
 
   // Every right the grid offers, saved for `group` through the editor opened on it.
@@ -181,18 +182,26 @@ TEST_F(GroupNamesHttp, EveryReaderTakesTheNameAsTypedAndNotOfferedToHolds) {
   struct Row {
     const char* name;
     const char* typed;
+    const char* stored;  // as it reads (vb::VisibleName), in every table
     const char* listed;  // the Disabled list as stored
   };
   const Row rows[] = {
-      {"a blank", "Flug Sch\xC3\xBCler", "FlugSch\xC3\xBCler"},
-      {"a blank, ASCII", "Day Guests", "DayGuests"},
-      {"apostrophes", "D'Amico's Crew", "D'Amico'sCrew"},
-      {"angle brackets and an ampersand", "Kids <12> & Co", "Kids<12>&Co"},
+      {"a blank", "Flug Sch\xC3\xBCler", "Flug Sch\xC3\xBCler", "FlugSch\xC3\xBCler"},
+      {"a blank, ASCII", "Day Guests", "Day Guests", "DayGuests"},
+      {"apostrophes", "D'Amico's Crew", "D'Amico's Crew", "D'Amico'sCrew"},
+      {"angle brackets and an ampersand", "Kids <12> & Co", "Kids <12> & Co", "Kids<12>&Co"},
       {"a no-break space",
        "Night\xC2\xA0"
        "Flyers",
-       "NightFlyers"},
-      {"a zero-width space inside", "Tow\xE2\x80\x8BPilots", "TowPilots"},
+       "Night Flyers", "NightFlyers"},
+      {"a zero-width space inside", "Tow\xE2\x80\x8BPilots", "TowPilots", "TowPilots"},
+      {"decomposed",
+       "Su\xCC\x88"
+       "dflug",
+       "S\xC3\xBC"
+       "dflug",
+       "S\xC3\xBC"
+       "dflug"},
   };
   Browser boss(served_->Port());
   SignInHome(boss, "boss", "Glider Tow");
@@ -201,9 +210,9 @@ TEST_F(GroupNamesHttp, EveryReaderTakesTheNameAsTypedAndNotOfferedToHolds) {
   const long long booking = Id("SELECT ID FROM Reservations WHERE Login_Id = 'jane'");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::string group = row.typed;
-    AddGroup(boss, group);
-    // One form in every table: as typed.
+    AddGroup(boss, row.typed);
+    const std::string group = row.stored;
+    // One form in every table: as it reads.
     EXPECT_EQ(Text("SELECT count(*) FROM Group_Rights WHERE UserGroup = ?", group), "1");
     EXPECT_EQ(Text("SELECT count(*) FROM DropDownValues WHERE UserGroup = ?", group), "1");
     EXPECT_TRUE(Holds(OptionValues(Open(boss, "/group_settings.asp").body, "GroupBox"), group));

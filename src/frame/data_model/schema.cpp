@@ -83,6 +83,8 @@ constexpr const char* kKey = "INTEGER PRIMARY KEY";  // a number key that the pa
 constexpr const char* kDate = "DATETIME";
 constexpr const char* kYesNo = "YESNO";
 constexpr const char* kDouble = "DOUBLE";
+constexpr const char* kSortKey = "BLOB";  // a text's key in the reader's order (order_keys.h)
+constexpr const char* kNameKey = "TEXT";  // a name's identity, compared byte for byte (order_keys.h)
 
 class TableBuilder {
  public:
@@ -211,6 +213,7 @@ std::vector<Table> BuildTables() {
                        .Add("ReminderMessage", kMemo)
                        .Add("remindersent", kNumber)
                        .Add("Update_Date", kDate)
+                       .Add("Login_Key", kNameKey)  // NameKey(Login_Id), for the sign-in (order_keys.h)
                        .Build());
 
   tables.push_back(TableBuilder("Group_Rights")
@@ -289,6 +292,10 @@ std::vector<Table> BuildTables() {
                        .Add("Insert_Date", std::string(kDate) + " DEFAULT (datetime('now','localtime'))")
                        .Add("Update_Date", kDate)
                        .Add("Confirm_Until", kDate)
+                       // The list's sort keys of the name, item and event (order_keys.h).
+                       .Add("Name_Order", kSortKey)
+                       .Add("Sign_Order", kSortKey)
+                       .Add("Event_Order", kSortKey)
                        .Build());
 
   tables.push_back(TableBuilder("Comments")
@@ -333,6 +340,7 @@ constexpr IndexDefinition kIndexes[] = {
     {"Reservations_Login_Id", "Reservations", "Login_Id"},
     {"Reservations_rfo1", "Reservations", "rfo1"},
     {"Users_Login_Id", "Users", "Login_Id"},
+    {"Users_Login_Key", "Users", "Login_Key"},        // the sign-in's look-up of an id (order_keys.h)
     {"Users_ReminderDate", "Users", "ReminderDate"},  // the home page's reminder run
     // The group editor's member lists: a group's users in name order, read from the index alone.
     {"Users_UserGroup_Name", "Users", "UserGroup, Lastname, Firstname, Middlename"},
@@ -394,7 +402,7 @@ void ExecuteInOneTransaction(db::Connection& connection, const std::vector<std::
 
 void CreateSchema(db::Connection& connection) {
   ExecuteInOneTransaction(connection, SchemaStatements());
-  EnsureNoCaseOrder(connection);
+  EnsureStandardOrder(connection);
 }
 
 void EnsureColumns(db::Connection& connection) {
@@ -430,17 +438,13 @@ void EnsureIndexes(db::Connection& connection) {
   ExecuteInOneTransaction(connection, statements);
 }
 
-void EnsureNoCaseOrder(db::Connection& connection) {
-  const std::string version = db::NoCaseOrderVersion();
-  if (connection.HasTable("Text_Order")) {
-    db::Recordset kept = connection.Execute("SELECT Version FROM Text_Order LIMIT 1");
-    if (!kept.Eof() && kept.Field(0).ToText() == version) return;
-  }
+void EnsureStandardOrder(db::Connection& connection) {
+  if (connection.HasTable("Standard_Order") && !connection.HasTable("Text_Order")) return;
   db::Transaction transaction = connection.BeginTransaction();
-  connection.Execute("CREATE TABLE IF NOT EXISTS Text_Order (Version TEXT)");
-  connection.Execute("REINDEX");  // every index: one on an expression compares by NOCASE too
-  connection.Execute("DELETE FROM Text_Order");
-  connection.Execute("INSERT INTO Text_Order (Version) VALUES (?)", version);
+  connection.Execute("REINDEX");  // every index, those on expressions too, in SQLite's own NOCASE
+  connection.Execute("DROP TABLE IF EXISTS Text_Order");
+  connection.Execute("CREATE TABLE IF NOT EXISTS Standard_Order (Rebuilt DATETIME)");
+  connection.Execute("INSERT INTO Standard_Order (Rebuilt) VALUES (datetime('now'))");
   transaction.Commit();
 }
 

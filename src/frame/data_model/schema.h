@@ -82,11 +82,11 @@ void EnsureColumns(db::Connection& connection);
 // they are), in one transaction. Raises vb::RuntimeError on failure.
 void EnsureIndexes(db::Connection& connection);
 
-// Rebuilds every index on NOCASE texts when the order they were built in (the version kept in
-// the table Text_Order) is not the database layer's order now (db::NoCaseOrderVersion: a database
-// made by an earlier version, or a newer ICU that orders otherwise), then keeps the version: an
-// index in another order would find rows where they are not. Equality is the same in every
-// version, so no UNIQUE index can fail. Raises vb::RuntimeError on failure.
-void EnsureNoCaseOrder(db::Connection& connection);
+// Rebuilds every index of the file once in the order its declarations mean to every SQLite
+// program (SQLite's own NOCASE, BINARY, RTRIM), where it may have been built otherwise: a file
+// without the marker table Standard_Order, or with the table Text_Order of a build that replaced
+// NOCASE by an order of its own (whose indexes every other program read as corrupt). Marks the
+// file with Standard_Order and drops Text_Order; nothing for a file already marked.
+void EnsureStandardOrder(db::Connection& connection);
 
 }  // namespace data_model

@@ -5,9 +5,12 @@
 #include <unicode/ucoleitr.h>
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
+#include <unicode/utrans.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/value/ascii.h"
@@ -81,6 +84,56 @@ FirstLetter FirstPrimary(std::string_view text) {
   return first;
 }
 
+struct TransliteratorClose {
+  void operator()(UTransliterator* transliterator) const { utrans_close(transliterator); }
+};
+
+// Whether `weights` are those of a letter A to Z (as the collator files "a" ... "z").
+bool IsBaseLetter(const std::vector<int32_t>& weights) {
+  static const std::vector<std::vector<int32_t>> letters = [] {
+    std::vector<std::vector<int32_t>> all;
+    for (char c = 'a'; c <= 'z'; ++c) all.push_back(FirstPrimary(std::string_view(&c, 1)).weights);
+    return all;
+  }();
+  return std::find(letters.begin(), letters.end(), weights) != letters.end();
+}
+
+// The first letter A to Z of the text's first characters written in Latin letters (ICU's
+// "Any-Latin; Latin-ASCII": Þ as TH, Æ as AE, Σ as S, Ж as Z), lower case; 0 when there is none.
+// One transliterator per thread: ICU's are not to be shared between threads.
+char LatinInitial(std::string_view text) {
+  thread_local const std::unique_ptr<UTransliterator, TransliteratorClose> latin = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UTransliterator, TransliteratorClose> opened(utrans_openU(u"Any-Latin; Latin-ASCII", -1,
+                                                                              UTRANS_FORWARD, nullptr, 0, nullptr,
+                                                                              &status));
+    if (U_FAILURE(status)) opened.reset();
+    return opened;
+  }();
+  if (!latin) return 0;
+  constexpr int32_t kCharacters = 4;
+  int32_t end = 0;
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t read = 0; read < kCharacters && end < length; ++read) {
+    UChar32 ignored;
+    U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), end, length, ignored);
+  }
+  UChar wide[64];
+  int32_t wide_length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(wide, 16, &wide_length, text.data(), end, 0xFFFD, nullptr, &status);
+  if (U_FAILURE(status)) return 0;
+  int32_t limit = wide_length;
+  utrans_transUChars(latin.get(), wide, &wide_length, static_cast<int32_t>(std::size(wide)), 0, &limit, &status);
+  if (U_FAILURE(status)) return 0;
+  for (int32_t i = 0; i < wide_length; ++i) {
+    const UChar c = wide[i];
+    if (c >= u'a' && c <= u'z') return static_cast<char>(c);
+    if (c >= u'A' && c <= u'Z') return platform::AsciiLower(static_cast<char>(c));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int CompareAsReader(std::string_view a, std::string_view b) {
@@ -89,6 +142,34 @@ int CompareAsReader(std::string_view a, std::string_view b) {
                                                    static_cast<int32_t>(b.size()), &status);
   if (U_FAILURE(status)) return a < b ? -1 : (b < a ? 1 : 0);
   return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
+}
+
+int OrderAsReader(std::string_view a, std::string_view b) {
+  const int reader = CompareAsReader(a, b);
+  if (reader != 0) return reader;
+  const int bytes = a.compare(b);
+  return bytes < 0 ? -1 : (bytes > 0 ? 1 : 0);
+}
+
+std::string ReaderSortKey(std::string_view text) {
+  std::u16string wide(text.size() + 1, u'\0');
+  int32_t wide_length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(wide.data(), static_cast<int32_t>(wide.size()), &wide_length, text.data(),
+                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+  if (U_FAILURE(status)) wide_length = 0;
+  std::string key(static_cast<std::size_t>(wide_length) * 4 + 16, '\0');
+  for (;;) {
+    const int32_t needed = ucol_getSortKey(&Collator(), wide.data(), wide_length,
+                                           reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    if (needed <= static_cast<int32_t>(key.size())) {
+      key.resize(static_cast<std::size_t>(needed));  // ends with the key's terminating zero
+      break;
+    }
+    key.assign(static_cast<std::size_t>(needed), '\0');
+  }
+  key.append(text);
+  return key;
 }
 
 bool BeginsWithLetter(std::string_view text, std::string_view letter) {
@@ -103,7 +184,13 @@ bool BeginsWithLetter(std::string_view text, std::string_view letter) {
   }
   const FirstLetter wanted = FirstPrimary(letter);
   if (wanted.weights.empty() || wanted.more) return false;
-  return FirstPrimary(text).weights == wanted.weights;
+  const FirstLetter first = FirstPrimary(text);
+  if (first.weights == wanted.weights) return true;
+  // A first letter of no base letter A to Z (Þ, Æ, a Greek or Cyrillic letter) is filed under the
+  // letter it is written with in Latin letters, so that every name stands under some letter.
+  if (letter.size() != 1 || !ascii_alnum(letter[0]) || first.weights.empty() || IsBaseLetter(first.weights))
+    return false;
+  return LatinInitial(text) == platform::AsciiLower(letter[0]);
 }
 
 std::string ReaderOrderVersion() {

@@ -181,12 +181,9 @@ const std::filesystem::path& Connection::Path() const {
   return file_ ? file_->Path() : kNone;
 }
 
-std::u32string NoCaseKey(std::string_view text) { return internal::FoldedCodePoints(text); }
+std::string NoCaseKey(std::string_view text) { return platform::AsciiLower(text); }
 
-int NoCaseOrder(std::string_view a, std::string_view b) { return internal::NoCaseOrder(a, b); }
-
-// The collator's version, and the rule that breaks its ties (1: CompareNoCase).
-std::string NoCaseOrderVersion() { return platform::ReaderOrderVersion() + "/1"; }
+int ReaderOrder(std::string_view a, std::string_view b) { return platform::OrderAsReader(a, b); }
 
 void CloseIdleHandles(const std::filesystem::path& path) { internal::FileFor(path)->CloseIdle(); }
 

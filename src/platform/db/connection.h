@@ -146,16 +146,18 @@ class Connection {
 // opened it (SQLite's trace hook): tests and benchmarks take the difference around a request.
 long long StatementsStarted(const std::filesystem::path& path);
 
-// The key under which texts compare equal as the database compares them (NOCASE: ASCII, Latin-1
-// and Latin Extended-A letters folded): for code that groups texts the way a query would.
-std::u32string NoCaseKey(std::string_view text);
-// -1, 0 or 1 as the database orders two texts by NOCASE: as a reader expects (accented letters
-// with their base letter, letter case never before letters; platform/collation), equal exactly
-// where NoCaseKey is. For code that sorts texts itself as a query would.
-int NoCaseOrder(std::string_view a, std::string_view b);
-// The version of that order; a file's indexes on NOCASE texts were built in the order of the
-// version stored with it (frame/data_model: rebuilt when it differs).
-std::string NoCaseOrderVersion();
+// The name of every handle's collation of the reader's order (ReaderOrder below), which no
+// declaration in a file uses: a statement asks for it ("ORDER BY Sign COLLATE READER"), while a
+// declared collation (NOCASE, BINARY, RTRIM) keeps SQLite's meaning, as every SQLite program has it.
+inline constexpr const char* kReaderCollation = "READER";
+
+// The key under which texts compare equal as SQLite's own NOCASE compares them (A to Z as a to z,
+// every other byte itself): for code that groups texts the way a query's `=` would.
+std::string NoCaseKey(std::string_view text);
+// -1, 0 or 1 as the handle's READER collation orders two texts (platform::OrderAsReader: as a
+// reader expects, ties broken by the bytes; 0 for the same bytes only). For code that sorts names
+// itself, so that its order is the statements' order.
+int ReaderOrder(std::string_view a, std::string_view b);
 
 // Closes the idle pooled handles of a database file (tests, and before a file is replaced).
 void CloseIdleHandles(const std::filesystem::path& path);

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "platform/collation/reader_order.h"
+#include "platform/db/connection.h"
 #include "platform/db/internal.h"
 #include "platform/db/search_functions.h"
 #include "platform/value/ascii.h"
@@ -299,9 +300,20 @@ void FnLikeAny(sqlite3_context* context, int argc, sqlite3_value** argv) {
   if (made) sqlite3_set_auxdata(context, 0, made.release(), [](void* kept) { delete static_cast<LikePattern*>(kept); });
 }
 
-int CollateNoCase(void*, int length_a, const void* a, int length_b, const void* b) {
-  return NoCaseOrder(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(length_a)),
-                     std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(length_b)));
+// ReaderKey(text): the bytes a sort key column holds for the text (platform::ReaderSortKey), a
+// blob; Null for a Null.
+void FnReaderKey(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  if (argc != 1 || IsNullArg(argv[0])) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const std::string key = platform::ReaderSortKey(StringArg(argv[0]));
+  sqlite3_result_blob64(context, key.data(), key.size(), SQLITE_TRANSIENT);
+}
+
+int CollateReader(void*, int length_a, const void* a, int length_b, const void* b) {
+  return platform::OrderAsReader(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(length_a)),
+                                 std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(length_b)));
 }
 
 constexpr int kPure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
@@ -337,6 +349,8 @@ constexpr Entry kEntries[] = {
     {"UCase", 1, kPure, &Guarded<TextFunction<&vb::UCase>>},
     {"LCase", 1, kPure, &Guarded<TextFunction<&vb::LCase>>},
     {"VisibleName", 1, kPure, &Guarded<TextFunction<&vb::VisibleName>>},
+    {"NameKey", 1, kPure, &Guarded<TextFunction<&vb::NameKey>>},
+    {"ReaderKey", 1, kPure, &Guarded<FnReaderKey>},
     {"like", 2, kPure, &Guarded<FnLike>},
     {"like", 3, kPure, &Guarded<FnLike>},
     {"LikeAny", -1, kPure, &Guarded<FnLikeAny>},
@@ -364,9 +378,10 @@ void RegisterFunctions(Handle& handle) {
                                    nullptr) != SQLITE_OK)
       RaiseDatabase(std::string("Registering the SQL function ") + entry.name + " failed");
   }
-  // Replaces SQLite's ASCII-only NOCASE for this handle: equal as CompareNoCase, ordered as a reader.
-  if (sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, &CollateNoCase, nullptr) != SQLITE_OK)
-    RaiseDatabase("Registering the NOCASE collation failed");
+  // The reader's order under a name of its own, which no declaration in a file uses: a statement
+  // asks for it ("ORDER BY x COLLATE READER"); SQLite's NOCASE, BINARY and RTRIM keep their meaning.
+  if (sqlite3_create_collation_v2(db, kReaderCollation, SQLITE_UTF8, nullptr, &CollateReader, nullptr) != SQLITE_OK)
+    RaiseDatabase("Registering the READER collation failed");
 }
 
 }  // namespace db::internal

@@ -51,16 +51,10 @@ vb::Variant ReadColumn(sqlite3_stmt* stmt, int column, ColumnKind kind);
 // column, when the value does not fit).
 vb::Variant ConvertForColumn(const vb::Variant& value, ColumnKind kind, std::string_view column, vb::DateOrder order);
 
-// Case-insensitive comparison of UTF-8 texts (ASCII, Latin-1 and Latin Extended-A letters): which
-// texts the NOCASE collation of every handle holds equal.
+// Case-insensitive comparison of UTF-8 texts (ASCII, Latin-1 and Latin Extended-A letters): what
+// LIKE, a record set's Find and its column names hold equal. Never a collation: the file's
+// declared NOCASE keeps SQLite's own meaning.
 int CompareNoCase(std::string_view a, std::string_view b);
-// The NOCASE collation of every handle: the reader's order (platform/collation), and between
-// texts it holds equal, CompareNoCase. For well-formed UTF-8 equal exactly where CompareNoCase is
-// (texts that differ in the case of those letters only: the reader's order never tells them
-// apart), so equality, UNIQUE and GROUP BY are as before.
-int NoCaseOrder(std::string_view a, std::string_view b);
-// The folded code points that CompareNoCase compares.
-std::u32string FoldedCodePoints(std::string_view text);
 // The end of the time of the user's statement that runs on a handle (none while the system's own
 // statements run). The progress handler looks at the time between steps only; a function whose
 // one call may work long (a pattern walk that goes back, a set looked up per character) counts

@@ -43,7 +43,7 @@ std::optional<int> CompareValues(const vb::Variant& field, const vb::Variant& li
   const bool literal_numeric = literal.IsNumber() || (literal.IsText() && vb::IsNumeric(literal));
   if ((field.IsNumber() || literal.IsNumber()) && field_numeric && literal_numeric)
     return sign(vb::CDbl(field) - vb::CDbl(literal));
-  return internal::NoCaseOrder(field.ToText(), literal.ToText());
+  return internal::CompareNoCase(field.ToText(), literal.ToText());
 }
 
 class QueryRecordset final : public Recordset::Impl {

@@ -280,18 +280,6 @@ int CompareNoCase(std::string_view a, std::string_view b) {
   return 0;
 }
 
-int NoCaseOrder(std::string_view a, std::string_view b) {
-  const int reader = platform::CompareAsReader(a, b);
-  return reader != 0 ? reader : CompareNoCase(a, b);
-}
-
-std::u32string FoldedCodePoints(std::string_view text) {
-  std::u32string folded;
-  folded.reserve(text.size());
-  for (std::size_t pos = 0; pos < text.size();) folded.push_back(Fold(NextCodePoint(text, pos)));
-  return folded;
-}
-
 namespace {
 
 bool IsAscii(std::string_view text) {

@@ -2,8 +2,8 @@
 //
 // Header names, SQL keywords, colour names, column names: texts whose letter case does not count
 // and whose letters are ASCII. Only A to Z (a to z) change; every other byte (UTF-8 included)
-// stays, so the result never depends on a locale. Text that users read is lowered by vb::LCase;
-// the database's NOCASE collation folds Latin-1 as well (platform/db).
+// stays, so the result never depends on a locale (as SQLite's own NOCASE). Text that users read is
+// lowered by vb::LCase; names are told apart by vb::NameKey.
 // Layer: platform (Tessel). Includes only the standard library.
 #pragma once
 

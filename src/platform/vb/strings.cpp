@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/collation/name_form.h"
+
 namespace vb {
 namespace {
 
@@ -302,9 +304,11 @@ bool IsBlank(std::string_view text) {
   return true;
 }
 
-std::string VisibleName(std::string_view text) { return VisibleCharacters(text, true); }
+std::string VisibleName(std::string_view text) { return platform::ComposedForm(VisibleCharacters(text, true)); }
 
-bool SameName(std::string_view a, std::string_view b) { return LCase(VisibleName(a)) == LCase(VisibleName(b)); }
+std::string NameKey(std::string_view text) { return platform::FoldedForm(VisibleCharacters(text, true)); }
+
+bool SameName(std::string_view a, std::string_view b) { return NameKey(a) == NameKey(b); }
 
 std::string WithoutBlanks(std::string_view text) { return VisibleCharacters(text, false); }
 

@@ -45,15 +45,20 @@ std::string RTrim(std::string_view text);
 // starts no valid UTF-8 sequence is no blank.
 bool IsBlank(std::string_view text);
 
-// A name as it reads: the characters that show nothing (IsBlank's) left out, where white space
-// or the Braille blank stood between two visible characters one space, none at either end
-// ("Admin", a soft hyphen, "istrator", a zero-width space reads "Administrator"; "Flug", a
-// no-break space, a tab and "Schüler" reads "Flug Schüler").
+// A name as it reads, and the form every store keeps it in: the characters that show nothing
+// (IsBlank's) left out, where white space or the Braille blank stood between two visible
+// characters one space, none at either end, and the rest composed (Unicode's Normalization Form
+// C: "Mu", U+0308, "ller" is stored "Müller"; "Admin", a soft hyphen, "istrator", a zero-width
+// space reads "Administrator"; "Flug", a no-break space, a tab and "Schüler" reads "Flug Schüler").
 // Empty exactly when IsBlank.
 std::string VisibleName(std::string_view text);
-// Whether two names read the same: their VisibleName equal without regard to letter case (as
-// the database's NOCASE compares). The one "exists already" test of login ids, member names, group
-// names, item signs, event names.
+// The identity of a name: its VisibleName case-folded fully (platform/collation/name_form.h:
+// "MÜLLER", "müller" and "Mu" U+0308 "ller" have one key; "STRASSE" and "Straße" too). Two names
+// are the same exactly when their keys are equal. The database's NameKey(text) is this function.
+std::string NameKey(std::string_view text);
+// Whether two names are the same: NameKey(a) == NameKey(b). The one "exists already" test of
+// login ids, member names, group names, item signs and event names, and the sign-in's and its
+// throttle's identity of a login id.
 bool SameName(std::string_view a, std::string_view b);
 // A name or a list of names without any blank: every character that shows nothing left out (the
 // form of the group names in the lists stored without blanks).

@@ -17,6 +17,7 @@
 
 #include "frame/data_model/schema.h"
 #include "frame/data_model/seed.h"
+#include "platform/collation/reader_order.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "support/other_program.h"
@@ -434,45 +435,48 @@ TEST_F(InitialisedSite, OlderDatabaseGetsTheListIndexesAndSearchIndex) {
   connection.Close();
 }
 
-// A database whose indexes of texts another order built (SQLite's own NOCASE, as a program
-// before this one or another program left them) lists its names in that order through them and
-// fails its integrity check; serve's EnsureNoCaseOrder rebuilds them in the reader's order and
-// keeps the order's version, so that the next start rebuilds nothing.
-TEST_F(InitialisedSite, IndexesOfTextsBuiltInAnotherOrderAreRebuilt) {
+// A file an earlier build wrote (which replaced NOCASE by an order of its own and kept the table
+// Text_Order) holds its indexes of texts in an order no other SQLite program knows: the stock
+// sqlite3 tool finds it corrupt and misses rows through them. EnsureStandardOrder rebuilds them in
+// SQLite's own order once, marks the file and drops Text_Order; the next start rebuilds nothing.
+TEST_F(InitialisedSite, IndexesAnEarlierBuildOrderedItsOwnWayAreRebuiltOnce) {
   const fs::path older = temp_->Path() / "other_order.mdb";
-  fs::copy_file(Database(), older, fs::copy_options::overwrite_existing);
-  const fs::path log = Database().string() + "-wal";
-  if (fs::exists(log)) fs::copy_file(log, older.string() + "-wal", fs::copy_options::overwrite_existing);
   {
-    testing_support::OtherProgram other(older);
-    other.Run(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup) VALUES "
-        "('z', 'Zeller', 'Zoe', '', 'Member'), ('a', 'Ärger', 'Ulrich', '', 'Member'), "
-        "('b', 'Baker', 'Bob', '', 'Member'), ('o', 'Œuvray', 'Luc', '', 'Member'); "
-        "DROP TABLE IF EXISTS Text_Order; REINDEX NOCASE");
+    db::Connection connection;
+    connection.OpenFile(Database());
+    connection.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    connection.Close();
   }
+  fs::copy_file(Database(), older, fs::copy_options::overwrite_existing);
+  {
+    testing_support::OtherProgram earlier(older);  // the earlier build's NOCASE: the reader's order
+    earlier.ReplaceNoCase(&platform::OrderAsReader);
+    earlier.Run(
+        "DROP TABLE IF EXISTS Standard_Order; CREATE TABLE Text_Order (Version TEXT); REINDEX; "
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup) VALUES "
+        "('Zander', 'Zander', 'Zoe', '', 'Member'), ('ärger', 'Ärger', 'Ulrich', '', 'Member'), "
+        "('Bauer', 'Bauer', 'Bob', '', 'Member'), ('öztürk', 'Öztürk', 'Deniz', '', 'Member'), "
+        "('Young', 'Young', 'Yves', '', 'Member')");
+  }
+  ASSERT_NE(testing_support::SqliteTool(older, "PRAGMA integrity_check"), "ok");
+  ASSERT_EQ(testing_support::SqliteTool(older, "SELECT count(*) FROM Users WHERE Login_Id = 'Young'"), "0");
   db::Connection connection;
   connection.OpenFile(older);
-  const auto names = [&] {
-    std::string joined;
-    for (db::Recordset rows = connection.Execute("SELECT Lastname FROM Users INDEXED BY Users_UserGroup_Name WHERE "
-                                                 "UserGroup = 'Member' ORDER BY Lastname");
-         !rows.Eof(); rows.MoveNext())
-      joined += rows.Field(0).ToText() + "|";
-    return joined;
-  };
-  const auto integrity = [&] { return connection.Execute("PRAGMA integrity_check").Field(0).ToText(); };
-  EXPECT_EQ(names(), "Baker|Zeller|Ärger|Œuvray|");
-  EXPECT_NE(integrity(), "ok");
-  data_model::EnsureNoCaseOrder(connection);
-  EXPECT_EQ(names(), "Ärger|Baker|Œuvray|Zeller|");
-  EXPECT_EQ(integrity(), "ok");
-  EXPECT_EQ(connection.Execute("SELECT Version FROM Text_Order").Field(0).ToText(), db::NoCaseOrderVersion());
+  data_model::EnsureStandardOrder(connection);
+  EXPECT_FALSE(connection.HasTable("Text_Order"));
+  EXPECT_TRUE(connection.HasTable("Standard_Order"));
   const long long before = db::StatementsStarted(older);
-  data_model::EnsureNoCaseOrder(connection);
-  EXPECT_LE(db::StatementsStarted(older) - before, 2) << "a current version rebuilds nothing";
-  EXPECT_EQ(connection.Execute("SELECT count(*) FROM Text_Order").Field(0).LongValue(), 1);
+  data_model::EnsureStandardOrder(connection);
+  EXPECT_LE(db::StatementsStarted(older) - before, 2) << "a marked file is rebuilt no more";
   connection.Close();
+  db::CloseIdleHandles(older);
+  EXPECT_EQ(testing_support::SqliteTool(older, "PRAGMA integrity_check"), "ok");
+  for (const char* id : {"Zander", "ärger", "Bauer", "öztürk", "Young"}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(testing_support::SqliteTool(older,
+                                          "SELECT count(*) FROM Users WHERE Login_Id = '" + std::string(id) + "'"),
+              "1");
+  }
 }
 
 // Each write to reservations adds a segment to the list's search index; serve merges them into

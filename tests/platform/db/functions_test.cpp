@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -190,46 +191,51 @@ TEST_F(FunctionsTest, LikeFoldsCaseAndAccentsOnEveryPath) {
   EXPECT_TRUE(Scalar(connection_, "SELECT ? LIKE ?", "a", vb::Variant::Null()).IsNull());
 }
 
-// NOCASE orders as a reader of the club's languages expects, through an index and without one, and
-// holds equal exactly the texts that differ in letter case: equality, UNIQUE and GROUP BY as ever.
-TEST_F(FunctionsTest, NoCaseOrdersAsAReaderAndComparesEqualByCaseAlone) {
+// A declared NOCASE keeps SQLite's own meaning (A to Z alone fold), so that an index on it is in
+// the order every SQLite program checks; the reader's order is asked for by READER, which no
+// declaration uses, through a statement without an index, and holds equal only the same bytes.
+TEST_F(FunctionsTest, NoCaseKeepsSqlitesMeaningAndReaderOrdersAsAReader) {
   const std::vector<std::string> order = {"adams", "Ärger",  "Baker",  "Ecuyer", "Éluard", "Müller", "Muñoz", "Núñez",
                                           "Øberg", "Œuvray", "Öztürk", "Rossi",  "Ròsso",  "Zeller", "Zúñiga"};
   connection_.Execute("CREATE TABLE Names (ID INTEGER PRIMARY KEY, Name TEXT COLLATE NOCASE UNIQUE)");
   for (auto name = order.rbegin(); name != order.rend(); ++name)
     connection_.Execute("INSERT INTO Names (Name) VALUES (?)", *name);
-  for (const char* sql : {"SELECT group_concat(Name, '|') FROM (SELECT Name FROM Names ORDER BY Name)",
-                          "SELECT group_concat(Name, '|') FROM (SELECT Name FROM Names ORDER BY +Name COLLATE NOCASE)",
-                          "SELECT group_concat(Name, '|') FROM (SELECT Name FROM Names INDEXED BY "
-                          "sqlite_autoindex_Names_1 WHERE Name > '' ORDER BY Name)"}) {
-    SCOPED_TRACE(sql);
-    std::string joined;
-    for (const std::string& name : order) joined += (joined.empty() ? "" : "|") + name;
-    EXPECT_EQ(Scalar(connection_, sql).ToText(), joined);
-  }
+  std::string joined;
+  for (const std::string& name : order) joined += (joined.empty() ? "" : "|") + name;
+  EXPECT_EQ(Scalar(connection_,
+                   "SELECT group_concat(Name, '|') FROM (SELECT Name FROM Names ORDER BY Name COLLATE "
+                   "READER)")
+                .ToText(),
+            joined);
+  EXPECT_EQ(Scalar(connection_, "SELECT group_concat(Name, '|') FROM (SELECT Name FROM Names ORDER BY Name)").ToText(),
+            "adams|Baker|Ecuyer|Muñoz|Müller|Núñez|Rossi|Ròsso|Zeller|Zúñiga|Ärger|Éluard|Öztürk|Øberg|Œuvray")
+      << "the index's order is SQLite's NOCASE";
+  EXPECT_EQ(Scalar(connection_, "PRAGMA integrity_check").ToText(), "ok");
   struct Equal {
     const char* a;
     const char* b;
-    long long equal;
+    long long nocase;
+    long long reader;
   };
-  const Equal equals[] = {{"Zeller", "ZELLER", 1}, {"ärger", "ÄRGER", 1},    {"Ärger", "Arger", 0},
-                          {"Œuvray", "œUVRAY", 1}, {"Œuvray", "Oeuvray", 0}, {"Straße", "Strasse", 0}};
+  const Equal equals[] = {{"Zeller", "ZELLER", 1, 0},
+                          {"ärger", "ÄRGER", 0, 0},
+                          {"Ärger", "Ärger", 1, 1},
+                          {"Straße", "Strasse", 0, 0}};
   for (const Equal& e : equals) {
     SCOPED_TRACE(std::string(e.a) + " = " + e.b);
-    EXPECT_EQ(Scalar(connection_, "SELECT ? = ? COLLATE NOCASE", e.a, e.b).LongValue(), e.equal);
+    EXPECT_EQ(Scalar(connection_, "SELECT ? = ? COLLATE NOCASE", e.a, e.b).LongValue(), e.nocase);
+    EXPECT_EQ(Scalar(connection_, "SELECT ? = ? COLLATE READER", e.a, e.b).LongValue(), e.reader);
   }
-  EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Names WHERE Name = 'ZÚÑIGA'")), 1);
-  EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Names WHERE Name = 'Zuniga'")), 0);
-  EXPECT_THROW(connection_.Execute("INSERT INTO Names (Name) VALUES ('ÄRGER')"), vb::RuntimeError);
-  connection_.Execute("INSERT INTO Names (Name) VALUES ('Arger')");  // another name, not a case of Ärger
-  EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM (SELECT 1 FROM Names GROUP BY Name)")),
-            static_cast<long long>(order.size()) + 1);
+  connection_.Execute("INSERT INTO Names (Name) VALUES ('äRGER')");  // another text than Ärger to NOCASE
+  EXPECT_THROW(connection_.Execute("INSERT INTO Names (Name) VALUES ('ZELLER')"), vb::RuntimeError);
 }
 
-// The order's equality is the fold's: for every pair of characters of Latin-1 and Latin
-// Extended-A and B (each alone, and inside a name), NoCaseOrder is 0 exactly where NoCaseKey agrees, and
-// the order is the same both ways round.
-TEST_F(FunctionsTest, NoCaseOrderIsEqualExactlyWhereTheFoldIs) {
+// The READER collation and db::ReaderOrder (what code that sorts names itself uses) are one order:
+// over every character of Latin-1 and Latin Extended-A and B (each alone, and inside a name) a
+// statement sorts them as the code does, the order is the same both ways round and holds equal
+// only the same text, so that two pages never break a tie apart ("Strauß, Sepp" before "Strauss,
+// Sven" on every page).
+TEST_F(FunctionsTest, ReaderCollationAndReaderOrderAreOneOrder) {
   const auto utf8 = [](char32_t c) {
     std::string text;
     if (c < 0x80) {
@@ -240,20 +246,31 @@ TEST_F(FunctionsTest, NoCaseOrderIsEqualExactlyWhereTheFoldIs) {
     }
     return text;
   };
+  std::vector<std::string> texts = {"Strauss, Sven", "Strauß, Sepp", "strauss, sven"};
+  for (char32_t c = 0x20; c < 0x250; ++c) {
+    texts.push_back(utf8(c));
+    texts.push_back("M" + utf8(c) + "ller");
+  }
+  connection_.Execute("CREATE TABLE Texts (Text TEXT COLLATE NOCASE)");
+  for (const std::string& text : texts) connection_.Execute("INSERT INTO Texts (Text) VALUES (?)", text);
+  std::vector<std::string> by_statement;
+  for (db::Recordset rows = connection_.Execute("SELECT Text FROM Texts ORDER BY Text COLLATE READER"); !rows.Eof();
+       rows.MoveNext())
+    by_statement.push_back(rows.Field(0).ToText());
+  std::vector<std::string> by_code = texts;
+  std::sort(by_code.begin(), by_code.end(),
+            [](const std::string& a, const std::string& b) { return db::ReaderOrder(a, b) < 0; });
+  EXPECT_EQ(by_statement, by_code);
   int mismatches = 0;
-  for (char32_t a = 0x20; a < 0x250; ++a) {
-    for (char32_t b = 0x20; b < 0x250; ++b) {
-      for (const auto& [x, y] :
-           {std::pair{utf8(a), utf8(b)}, std::pair{"M" + utf8(a) + "ller", "M" + utf8(b) + "ller"}}) {
-        const int order = db::NoCaseOrder(x, y);
-        const bool same = db::NoCaseKey(x) == db::NoCaseKey(y);
-        if ((order == 0) != same || order != -db::NoCaseOrder(y, x)) {
-          if (++mismatches < 10) ADD_FAILURE() << x << " / " << y << ": " << order << (same ? " same fold" : "");
-        }
-      }
+  for (std::size_t i = 0; i + 1 < by_code.size(); ++i) {
+    const std::string &x = by_code[i], &y = by_code[i + 1];
+    if (db::ReaderOrder(x, y) != -1 || db::ReaderOrder(y, x) != 1) {
+      if (++mismatches < 10) ADD_FAILURE() << x << " / " << y;
     }
   }
   EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(db::ReaderOrder("Müller", "Müller"), 0);
+  EXPECT_LT(db::ReaderOrder("Strauß, Sepp", "Strauss, Sven"), 0);
 }
 
 TEST_F(FunctionsTest, BeginsWithLetterFilesNamesUnderTheirBaseLetter) {
@@ -262,7 +279,8 @@ TEST_F(FunctionsTest, BeginsWithLetterFilesNamesUnderTheirBaseLetter) {
     connection_.Execute("INSERT INTO Names (Name) VALUES (?)", name);
   connection_.Execute("INSERT INTO Names (Name) VALUES (NULL)");
   const char* const filed =
-      "SELECT group_concat(Name, '|') FROM (SELECT Name FROM Names WHERE BeginsWithLetter(Name, ?) ORDER BY Name)";
+      "SELECT group_concat(Name, '|') FROM (SELECT Name FROM Names WHERE BeginsWithLetter(Name, ?) ORDER BY Name "
+      "COLLATE READER)";
   EXPECT_EQ(Scalar(connection_, filed, "A").ToText(), "Adams|àlvarez|Ärger");
   EXPECT_EQ(Scalar(connection_, filed, "a").ToText(), "Adams|àlvarez|Ärger");
   EXPECT_EQ(Scalar(connection_, filed, "O").ToText(), "Øberg|Œuvray|Olsen");

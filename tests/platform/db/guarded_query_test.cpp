@@ -277,19 +277,24 @@ TEST_F(GuardedQueryTest, OnlyTheFunctionsOfTheAllowListMayBeCalled) {
 
 // No handle takes a code address for the full-text tokenizer, even outside the guard: the
 // tokenizer of another run can never be replaced through a shared handle.
-// A member's report orders names as the pages do and may file them under letters, on the whole
-// tables and on the member's own copies alike.
+// A member's report orders names as SQLite orders them by the file's declarations (as any other
+// program would), and in the pages' order where it asks for READER; it may file them under
+// letters, on the whole tables and on the member's own copies alike.
 TEST_F(GuardedQueryTest, ReportsOrderNamesAsAReaderAndFileThemUnderLetters) {
   db::Connection c = db_.Open();
   c.Execute(
       "INSERT INTO Users (Login_Id, Lastname) VALUES ('zoe', 'Zeller'), ('ulli', 'Ärger'), ('luc', 'Œuvray'), "
       "('anna', 'ash')");
   const std::string order =
+      "SELECT group_concat(Lastname, ',') FROM (SELECT Lastname FROM Users ORDER BY Lastname COLLATE READER, ID)";
+  const std::string declared =
       "SELECT group_concat(Lastname, ',') FROM (SELECT Lastname FROM Users ORDER BY Lastname, ID)";
-  const std::string filed = "SELECT Lastname FROM Users WHERE BeginsWithLetter(Lastname, 'a') ORDER BY Lastname, ID";
+  const std::string filed =
+      "SELECT Lastname FROM Users WHERE BeginsWithLetter(Lastname, 'a') ORDER BY Lastname COLLATE READER, ID";
   {
     db::GuardedQuery query(c, db::QueryPolicy{}, db::StatementAuthor::kMember);
     EXPECT_EQ(Rows(query, order), "Ärger,Ash,ash,Birch,Œuvray,Zeller");
+    EXPECT_EQ(Rows(query, declared), "Ash,ash,Birch,Zeller,Ärger,Œuvray");
     EXPECT_EQ(Rows(query, filed), "Ärger;Ash;ash");
   }
   db::GuardedQuery own(c, OwnRows("anna"), db::StatementAuthor::kMember);

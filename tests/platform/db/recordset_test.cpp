@@ -55,10 +55,10 @@ TEST_F(RecordsetTest, FindPositionsOnFirstMatchFromCurrentRow) {
       {"Program_Settings", "Skin_Name = 'Purple'", nullptr},
       {"Program_Settings", "ID = 99", nullptr},
       {"Group_Rights", "UserGroup = 'member'", "Member"},
-      {"Group_Rights", "UserGroup = 'ÉLÈVE'", "Élève"},
+      {"Group_Rights", "UserGroup = 'ÉLèVE'", "Élève"},  // SQLite's NOCASE: A to Z fold
       {"Group_Rights", "StandardGroup = True", "Member"},
       {"SELECT * FROM Group_Rights ORDER BY ID", "UserGroup = 'GUEST'", "Guest"},
-      {"SELECT * FROM Group_Rights ORDER BY ID", "UserGroup = 'élève'", "Élève"},
+      {"SELECT * FROM Group_Rights ORDER BY ID", "UserGroup = 'ÉlÈVE'", "Élève"},
       {"SELECT * FROM Program_Settings", "Skin_Selected = 1", "Green"},
       {"SELECT * FROM Program_Settings", "Skin_Name LIKE 'B*'", "Blue"},
       {"SELECT * FROM Program_Settings", "Skin_Name = 'O''Neil'", nullptr},
@@ -389,13 +389,15 @@ TEST_F(RecordsetTest, TextComparesWithoutRegardToCase) {
   EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Group_Rights WHERE UserGroup = ?", "Member")), 3);
   EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Group_Rights WHERE UserGroup LIKE ?", "MEM%")), 3);
   EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Group_Rights WHERE UserGroup LIKE ?", "%LÈV_")), 2);
-  EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Group_Rights WHERE UserGroup = 'ÉLÈVE'")), 2);
+  // `=` is SQLite's NOCASE, the file's declaration: A to Z fold, letters beyond ASCII count as typed
+  // (LIKE folds them too).
+  EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Group_Rights WHERE UserGroup = 'ÉLèVE'")), 1);
   db::Recordset grouped =
       connection_.Execute("SELECT UserGroup, count(*) AS N FROM Group_Rights GROUP BY UserGroup ORDER BY UserGroup");
   std::string seen;
   EXPECT_EQ(grouped("usergroup").ToText(), "Administrator");
   for (; !grouped.Eof(); grouped.MoveNext()) seen += grouped("n").ToText() + ",";
-  EXPECT_EQ(seen, "1,2,1,3,");  // Administrator, Élève with the E, Guest, Member
+  EXPECT_EQ(seen, "1,1,3,1,1,");  // Administrator, Guest, Member, Élève, élève
   db::Recordset joined = connection_.Execute(
       "SELECT count(*) FROM Group_Rights a JOIN Group_Rights b ON a.UserGroup = b.UserGroup WHERE a.ID = 2");
   EXPECT_EQ(vb::CLng(joined(0)), 3);

@@ -194,6 +194,55 @@ TEST(StringsTest, VisibleNameSameNameAndBlankFreeForm) {
             "c");
 }
 
+// The one identity of a name (NameKey, SameName) and its stored form (VisibleName): composed,
+// nothing invisible, a no-break space a blank, letter case of every letter aside. Each pair is
+// the same name, or another one, both ways round.
+TEST(StringsTest, OneIdentityOfANameAndItsStoredForm) {
+  struct Pair {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Pair pairs[] = {
+      {"M\xC3\xBCller", "Mu\xCC\x88ller", true},  // composed and decomposed
+      {"M\xC3\x9CLLER", "mu\xCC\x88ller", true},  // and another letter case
+      {"j\xC3\xA4\xC3\xA4sk\xC3\xB6", "J\xC3\x84\xC3\x84SK\xC3\x96", true},
+      {"\xC3\x98"
+       "degaard",
+       "\xC3\xB8"
+       "DEGAARD",
+       true},                                                                                          // Ø, ø
+      {"\xC5\x92uvray", "\xC5\x93UVRAY", true},                                                        // Œ, œ
+      {"\xC3\x9E\xC3\xB3rsd\xC3\xB3ttir", "\xC3\xBE\xC3\x93RSD\xC3\x93TTIR", true},                    // Þórsdóttir
+      {"\xCE\xA3\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1", "\xCF\x83\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1", true},  // Σοφία
+      {"Stra\xC3\x9F"
+       "e",
+       "STRASSE", true},                   // full case folding
+      {"bert\xE2\x80\x8B", "bert", true},  // a zero-width space
+      {"be\xE2\x80\x8Brt", "bert", true},
+      {"dora\xC2\xA0", "dora", true},  // a no-break space at the end
+      {"Flug\xC2\xA0Sch\xC3\xBCler", "flug sch\xC3\xBCler", true},
+      {"M\xC3\xBCller", "Muller", false},  // an accent counts
+      {"\xC3\x84rger", "Arger", false},
+      {"Strauss", "Strau\xC3\x9F", true},
+      {"bert", "bert2", false},
+  };
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(std::string(pair.a) + " / " + pair.b);
+    EXPECT_EQ(SameName(pair.a, pair.b), pair.same);
+    EXPECT_EQ(SameName(pair.b, pair.a), pair.same);
+    EXPECT_EQ(NameKey(pair.a) == NameKey(pair.b), pair.same);
+    EXPECT_TRUE(SameName(VisibleName(pair.a), pair.a));
+  }
+  EXPECT_EQ(VisibleName("Mu\xCC\x88ller"), "M\xC3\xBCller");  // stored composed
+  EXPECT_EQ(VisibleName("bert\xE2\x80\x8B"), "bert");
+  EXPECT_EQ(VisibleName(" dora\xC2\xA0"), "dora");
+  EXPECT_EQ(VisibleName("Stra\xC3\x9F"
+                        "e"),
+            "Stra\xC3\x9F"
+            "e");  // case stays as typed
+}
+
 TEST(StringsTest, CaseMappingOfAccentedLetters) {
   EXPECT_EQ(UCase("zürich é ß à ÿ œ ł"), "ZÜRICH É ß À Ÿ Œ Ł");
   EXPECT_EQ(LCase("ÀÉÎÕÜ ÇÑ ŒŸ Ł ABC"), "àéîõü çñ œÿ ł abc");

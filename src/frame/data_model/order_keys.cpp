@@ -1,0 +1,74 @@
+// src/frame/data_model/order_keys.cpp: filling the reservations' sort keys, and the old indexes dropped.
+#include "frame/data_model/order_keys.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/db/commit_mark.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+
+namespace data_model {
+namespace {
+
+constexpr const char* kAnyMissing =
+    "SELECT 1 FROM Reservations WHERE Name_Order IS NULL OR Sign_Order IS NULL OR Event_Order IS NULL LIMIT 1";
+constexpr const char* kFill =
+    "UPDATE Reservations SET Name_Order = ifnull(Name_Order, ifnull(ReaderKey(Reservation_Name), x'')), "
+    "Sign_Order = ifnull(Sign_Order, ifnull(ReaderKey(Sign), x'')), "
+    "Event_Order = ifnull(Event_Order, ifnull(ReaderKey(Event), x'')) "
+    "WHERE Name_Order IS NULL OR Sign_Order IS NULL OR Event_Order IS NULL";
+
+// The file's last commit when the keys were last found filled, per database file.
+struct FilledAt {
+  std::mutex mutex;
+  std::optional<db::CommitMark> mark;
+};
+
+}  // namespace
+
+bool FillOrderKeys(db::Connection& connection) {
+  if (connection.Execute(kAnyMissing).Eof()) return false;
+  connection.Execute(kFill);
+  return true;
+}
+
+void FillLoginKeys(db::Connection& connection) {
+  connection.Execute("UPDATE Users SET Login_Key = ifnull(NameKey(Login_Id), '') WHERE Login_Key IS NULL");
+}
+
+bool FillOrderKeysBefore(db::Connection& connection) {
+  FilledAt& filled = db::SharedWithFile<FilledAt>(connection);
+  {
+    const std::lock_guard lock(filled.mutex);
+    if (filled.mark && filled.mark->IsCurrent(connection)) return false;
+  }
+  // The mark is read before the look that finds every key filled, so that it stands for no later
+  // write; after a fill the keys are looked at once more (the fill itself is a commit).
+  bool wrote = false;
+  for (;;) {
+    const std::optional<db::CommitMark> before = db::CommitMark::Read(connection);
+    if (!FillOrderKeys(connection)) {
+      const std::lock_guard lock(filled.mutex);
+      filled.mark = before;
+      return wrote;
+    }
+    wrote = true;
+  }
+}
+
+void DropTextOrderIndexes(db::Connection& connection) {
+  std::vector<std::string> names;
+  for (db::Recordset rows = connection.Execute("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                                               "'Reservations' AND name LIKE "
+                                               "'Reservations@_List@_%' ESCAPE '@' AND name <> "
+                                               "'Reservations_List_Queue' AND sql LIKE '%Reservation@_Name%' "
+                                               "ESCAPE '@'");
+       !rows.Eof(); rows.MoveNext())
+    names.push_back(rows.Field(0).ToText());
+  for (const std::string& name : names) connection.Execute("DROP INDEX IF EXISTS \"" + name + "\"");
+}
+
+}  // namespace data_model
