@@ -1,5 +1,7 @@
-// tests/platform/crypto/hash_gate_test.cpp: password hashes run on the gate's own threads, at most
-// one fewer than the usable processors at once, while their callers wait without a turn.
+// tests/platform/crypto/hash_gate_test.cpp: password hashes run on the gate's own threads, a place
+// per usable processor below the pages' priority, while their callers wait without a turn; the
+// keys (client addresses) take turns, each with a bounded backlog, and work whose client has gone
+// is dropped unrun.
 //
 // The test fills every place of a gate with work that waits for the test, so that a hash started
 // meanwhile must wait in the queue (seen by the waiting count, not by timing); once a place frees
@@ -20,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/crypto/crypto.h"
@@ -60,8 +63,8 @@ class Holds {
   bool released_ = false;
 };
 
-TEST(HashGateTest, ProcessGateLeavesAProcessorToPages) {
-  EXPECT_EQ(PasswordHashGate().Places(), static_cast<unsigned>(std::max(1, UsableProcessors() - 1)));
+TEST(HashGateTest, ProcessGateHasAPlacePerProcessor) {
+  EXPECT_EQ(PasswordHashGate().Places(), static_cast<unsigned>(std::max(1, UsableProcessors())));
 }
 
 TEST(HashGateTest, HashesBeyondThePlacesWaitUntilOneFrees) {
@@ -138,6 +141,97 @@ TEST(HashGateTest, SuspectHashesWaitBehindEveryOtherHash) {
   EXPECT_EQ(gate.Waiting(), 0u);
 }
 
+// A gate of one place held by the test, so that what it runs next is the gate's choice alone.
+class HeldGate {
+ public:
+  explicit HeldGate(unsigned backlog = HashGate::kBacklogPerKey) : gate(1, backlog) {
+    holder_ = std::thread([this] { gate.Run([this] { holds_.Wait(); }); });
+    EXPECT_TRUE(Eventually([this] { return gate.Inside() == 1; }));
+  }
+  ~HeldGate() { Let(); }
+  // Lets the held place go and waits until everything queued is through.
+  void Let() {
+    holds_.Release();
+    if (holder_.joinable()) holder_.join();
+    EXPECT_TRUE(Eventually([this] { return gate.Waiting() == 0 && gate.Inside() == 0 && done == submitted; }));
+  }
+  // Queues work named `name` under `key` that notes its name when it runs; gives Submit's answer.
+  bool Submit(const std::string& key, const std::string& name, bool after_others = false,
+              std::function<bool()> wanted = {}) {
+    const bool queued = gate.Submit(
+        key, after_others,
+        [this, name] {
+          const std::lock_guard lock(mutex_);
+          order_.push_back(name);
+        },
+        std::move(wanted), [this](bool ran) { ran ? ++ran_ : ++dropped_, ++done; });
+    if (queued) ++submitted;
+    return queued;
+  }
+  std::vector<std::string> Order() {
+    const std::lock_guard lock(mutex_);
+    return order_;
+  }
+
+  HashGate gate;
+  std::atomic<int> submitted = 0;
+  std::atomic<int> done = 0;
+  std::atomic<int> ran_ = 0;
+  std::atomic<int> dropped_ = 0;
+
+ private:
+  Holds holds_;
+  std::thread holder_;
+  std::mutex mutex_;
+  std::vector<std::string> order_;
+};
+
+// One address's burst does not stand before another's hash: the keys take turns, one hash each;
+// the suspect ones of every key come after every other. As a table of arrivals and the order run.
+TEST(HashGateTest, KeysTakeTurnsAndSuspectOnesComeLast) {
+  const struct Case {
+    const char* what;
+    std::vector<std::tuple<std::string, std::string, bool>> arrivals;  // key, name, after others
+    std::vector<std::string> order;
+  } cases[] = {
+      {"a burst from one address and a member from another",
+       {{"a", "a1", false}, {"a", "a2", false}, {"a", "a3", false}, {"b", "member", false}},
+       {"a1", "member", "a2", "a3"}},
+      {"three addresses in turn",
+       {{"a", "a1", false}, {"a", "a2", false}, {"b", "b1", false}, {"b", "b2", false}, {"c", "c1", false}},
+       {"a1", "b1", "c1", "a2", "b2"}},
+      {"suspect guesses of two addresses after a member behind one of them",
+       {{"a", "a1?", true}, {"a", "a2?", true}, {"b", "b1?", true}, {"a", "member", false}},
+       {"member", "a1?", "b1?", "a2?"}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    HeldGate held;
+    for (const auto& [key, name, after] : each.arrivals) ASSERT_TRUE(held.Submit(key, name, after));
+    held.Let();
+    EXPECT_EQ(held.Order(), each.order);
+  }
+}
+
+// Each key holds at most its backlog of waiting hashes, later ones refused at once (nothing is
+// called for them); other keys are not touched by one key's bound, and a key that drained takes
+// work again. Work no longer wanted when its turn comes is not run, and its done hears so.
+TEST(HashGateTest, ABacklogIsBoundedPerKeyAndWorkNoLongerWantedIsDropped) {
+  HeldGate held(3);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(held.Submit("a", "a" + std::to_string(i)));
+  EXPECT_FALSE(held.Submit("a", "a3")) << "past the key's backlog";
+  EXPECT_FALSE(held.Submit("a", "a4", true)) << "suspect ones count too";
+  EXPECT_EQ(held.gate.WaitingUnder("a"), 3u);
+  EXPECT_TRUE(held.Submit("b", "gone", false, [] { return false; }));
+  EXPECT_TRUE(held.Submit("b", "b1", false, [] { return true; }));
+  held.Let();
+  EXPECT_EQ(held.Order(), (std::vector<std::string>{"a0", "a1", "b1", "a2"})) << "the dropped one took b's first turn";
+  EXPECT_EQ(held.dropped_, 1);
+  EXPECT_EQ(held.ran_, 4);
+  EXPECT_EQ(held.gate.WaitingUnder("a"), 0u);
+  EXPECT_TRUE(held.gate.Submit("a", false, [] {}, {}, [](bool) {})) << "a drained key takes work again";
+}
+
 // Counts the idle waits its thread begins and ends.
 class CountingListener : public IdleWaitListener {
  public:
@@ -158,7 +252,7 @@ TEST(HashGateTest, ACallerWaitsIdleAndGetsWhatTheWorkThrew) {
     niceness = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
   });
   EXPECT_NE(ran_on, std::this_thread::get_id()) << "the work runs on the gate's thread";
-  EXPECT_EQ(niceness, ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())) + 5) << "below the pages' threads";
+  EXPECT_EQ(niceness, ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())) + 10) << "below the pages' threads";
   EXPECT_EQ(listener.begun, 1) << "the caller's page gives its turn away while it waits";
   EXPECT_EQ(listener.ended, 1);
   const std::string hash = HashPassword("Correct horse");
