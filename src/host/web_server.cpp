@@ -145,6 +145,7 @@ struct WebServer::Impl {
                                    std::chrono::seconds(options.user_query_seconds))) {}
 
   ~Impl() {
+    platform::PasswordHashGate().Withdraw(this);  // the parked requests go while their server is whole
     StopLoops();
     workers.Shutdown();  // its jobs post to the loops, which must outlive them
   }
@@ -453,7 +454,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     parked->hashes = checks;
     auto self = shared_from_this();
     const bool queued = platform::PasswordHashGate().Submit(
-        request.client.Key(), checks->AfterOthers(), [checks] { checks->RunAll(); },
+        &server_, request.client.Key(), checks->AfterOthers(), [checks] { checks->RunAll(); },
         [self] { return self->ClientWaits(); },
         [self, parked](bool ran) {
           if (!ran) return asio::post(self->socket_.get_executor(), [self] { self->Close(); });
@@ -684,7 +685,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool timer_waiting_ = false;
   Clock::time_point timer_at_;
   unsigned timer_number_ = 0;
-  const std::string peer_;        // the connection's peer address
+  const std::string peer_;         // the connection's peer address
   const std::string counted_key_;  // its count per address ("": not counted)
   std::string client_text_;        // the client of the last request read (ClientAddress::Text)
   int local_port_ = 0;

@@ -78,8 +78,7 @@ platform::HashesReady clogin::AwaitPasswordChecks() {
     if (const auto settings = CurrentInstallationSettings())
       AddAdministratorCheck(checks, settings->admin_password_hash, password_);
   }
-  db::Recordset rows =
-      frame_.Connection().Execute("SELECT Password FROM Users WHERE Login_Id = ? ORDER BY ID", id_);
+  db::Recordset rows = frame_.Connection().Execute("SELECT Password FROM Users WHERE Login_Id = ? ORDER BY ID", id_);
   if (rows.Eof()) AddCheckWithoutRow(checks, password_);
   for (; !rows.Eof(); rows.MoveNext()) AddPasswordCheck(checks, rows.Field("Password"), password_);
   rows.Close();

@@ -217,12 +217,12 @@ const std::vector<Setting>& Settings() {
         "Most connections open at once from one client address (an IPv6 address by its /64 network); more are "
         "closed at once. A trusted proxy's connections are not bounded so.",
         [](S& s) -> int& { return s.max_connections_per_address; }, 1, 1000000));
-    Setting proxies = Text(
-        "trusted_proxies",
-        "The proxies trusted to say the client's address: their addresses or CIDR networks, separated by blanks "
-        "(127.0.0.1 ::1 10.0.0.0/8). From them the client is the last X-Forwarded-For (or Forwarded: for=) hop "
-        "that is no trusted proxy; from every other client such headers are ignored (empty: none).",
-        [](S& s) -> std::string& { return s.trusted_proxies; });
+    Setting proxies =
+        Text("trusted_proxies",
+             "The proxies trusted to say the client's address: their addresses or CIDR networks, separated by blanks "
+             "(127.0.0.1 ::1 10.0.0.0/8). From them the client is the last X-Forwarded-For (or Forwarded: for=) hop "
+             "that is no trusted proxy; from every other client such headers are ignored (empty: none).",
+             [](S& s) -> std::string& { return s.trusted_proxies; });
     proxies.read = [](S& s, const std::string& text) {
       for (const std::string& entry : SettingList(text)) {
         if (!IsAddressOrNetwork(entry)) throw BadValue{"\"" + entry + "\" is no address or CIDR network"};

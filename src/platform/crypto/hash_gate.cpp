@@ -58,21 +58,21 @@ void HashGate::Run(const std::function<void()>& work) {
   } outcome;
   {
     const std::lock_guard lock(mutex_);
-    Queue(
-        std::string(), t_after_others > 0,
-        Job{[&work, &outcome] {
-              try {
-                work();
-              } catch (...) {
-                outcome.error = std::current_exception();
-              }
-            },
-            {},
-            [this, &outcome](bool) {
-              const std::lock_guard done_lock(mutex_);
-              outcome.done = true;
-              outcome.finished.notify_one();  // under the lock: the caller cannot leave, and its outcome go, before
-            }});
+    Queue(std::string(), t_after_others > 0,
+          Job{nullptr,
+              [&work, &outcome] {
+                try {
+                  work();
+                } catch (...) {
+                  outcome.error = std::current_exception();
+                }
+              },
+              {},
+              [this, &outcome](bool) {
+                const std::lock_guard done_lock(mutex_);
+                outcome.done = true;
+                outcome.finished.notify_one();  // under the lock: the caller cannot leave, and its outcome go, before
+              }});
   }
   queued_.notify_one();
   {
@@ -83,14 +83,14 @@ void HashGate::Run(const std::function<void()>& work) {
   if (outcome.error) std::rethrow_exception(outcome.error);
 }
 
-bool HashGate::Submit(const std::string& key, bool after_others, std::function<void()> work,
+bool HashGate::Submit(const void* owner, const std::string& key, bool after_others, std::function<void()> work,
                       std::function<bool()> wanted, std::function<void(bool ran)> done) {
   {
     const std::lock_guard lock(mutex_);
     if (stopping_) return false;
     const auto found = queues_.find(key);
     if (found != queues_.end() && found->second.first.size() + found->second.later.size() >= backlog_) return false;
-    Queue(key, after_others, Job{std::move(work), std::move(wanted), std::move(done)});
+    Queue(key, after_others, Job{owner, std::move(work), std::move(wanted), std::move(done)});
   }
   queued_.notify_one();
   return true;
@@ -122,14 +122,53 @@ void HashGate::Work() {
     if (waiting_ == 0) return;  // stopping, nothing left
     Job job = Take();
     ++inside_;
+    running_owners_.push_back(job.owner);
     lock.unlock();
     const bool ran = !job.wanted || job.wanted();
     if (ran) job.work();
     job.done(ran);
+    const void* const owner = job.owner;
     job = {};  // what the job holds (a connection) goes before the next is taken
     lock.lock();
     --inside_;
+    running_owners_.erase(std::find(running_owners_.begin(), running_owners_.end(), owner));
+    ran_.notify_all();
   }
+}
+
+void HashGate::Withdraw(const void* owner) {
+  std::vector<Job> dropped;  // destroyed after the lock is released
+  std::unique_lock lock(mutex_);
+  for (auto entry = queues_.begin(); entry != queues_.end();) {
+    for (std::deque<Job>* line : {&entry->second.first, &entry->second.later}) {
+      for (auto job = line->begin(); job != line->end();) {
+        if (job->owner != owner) {
+          ++job;
+          continue;
+        }
+        dropped.push_back(std::move(*job));
+        job = line->erase(job);
+        --waiting_;
+      }
+    }
+    if (entry->second.first.empty() && entry->second.later.empty()) {
+      entry = queues_.erase(entry);
+    } else {
+      ++entry;
+    }
+  }
+  // A key whose line emptied keeps no turn.
+  const auto has_line = [this](const std::string& key, bool first) {
+    const auto found = queues_.find(key);
+    return found != queues_.end() && !(first ? found->second.first : found->second.later).empty();
+  };
+  std::erase_if(first_turns_, [&](const std::string& key) { return !has_line(key, true); });
+  std::erase_if(later_turns_, [&](const std::string& key) { return !has_line(key, false); });
+  ran_.wait(lock, [this, owner] {
+    return std::find(running_owners_.begin(), running_owners_.end(), owner) == running_owners_.end();
+  });
+  lock.unlock();
+  dropped.clear();
 }
 
 unsigned HashGate::Inside() const {

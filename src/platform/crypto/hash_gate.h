@@ -44,8 +44,13 @@ class HashGate {
   // queued, nothing called). When its turn comes, `wanted` (may be empty) is asked on the gate's
   // thread: false drops the work unrun. Then `done(ran)` is called on the gate's thread, after
   // the work when it ran. Neither may throw.
-  bool Submit(const std::string& key, bool after_others, std::function<void()> work, std::function<bool()> wanted,
-              std::function<void(bool ran)> done);
+  // `owner` names who handed it over, for Withdraw.
+  bool Submit(const void* owner, const std::string& key, bool after_others, std::function<void()> work,
+              std::function<bool()> wanted, std::function<void(bool ran)> done);
+  // Drops every job of `owner` still queued, unrun and without its done (what it holds goes
+  // here), and waits for those of its jobs that run now: a server that stops calls it before its
+  // parts go.
+  void Withdraw(const void* owner);
 
   unsigned Places() const { return places_; }
   unsigned Inside() const;   // hashes running now
@@ -54,6 +59,7 @@ class HashGate {
 
  private:
   struct Job {
+    const void* owner = nullptr;
     std::function<void()> work;
     std::function<bool()> wanted;
     std::function<void(bool)> done;
@@ -76,6 +82,8 @@ class HashGate {
   std::deque<std::string> later_turns_;  // the keys with a later job, in turn order
   unsigned waiting_ = 0;
   unsigned inside_ = 0;
+  std::vector<const void*> running_owners_;  // the owners of the jobs running now
+  std::condition_variable ran_;              // a job has ended
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -159,7 +160,7 @@ class HeldGate {
   bool Submit(const std::string& key, const std::string& name, bool after_others = false,
               std::function<bool()> wanted = {}) {
     const bool queued = gate.Submit(
-        key, after_others,
+        this, key, after_others,
         [this, name] {
           const std::lock_guard lock(mutex_);
           order_.push_back(name);
@@ -229,7 +230,30 @@ TEST(HashGateTest, ABacklogIsBoundedPerKeyAndWorkNoLongerWantedIsDropped) {
   EXPECT_EQ(held.dropped_, 1);
   EXPECT_EQ(held.ran_, 4);
   EXPECT_EQ(held.gate.WaitingUnder("a"), 0u);
-  EXPECT_TRUE(held.gate.Submit("a", false, [] {}, {}, [](bool) {})) << "a drained key takes work again";
+  EXPECT_TRUE(held.gate.Submit(
+      nullptr, "a", false, [] {}, {}, [](bool) {}))
+      << "a drained key takes work again";
+}
+
+// A server that stops withdraws what it handed over: its queued work goes unrun, without its done
+// (what the work holds is let go at once), while the work of others stays queued.
+TEST(HashGateTest, AWithdrawnOwnersQueuedWorkGoesUnrun) {
+  HeldGate held;
+  int stopping_server = 0;
+  auto holds = std::make_shared<int>(0);
+  std::atomic<int> heard = 0;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(held.gate.Submit(
+        &stopping_server, i == 1 ? "b" : "a", i == 2, [holds] {}, {}, [&heard](bool) { ++heard; }));
+  }
+  ASSERT_TRUE(held.Submit("a", "other's"));
+  EXPECT_EQ(holds.use_count(), 4);
+  held.gate.Withdraw(&stopping_server);
+  EXPECT_EQ(holds.use_count(), 1) << "the withdrawn work still holds what it took";
+  EXPECT_EQ(held.gate.Waiting(), 1u);
+  held.Let();
+  EXPECT_EQ(held.Order(), std::vector<std::string>{"other's"});
+  EXPECT_EQ(heard, 0);
 }
 
 // Counts the idle waits its thread begins and ends.
