@@ -15,6 +15,7 @@
 // the answer (reading on briefly, so that the client sees the answer and not a reset).
 #include "host/web_server.h"
 
+#include <malloc.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/resource.h>
@@ -64,6 +65,7 @@ constexpr std::size_t kLingerBytes = 64 * 1024;        // and at most this much 
 constexpr auto kSweepEvery = std::chrono::milliseconds(250);
 constexpr std::size_t kSweepBatch = 256;  // sessions dropped per lock hold
 constexpr int kSweepBatchesPerTick = 4;
+constexpr int kTrimAfterConnections = 256;  // open at once before the memory is given back when they go
 constexpr std::size_t kBodyWindow = 64 * 1024;
 constexpr std::size_t kFieldRoom = 4096;  // the fields of a browser's request, with room to spare
 using FieldAllocator = std::pmr::polymorphic_allocator<char>;
@@ -121,7 +123,8 @@ struct WebServer::Impl {
   // One event loop per reading thread; each runs until stopped, with or without connections.
   std::vector<std::unique_ptr<asio::io_context>> loops = MakeLoops(options);
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keep_running = KeepRunning(loops);
-  std::size_t next_loop = 0;  // the loop of the next accepted connection (on loop 0 only)
+  std::size_t next_loop = 0;     // the loop of the next accepted connection (on loop 0 only)
+  int most_open_since_trim = 0;  // on loop 0 only (GiveMemoryBack)
   tcp::acceptor acceptor{*loops.front()};
   asio::steady_timer accept_pause{*loops.front()};
   asio::steady_timer sweep_timer{*loops.front()};
@@ -168,6 +171,15 @@ struct WebServer::Impl {
 
   void Accept();
   void Sweep();
+  // After many connections went (a flood that ended), the memory their buffers held goes back to
+  // the system: the allocator keeps freed memory for reuse otherwise. On the sweep's timer.
+  void GiveMemoryBack() {
+    const int open = open_connections;
+    most_open_since_trim = std::max(most_open_since_trim, open);
+    if (most_open_since_trim < kTrimAfterConnections || open * 2 > most_open_since_trim) return;
+    ::malloc_trim(0);
+    most_open_since_trim = open;
+  }
   // Counts a new connection from `key`; false when the address holds its bound already.
   bool AdmitFrom(const std::string& key) {
     const std::lock_guard lock(per_address_mutex);
@@ -454,7 +466,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     parked->hashes = checks;
     auto self = shared_from_this();
     const bool queued = platform::PasswordHashGate().Submit(
-        &server_, request.client.Key(), checks->AfterOthers(), [checks] { checks->RunAll(); },
+        &server_, request.client.Key(), checks->Turn(), [checks] { checks->RunAll(); },
         [self] { return self->ClientWaits(); },
         [self, parked](bool ran) {
           if (!ran) return asio::post(self->socket_.get_executor(), [self] { self->Close(); });
@@ -740,6 +752,7 @@ void WebServer::Impl::Sweep() {
     if (error) return;
     for (int i = 0; i < kSweepBatchesPerTick && site.Sessions().SweepExpired(kSweepBatch) == kSweepBatch; ++i) {
     }
+    GiveMemoryBack();
     Sweep();
   });
 }

@@ -82,7 +82,12 @@ platform::HashesReady clogin::AwaitPasswordChecks() {
   if (rows.Eof()) AddCheckWithoutRow(checks, password_);
   for (; !rows.Eof(); rows.MoveNext()) AddPasswordCheck(checks, rows.Field("Password"), password_);
   rows.Close();
-  return platform::AwaitHashes(std::move(checks), outlook.suspect);
+  // A suspect id's hash waits behind every other, and one from an address that keeps failing
+  // behind those from clean addresses: a flood never stands before a member's own sign-in.
+  const platform::HashTurn turn = outlook.suspect           ? platform::HashTurn::kLast
+                                  : outlook.address_failing ? platform::HashTurn::kAfterFirst
+                                                            : platform::HashTurn::kFirst;
+  return platform::AwaitHashes(std::move(checks), turn);
 }
 
 void clogin::IdentityReset() {

@@ -83,6 +83,7 @@ SignInThrottle::Outlook SignInThrottle::Foresee(std::string_view login_id, std::
   }
   outlook.checked = true;
   outlook.suspect = by_pair_.Count(pair) > 0;
+  outlook.address_failing = by_address_.Count(address) >= kFreeFailuresPerAddress;
   return outlook;
 }
 

@@ -80,10 +80,12 @@ class SignInThrottle {
   // see each other), until it succeeds; it takes a place when its failure would have to wait.
   Attempt Begin(std::string_view login_id, std::string_view address);
   // What Begin would make of an attempt arriving now, without counting it: whether it would be
-  // checked, and whether it would be suspect (the sign-in's look ahead before its hash).
+  // checked, whether it would be suspect, and whether its address's failures passed their free
+  // ones (the sign-in's look ahead before its hash: where its hash queues).
   struct Outlook {
     bool checked = false;
     bool suspect = false;
+    bool address_failing = false;  // its address's failures passed the free ones
   };
   Outlook Foresee(std::string_view login_id, std::string_view address);
   // The wait that a failure of `login_id` from `address` arriving now would be answered after.

@@ -14,8 +14,7 @@ thread_local bool t_may_park = false;
 
 }  // namespace
 
-HashChecks::HashChecks(std::vector<HashCheck> checks, bool after_others)
-    : checks_(std::move(checks)), after_others_(after_others) {}
+HashChecks::HashChecks(std::vector<HashCheck> checks, HashTurn turn) : checks_(std::move(checks)), turn_(turn) {}
 
 HashChecks::~HashChecks() {
   for (HashCheck& check : checks_) sodium_memzero(check.plain.data(), check.plain.size());
@@ -45,10 +44,10 @@ HashScope::~HashScope() {
   t_may_park = previous_may_park_;
 }
 
-HashesReady AwaitHashes(std::vector<HashCheck> checks, bool after_others) {
+HashesReady AwaitHashes(std::vector<HashCheck> checks, HashTurn turn) {
   if (t_done != nullptr) return t_done->Refused() ? HashesReady::kRefused : HashesReady::kReady;
   if (checks.empty() || !t_may_park) return HashesReady::kReady;
-  throw HashesAwaited{std::make_shared<HashChecks>(std::move(checks), after_others)};
+  throw HashesAwaited{std::make_shared<HashChecks>(std::move(checks), turn)};
 }
 
 const bool* AwaitedVerdict(std::string_view hash, std::string_view plain) {

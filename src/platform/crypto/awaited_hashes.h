@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/crypto/hash_gate.h"
+
 namespace platform {
 
 // One check: whether `plain` matches the password hash `hash`.
@@ -28,12 +30,12 @@ struct HashCheck {
 // The checks of one request, with their verdicts once done; the plain texts are wiped when it goes.
 class HashChecks {
  public:
-  HashChecks(std::vector<HashCheck> checks, bool after_others);
+  HashChecks(std::vector<HashCheck> checks, HashTurn turn);
   ~HashChecks();
   HashChecks(const HashChecks&) = delete;
   HashChecks& operator=(const HashChecks&) = delete;
 
-  bool AfterOthers() const { return after_others_; }
+  HashTurn Turn() const { return turn_; }
   // Runs every check (on a thread of the gate); then the verdicts hold.
   void RunAll();
   // Marks the checks refused: the client's backlog was full, none ran.
@@ -44,7 +46,7 @@ class HashChecks {
 
  private:
   std::vector<HashCheck> checks_;
-  const bool after_others_;
+  const HashTurn turn_;
   bool ran_ = false;
   bool refused_ = false;
 };
@@ -71,9 +73,9 @@ class HashScope {
 
 enum class HashesReady { kReady, kRefused };
 
-// The checks the calling page is about to make; see the file's comment. `after_others`: they queue
-// behind every other client's (a suspect attempt, HashesAfterOthers).
-HashesReady AwaitHashes(std::vector<HashCheck> checks, bool after_others);
+// The checks the calling page is about to make; see the file's comment. `turn`: where they queue
+// beside other clients' (HashGate).
+HashesReady AwaitHashes(std::vector<HashCheck> checks, HashTurn turn);
 
 // The verdict of a check run ahead for the request on this thread (nullptr: none).
 const bool* AwaitedVerdict(std::string_view hash, std::string_view plain);

@@ -19,9 +19,10 @@ thread_local int t_after_others = 0;
 
 // The gate's threads yield the processor to pages: a thread that wakes for a page preempts a hash
 // at once, while a hash on an idle processor runs at full speed. So the hashes may have every
-// processor (a burst of members' sign-ins is served at the machine's rate) and still take only a
-// small share of one that a page wants.
-constexpr int kHashNiceness = 10;
+// processor (a burst of members' sign-ins is served at the machine's rate) and take a quarter of
+// one that a page wants. A moderate step, so that hashes are not starved where other programs
+// keep the processors busy (at nice 10 members' sign-ins a second fell by a fifth on a loaded machine).
+constexpr int kHashNiceness = 5;
 
 }  // namespace
 
@@ -42,10 +43,10 @@ HashGate::~HashGate() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-void HashGate::Queue(const std::string& key, bool after_others, Job job) {
-  KeyQueue& queue = queues_[key];
-  std::deque<Job>& line = after_others ? queue.later : queue.first;
-  if (line.empty()) (after_others ? later_turns_ : first_turns_).push_back(key);
+void HashGate::Queue(const std::string& key, HashTurn turn, Job job) {
+  const auto number = static_cast<std::size_t>(turn);
+  std::deque<Job>& line = queues_[key].lines[number];
+  if (line.empty()) turns_[number].push_back(key);
   line.push_back(std::move(job));
   ++waiting_;
 }
@@ -58,7 +59,7 @@ void HashGate::Run(const std::function<void()>& work) {
   } outcome;
   {
     const std::lock_guard lock(mutex_);
-    Queue(std::string(), t_after_others > 0,
+    Queue(std::string(), t_after_others > 0 ? HashTurn::kLast : HashTurn::kFirst,
           Job{nullptr,
               [&work, &outcome] {
                 try {
@@ -83,32 +84,38 @@ void HashGate::Run(const std::function<void()>& work) {
   if (outcome.error) std::rethrow_exception(outcome.error);
 }
 
-bool HashGate::Submit(const void* owner, const std::string& key, bool after_others, std::function<void()> work,
+bool HashGate::Submit(const void* owner, const std::string& key, HashTurn turn, std::function<void()> work,
                       std::function<bool()> wanted, std::function<void(bool ran)> done) {
   {
     const std::lock_guard lock(mutex_);
     if (stopping_) return false;
     const auto found = queues_.find(key);
-    if (found != queues_.end() && found->second.first.size() + found->second.later.size() >= backlog_) return false;
-    Queue(key, after_others, Job{owner, std::move(work), std::move(wanted), std::move(done)});
+    const std::size_t waiting = found == queues_.end() ? 0 : found->second.Size();
+    if (waiting >= backlog_) return false;
+    // A key with a hash waiting already is a burst (a flood's): its next ones wait for the first
+    // of every other key.
+    if (turn == HashTurn::kFirst && waiting > 0) turn = HashTurn::kAfterFirst;
+    Queue(key, turn, Job{owner, std::move(work), std::move(wanted), std::move(done)});
   }
   queued_.notify_one();
   return true;
 }
 
 HashGate::Job HashGate::Take() {
-  std::deque<std::string>& turns = first_turns_.empty() ? later_turns_ : first_turns_;
+  std::size_t number = 0;
+  while (turns_[number].empty()) ++number;
+  std::deque<std::string>& turns = turns_[number];
   const std::string key = std::move(turns.front());
   turns.pop_front();
   const auto found = queues_.find(key);
   KeyQueue& queue = found->second;
-  std::deque<Job>& line = &turns == &first_turns_ ? queue.first : queue.later;
+  std::deque<Job>& line = queue.lines[number];
   Job job = std::move(line.front());
   line.pop_front();
   --waiting_;
   if (!line.empty()) {
     turns.push_back(key);  // its next job waits for the other keys' turns
-  } else if (queue.first.empty() && queue.later.empty()) {
+  } else if (queue.Size() == 0) {
     queues_.erase(found);
   }
   return job;
@@ -140,30 +147,30 @@ void HashGate::Withdraw(const void* owner) {
   std::vector<Job> dropped;  // destroyed after the lock is released
   std::unique_lock lock(mutex_);
   for (auto entry = queues_.begin(); entry != queues_.end();) {
-    for (std::deque<Job>* line : {&entry->second.first, &entry->second.later}) {
-      for (auto job = line->begin(); job != line->end();) {
+    for (std::deque<Job>& line : entry->second.lines) {
+      for (auto job = line.begin(); job != line.end();) {
         if (job->owner != owner) {
           ++job;
           continue;
         }
         dropped.push_back(std::move(*job));
-        job = line->erase(job);
+        job = line.erase(job);
         --waiting_;
       }
     }
-    if (entry->second.first.empty() && entry->second.later.empty()) {
+    if (entry->second.Size() == 0) {
       entry = queues_.erase(entry);
     } else {
       ++entry;
     }
   }
   // A key whose line emptied keeps no turn.
-  const auto has_line = [this](const std::string& key, bool first) {
-    const auto found = queues_.find(key);
-    return found != queues_.end() && !(first ? found->second.first : found->second.later).empty();
-  };
-  std::erase_if(first_turns_, [&](const std::string& key) { return !has_line(key, true); });
-  std::erase_if(later_turns_, [&](const std::string& key) { return !has_line(key, false); });
+  for (std::size_t number = 0; number < kHashTurns; ++number) {
+    std::erase_if(turns_[number], [&](const std::string& key) {
+      const auto found = queues_.find(key);
+      return found == queues_.end() || found->second.lines[number].empty();
+    });
+  }
   ran_.wait(lock, [this, owner] {
     return std::find(running_owners_.begin(), running_owners_.end(), owner) == running_owners_.end();
   });
@@ -184,7 +191,7 @@ unsigned HashGate::Waiting() const {
 unsigned HashGate::WaitingUnder(const std::string& key) const {
   const std::lock_guard lock(mutex_);
   const auto found = queues_.find(key);
-  return found == queues_.end() ? 0 : static_cast<unsigned>(found->second.first.size() + found->second.later.size());
+  return found == queues_.end() ? 0 : static_cast<unsigned>(found->second.Size());
 }
 
 HashGate& PasswordHashGate() {

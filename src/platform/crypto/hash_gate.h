@@ -2,14 +2,15 @@
 //
 // Each password hash holds 32 MiB and a processor for tens of milliseconds, so a burst of sign-ins
 // must cost the sign-ins waiting time, not memory, and never the pages of others their turn. A
-// gate runs hashes on threads of its own, as many as its places and at a lower priority (nice 10)
+// gate runs hashes on threads of its own, as many as its places and at a lower priority (nice 5)
 // than the pages' threads: while no page wants a processor the hashes take every one, and a page
 // that wakes takes its processor back from a hash at once. Hashes wait in queues per key (the
 // client's address, an IPv6 one by its /64) and the gate serves the keys in turn, one hash each, so
-// that one address's guesses never stand before another's sign-in; within a key, and across keys,
-// those handed over as after others (`Submit`'s `after_others`, or under a `HashesAfterOthers`)
-// begin only when no other waits, so a burst of suspect attempts never stands before a member's
-// own. Each key holds at most `backlog` waiting hashes: Submit refuses one more. A hash handed
+// that one address's guesses never stand before another's sign-in; across keys and within one, a
+// hash of a later turn (`HashTurn`: from an address whose failures passed its free ones, or of an
+// id that failed before from its address) begins only when none of an earlier turn waits, so a
+// flood never stands before a sign-in from a clean address, nor a burst of suspect attempts before
+// a member's own. Each key holds at most `backlog` waiting hashes: Submit refuses one more. A hash handed
 // over by Submit holds no thread while it waits: the gate asks whether it is still wanted (its
 // client has not gone) when its turn comes, drops it unhashed when not, and calls its `done`.
 // Run hands one over and waits for it on the calling thread, in a `platform::IdleWait`.
@@ -17,6 +18,7 @@
 // VerifyPassword pass through it. Layer: platform (Tessel).
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -27,6 +29,15 @@
 #include <vector>
 
 namespace platform {
+
+// When a hash begins beside others: kFirst before every other kind (a sign-in from an address
+// without failures, the server's own hashes), kAfterFirst when no kFirst one waits (a sign-in
+// from an address whose failures passed its free ones: a flood's), kLast when neither waits (a
+// sign-in of an id that failed before from its address: a stranger's guesses at one id).
+// Submit gives a kFirst hash of a key that has one waiting already the kAfterFirst turn: a burst
+// from one address waits for the first hash of every other.
+enum class HashTurn { kFirst, kAfterFirst, kLast };
+inline constexpr std::size_t kHashTurns = 3;
 
 class HashGate {
  public:
@@ -45,7 +56,7 @@ class HashGate {
   // thread: false drops the work unrun. Then `done(ran)` is called on the gate's thread, after
   // the work when it ran. Neither may throw.
   // `owner` names who handed it over, for Withdraw.
-  bool Submit(const void* owner, const std::string& key, bool after_others, std::function<void()> work,
+  bool Submit(const void* owner, const std::string& key, HashTurn turn, std::function<void()> work,
               std::function<bool()> wanted, std::function<void(bool ran)> done);
   // Drops every job of `owner` still queued, unrun and without its done (what it holds goes
   // here), and waits for those of its jobs that run now: a server that stops calls it before its
@@ -64,11 +75,12 @@ class HashGate {
     std::function<bool()> wanted;
     std::function<void(bool)> done;
   };
+  // A key's waiting jobs, a line per turn, each in arrival order.
   struct KeyQueue {
-    std::deque<Job> first;  // in arrival order
-    std::deque<Job> later;  // handed over as after others: begun only when no key has a first one
+    std::array<std::deque<Job>, kHashTurns> lines;
+    std::size_t Size() const { return lines[0].size() + lines[1].size() + lines[2].size(); }
   };
-  void Queue(const std::string& key, bool after_others, Job job);
+  void Queue(const std::string& key, HashTurn turn, Job job);
   // The next job in the keys' turn; under the lock, with one waiting.
   Job Take();
   void Work();
@@ -78,8 +90,8 @@ class HashGate {
   mutable std::mutex mutex_;
   std::condition_variable queued_;
   std::unordered_map<std::string, KeyQueue> queues_;
-  std::deque<std::string> first_turns_;  // the keys with a first job, in turn order
-  std::deque<std::string> later_turns_;  // the keys with a later job, in turn order
+  // Per turn: the keys with a job in that line, in the order they take turns.
+  std::array<std::deque<std::string>, kHashTurns> turns_;
   unsigned waiting_ = 0;
   unsigned inside_ = 0;
   std::vector<const void*> running_owners_;  // the owners of the jobs running now
@@ -88,10 +100,10 @@ class HashGate {
   std::vector<std::thread> threads_;
 };
 
-// While it stands, the hashes that the calling thread hands to a gate by Run queue after every hash
-// handed over without one: the sign-in of an id whose earlier attempts from the same address failed
-// waits behind everybody else's, not they behind it. Constructed with false it changes nothing.
-// Scopes nest.
+// While it stands, the hashes that the calling thread hands to a gate by Run take the last turn
+// (HashTurn::kLast): the sign-in of an id whose earlier attempts from the same address failed waits
+// behind everybody else's, not they behind it. Constructed with false it changes nothing. Scopes
+// nest.
 class HashesAfterOthers {
  public:
   explicit HashesAfterOthers(bool after);

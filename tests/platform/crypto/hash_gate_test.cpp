@@ -157,10 +157,10 @@ class HeldGate {
     EXPECT_TRUE(Eventually([this] { return gate.Waiting() == 0 && gate.Inside() == 0 && done == submitted; }));
   }
   // Queues work named `name` under `key` that notes its name when it runs; gives Submit's answer.
-  bool Submit(const std::string& key, const std::string& name, bool after_others = false,
+  bool Submit(const std::string& key, const std::string& name, HashTurn turn = HashTurn::kFirst,
               std::function<bool()> wanted = {}) {
     const bool queued = gate.Submit(
-        this, key, after_others,
+        this, key, turn,
         [this, name] {
           const std::lock_guard lock(mutex_);
           order_.push_back(name);
@@ -188,27 +188,42 @@ class HeldGate {
 };
 
 // One address's burst does not stand before another's hash: the keys take turns, one hash each;
-// the suspect ones of every key come after every other. As a table of arrivals and the order run.
-TEST(HashGateTest, KeysTakeTurnsAndSuspectOnesComeLast) {
+// a later turn's hashes (a flood's, from addresses that keep failing; a suspect id's, last) begin
+// only when none of an earlier turn waits. As a table of arrivals and the order run.
+TEST(HashGateTest, KeysTakeTurnsAndLaterTurnsWait) {
+  constexpr HashTurn kFirst = HashTurn::kFirst;
+  constexpr HashTurn kFlood = HashTurn::kAfterFirst;
+  constexpr HashTurn kSuspect = HashTurn::kLast;
   const struct Case {
     const char* what;
-    std::vector<std::tuple<std::string, std::string, bool>> arrivals;  // key, name, after others
+    std::vector<std::tuple<std::string, std::string, HashTurn>> arrivals;  // key, name, turn
     std::vector<std::string> order;
   } cases[] = {
       {"a burst from one address and a member from another",
-       {{"a", "a1", false}, {"a", "a2", false}, {"a", "a3", false}, {"b", "member", false}},
+       {{"a", "a1", kFirst}, {"a", "a2", kFirst}, {"a", "a3", kFirst}, {"b", "member", kFirst}},
        {"a1", "member", "a2", "a3"}},
       {"three addresses in turn",
-       {{"a", "a1", false}, {"a", "a2", false}, {"b", "b1", false}, {"b", "b2", false}, {"c", "c1", false}},
+       {{"a", "a1", kFirst}, {"a", "a2", kFirst}, {"b", "b1", kFirst}, {"b", "b2", kFirst}, {"c", "c1", kFirst}},
        {"a1", "b1", "c1", "a2", "b2"}},
       {"suspect guesses of two addresses after a member behind one of them",
-       {{"a", "a1?", true}, {"a", "a2?", true}, {"b", "b1?", true}, {"a", "member", false}},
+       {{"a", "a1?", kSuspect}, {"a", "a2?", kSuspect}, {"b", "b1?", kSuspect}, {"a", "member", kFirst}},
        {"member", "a1?", "b1?", "a2?"}},
+      {"bursts from two addresses at once, then the owner from a third",
+       {{"a", "a1", kFirst},
+        {"a", "a2", kFirst},
+        {"a", "a3", kFirst},
+        {"b", "b1", kFirst},
+        {"b", "b2", kFirst},
+        {"c", "owner", kFirst}},
+       {"a1", "b1", "owner", "a2", "b2", "a3"}},
+      {"a flood from two addresses before the owner from a clean one, a suspect guess last",
+       {{"a", "a1", kFlood}, {"b", "b1", kFlood}, {"a", "a?", kSuspect}, {"a", "a2", kFlood}, {"c", "owner", kFirst}},
+       {"owner", "a1", "b1", "a2", "a?"}},
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.what);
     HeldGate held;
-    for (const auto& [key, name, after] : each.arrivals) ASSERT_TRUE(held.Submit(key, name, after));
+    for (const auto& [key, name, turn] : each.arrivals) ASSERT_TRUE(held.Submit(key, name, turn));
     held.Let();
     EXPECT_EQ(held.Order(), each.order);
   }
@@ -221,17 +236,17 @@ TEST(HashGateTest, ABacklogIsBoundedPerKeyAndWorkNoLongerWantedIsDropped) {
   HeldGate held(3);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(held.Submit("a", "a" + std::to_string(i)));
   EXPECT_FALSE(held.Submit("a", "a3")) << "past the key's backlog";
-  EXPECT_FALSE(held.Submit("a", "a4", true)) << "suspect ones count too";
+  EXPECT_FALSE(held.Submit("a", "a4", HashTurn::kLast)) << "suspect ones count too";
   EXPECT_EQ(held.gate.WaitingUnder("a"), 3u);
-  EXPECT_TRUE(held.Submit("b", "gone", false, [] { return false; }));
-  EXPECT_TRUE(held.Submit("b", "b1", false, [] { return true; }));
+  EXPECT_TRUE(held.Submit("b", "gone", HashTurn::kFirst, [] { return false; }));
+  EXPECT_TRUE(held.Submit("b", "b1", HashTurn::kFirst, [] { return true; }));
   held.Let();
   EXPECT_EQ(held.Order(), (std::vector<std::string>{"a0", "a1", "b1", "a2"})) << "the dropped one took b's first turn";
   EXPECT_EQ(held.dropped_, 1);
   EXPECT_EQ(held.ran_, 4);
   EXPECT_EQ(held.gate.WaitingUnder("a"), 0u);
   EXPECT_TRUE(held.gate.Submit(
-      nullptr, "a", false, [] {}, {}, [](bool) {}))
+      nullptr, "a", HashTurn::kFirst, [] {}, {}, [](bool) {}))
       << "a drained key takes work again";
 }
 
@@ -244,7 +259,8 @@ TEST(HashGateTest, AWithdrawnOwnersQueuedWorkGoesUnrun) {
   std::atomic<int> heard = 0;
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(held.gate.Submit(
-        &stopping_server, i == 1 ? "b" : "a", i == 2, [holds] {}, {}, [&heard](bool) { ++heard; }));
+        &stopping_server, i == 1 ? "b" : "a", i == 2 ? HashTurn::kLast : HashTurn::kFirst, [holds] {}, {},
+        [&heard](bool) { ++heard; }));
   }
   ASSERT_TRUE(held.Submit("a", "other's"));
   EXPECT_EQ(holds.use_count(), 4);
@@ -276,7 +292,7 @@ TEST(HashGateTest, ACallerWaitsIdleAndGetsWhatTheWorkThrew) {
     niceness = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
   });
   EXPECT_NE(ran_on, std::this_thread::get_id()) << "the work runs on the gate's thread";
-  EXPECT_EQ(niceness, ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())) + 10) << "below the pages' threads";
+  EXPECT_EQ(niceness, ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())) + 5) << "below the pages' threads";
   EXPECT_EQ(listener.begun, 1) << "the caller's page gives its turn away while it waits";
   EXPECT_EQ(listener.ended, 1);
   const std::string hash = HashPassword("Correct horse");
