@@ -70,6 +70,7 @@
 #include "session/default.h"
 #include "platform/db/connection.h"
 #include "platform/value/ascii.h"
+#include "support/nginx_proxy.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 #include "wrk.h"
@@ -547,21 +548,6 @@ int RunInProcess(int count, int threads, bool sign_in_page) {
 
 constexpr std::size_t kSessions = 64;
 
-// A loopback port that nothing listens on now, for nginx (other runs may use any fixed one).
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  if (fd >= 0) ::close(fd);
-  return port;
-}
-
 std::vector<int> CpuList(const std::string& text) {
   std::vector<int> cpus;
   std::stringstream list(text);
@@ -726,7 +712,7 @@ int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<in
   fs::create_directories(statics);
   fs::permissions(statics, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
-  const int nginx_port = FreePort();
+  const int nginx_port = testing_support::FreeLoopbackPort();  // other runs may use any fixed one
   bench::Nginx nginx(statics, nginx_port, site.Root() / "nginx", server_cpus, compressed);
   PinThisThread(load_cpus);
   if (!nginx.Running()) {

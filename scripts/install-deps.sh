@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev libboost1.81-dev libcurl4-openssl-dev libpcre2-dev libsodium-dev libgumbo-dev
   zlib1g-dev libisal-dev libbrotli-dev libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  python3-aiosmtpd wrk sqlite3 curl
+  python3-aiosmtpd wrk sqlite3 curl nginx
   clang-format
   chromium fonts-liberation
 )

@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "host/client_address.h"
 #include "host/request.h"
+#include "platform/crypto/awaited_hashes.h"
 
 namespace host {
 
@@ -26,8 +28,12 @@ struct HttpRequest {
   bool has_query = false;  // the target holds a "?" (the query may be empty)
   NameValueList headers;   // as received, in order
   std::string body;
-  std::string remote_addr;
+  ClientAddress client;  // made once by the HTTP layer: every per-address rule reads this
   int local_port = 0;
+  // The page may be parked for the password checks it awaits (the HTTP layer holds the request
+  // meanwhile), and the checks done for it when it runs again (null: none).
+  bool may_park = false;
+  std::shared_ptr<const platform::HashChecks> hashes;
   // Whether the client still waits for the answer (empty: it does); see Response::IsClientConnected.
   std::function<bool()> client_connected;
   // Whose work it is, and the session of its cookie (null: none), when the HTTP layer has asked
@@ -46,6 +52,9 @@ struct HttpResponse {
   NameValueList headers;  // in order; Content-Type among them when there is a body
   std::string body;
   std::chrono::steady_clock::time_point not_before{};  // sent no earlier (Response::HoldAnswerUntil)
+  // Not an answer yet: the page awaits these password checks before it runs again (the request
+  // had may_park).
+  std::shared_ptr<platform::HashChecks> awaited;
 
   // Replaces every header of that name (any letter case) by one with `value`.
   void Set(std::string_view name, std::string value);

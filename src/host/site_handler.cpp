@@ -179,7 +179,7 @@ RequestData SiteHandler::MakeRequestData(const HttpRequest& request, std::string
   }
   data.headers = request.headers;
   data.path_translated = file;
-  data.remote_addr = request.remote_addr;
+  data.remote_addr = request.client.Text();
   const std::string_view host = request.Header("Host");
   const std::size_t colon = host.rfind(':');
   const bool has_port = colon != std::string::npos && host.back() != ']';
@@ -232,15 +232,15 @@ std::string SiteHandler::LoginOf(const Session& session) const {
 void SiteHandler::FindOwner(HttpRequest& request) {
   std::string login;
   request.session = sessions_.Find(SessionToken(request), &login);
-  request.owner = OwnerText(login, request.remote_addr);
+  request.owner = OwnerText(login, request.client.Key());
 }
 
-std::string SiteHandler::OwnerText(std::string_view login_key, std::string_view remote_addr) const {
+std::string SiteHandler::OwnerText(std::string_view login_key, std::string_view address_key) const {
   // The public account is everybody's: its visitors count by their addresses, as the signed-out do.
   // The prefixes keep logins and addresses apart.
   const bool by_address = login_key.empty() || platform::SameIgnoringCase(login_key, options_.public_login_id);
   const std::string_view prefix = by_address ? "address " : "login ";
-  const std::string_view name = by_address ? remote_addr : login_key;
+  const std::string_view name = by_address ? address_key : login_key;
   std::string owner;
   owner.reserve(prefix.size() + name.size());
   owner.append(prefix).append(name);
@@ -333,7 +333,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::strin
   if (request.owner.empty()) {
     std::string login;
     found = sessions_.Find(SessionToken(request), &login);
-    own_owner = OwnerText(login, request.remote_addr);
+    own_owner = OwnerText(login, request.client.Key());
   }
   const std::string_view owner_of_work = request.owner.empty() ? std::string_view(own_owner) : request.owner;
   // The session: the cookie's, locked for this request, or a new one.
@@ -356,10 +356,15 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::strin
   response->SetClientTest(&request.client_connected);  // taken away when the page has run
   auto context = std::make_shared<ScriptingContext>(std::move(page_request), response, entry->session, application_,
                                                     ServerFor(file));
+  const std::uint64_t changes_before = session.Values().Changes();
   std::string failure;
+  std::shared_ptr<platform::HashChecks> awaited;
   try {
     const platform::WorkOwner owner(owner_of_work);
+    const platform::HashScope hashes(request.hashes.get(), request.may_park);
     ExecutePage(*page, page_template->ExecMethod(), *context);
+  } catch (const platform::HashesAwaited& wait) {
+    awaited = wait.checks;
   } catch (const std::exception& error) {
     failure = error.what();
     if (failure.empty()) failure = "unknown failure";
@@ -368,6 +373,17 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::strin
   }
   page.reset();  // the page object and its page variables end with the page's script
   response->SetClientTest(nullptr);
+  if (awaited) {
+    // The page awaits its password checks and runs again once they are done: this run changed
+    // nothing, so the session stays as it was (a new one is not kept).
+    buffers_.Give(response->TakeBody());
+    if (session.Values().Changes() == changes_before) {
+      HttpResponse parked;
+      parked.awaited = std::move(awaited);
+      return parked;
+    }
+    failure = "the page awaited password checks after it changed its session";
+  }
 
   // Session bookkeeping, whatever the page did.
   const bool signed_in_after = !session.Abandoned() && SignInOf(*entry).signed_in;

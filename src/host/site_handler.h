@@ -80,7 +80,7 @@ class SiteHandler {
   // page lies), else one made for this request.
   std::shared_ptr<Server> ServerFor(std::string_view file) const;
   // The owner (FindOwner) of a request whose session is signed in under `login_key` ("" for none).
-  std::string OwnerText(std::string_view login_key, std::string_view remote_addr) const;
+  std::string OwnerText(std::string_view login_key, std::string_view address_key) const;
   // The login id of the session: the first of the login id values that is not empty.
   std::string LoginOf(const Session& session) const;
   // One event line for a request refused before its page ran: the login (from `session`, when

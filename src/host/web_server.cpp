@@ -15,7 +15,9 @@
 // the answer (reading on briefly, so that the client sees the answer and not a reset).
 #include "host/web_server.h"
 
+#include <malloc.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -33,13 +35,17 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
+#include "host/client_address.h"
 #include "host/compression.h"
 #include "host/http_message.h"
 #include "host/reading_threads.h"
 #include "host/request_log.h"
 #include "host/site_handler.h"
 #include "host/worker_pool.h"
+#include "platform/crypto/awaited_hashes.h"
+#include "platform/crypto/hash_gate.h"
 #include "platform/fs/file_watch.h"
 #include "platform/value/ascii.h"
 
@@ -59,6 +65,7 @@ constexpr std::size_t kLingerBytes = 64 * 1024;        // and at most this much 
 constexpr auto kSweepEvery = std::chrono::milliseconds(250);
 constexpr std::size_t kSweepBatch = 256;  // sessions dropped per lock hold
 constexpr int kSweepBatchesPerTick = 4;
+constexpr int kTrimAfterConnections = 256;  // open at once before the memory is given back when they go
 constexpr std::size_t kBodyWindow = 64 * 1024;
 constexpr std::size_t kFieldRoom = 4096;  // the fields of a browser's request, with room to spare
 using FieldAllocator = std::pmr::polymorphic_allocator<char>;
@@ -106,13 +113,18 @@ struct WebServer::Impl {
   ResponseCompressor compressor;
   RequestLog log;
   WorkerPool workers;
+  const TrustedProxies proxies{options.trusted_proxies};
   std::atomic<int> open_connections = 0;
+  // Open connections per client key (ClientAddress::Key), trusted proxies' not counted.
+  std::mutex per_address_mutex;
+  std::unordered_map<std::string, int> per_address;
   std::atomic<bool> running = false;
   std::atomic<bool> stopping = false;  // Stop() was called: no running page's work is wanted any more
   // One event loop per reading thread; each runs until stopped, with or without connections.
   std::vector<std::unique_ptr<asio::io_context>> loops = MakeLoops(options);
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keep_running = KeepRunning(loops);
-  std::size_t next_loop = 0;  // the loop of the next accepted connection (on loop 0 only)
+  std::size_t next_loop = 0;     // the loop of the next accepted connection (on loop 0 only)
+  int most_open_since_trim = 0;  // on loop 0 only (GiveMemoryBack)
   tcp::acceptor acceptor{*loops.front()};
   asio::steady_timer accept_pause{*loops.front()};
   asio::steady_timer sweep_timer{*loops.front()};
@@ -136,6 +148,7 @@ struct WebServer::Impl {
                                    std::chrono::seconds(options.user_query_seconds))) {}
 
   ~Impl() {
+    platform::PasswordHashGate().Withdraw(this);  // the parked requests go while their server is whole
     StopLoops();
     workers.Shutdown();  // its jobs post to the loops, which must outlive them
   }
@@ -158,6 +171,31 @@ struct WebServer::Impl {
 
   void Accept();
   void Sweep();
+  // After many connections went (a flood that ended), the memory their buffers held goes back to
+  // the system: the allocator keeps freed memory for reuse otherwise. On the sweep's timer.
+  void GiveMemoryBack() {
+    const int open = open_connections;
+    most_open_since_trim = std::max(most_open_since_trim, open);
+    if (most_open_since_trim < kTrimAfterConnections || open * 2 > most_open_since_trim) return;
+    ::malloc_trim(0);
+    most_open_since_trim = open;
+  }
+  // Counts a new connection from `key`; false when the address holds its bound already.
+  bool AdmitFrom(const std::string& key) {
+    const std::lock_guard lock(per_address_mutex);
+    int& open = per_address[key];
+    if (open >= options.max_connections_per_address) {
+      if (open == 0) per_address.erase(key);
+      return false;
+    }
+    ++open;
+    return true;
+  }
+  void LeftFrom(const std::string& key) {
+    const std::lock_guard lock(per_address_mutex);
+    const auto found = per_address.find(key);
+    if (found != per_address.end() && --found->second <= 0) per_address.erase(found);
+  }
 };
 
 namespace {
@@ -171,21 +209,26 @@ namespace {
 // cannot cancel a read that another thread is starting.
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(WebServer::Impl& server, tcp::socket socket)
+  // `counted_key`: the per-address count it holds ("": none, a trusted proxy's).
+  Connection(WebServer::Impl& server, tcp::socket socket, std::string peer, std::string counted_key)
       : server_(server),
         options_(server.options),
         socket_(std::move(socket)),
         deadline_(socket_.get_executor()),
         hold_(socket_.get_executor()),
-        buffer_(static_cast<std::size_t>(options_.max_header_bytes) + kBodyWindow) {
+        buffer_(static_cast<std::size_t>(options_.max_header_bytes) + kBodyWindow),
+        peer_(std::move(peer)),
+        counted_key_(std::move(counted_key)) {
     beast::error_code ignored;
     socket_.non_blocking(true, ignored);  // a write that would wait returns at once (WriteNow)
   }
-  ~Connection() { --server_.open_connections; }
+  ~Connection() {
+    --server_.open_connections;
+    if (!counted_key_.empty()) server_.LeftFrom(counted_key_);
+  }
 
   void Start() {
     beast::error_code ignored;
-    remote_addr_ = socket_.remote_endpoint(ignored).address().to_string();
     local_port_ = socket_.local_endpoint(ignored).port();
     ReadRequest(std::chrono::seconds(options_.header_timeout_seconds));
   }
@@ -368,8 +411,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
     request.headers.reserve(static_cast<std::size_t>(std::distance(message.begin(), message.end())));
     for (const auto& field : message) request.headers.emplace_back(field.name_string(), field.value());
     request.body = std::move(message.body());
-    request.remote_addr = remote_addr_;
+    request.client = ClientAddress::Of(peer_, request.headers, server_.proxies);
+    client_text_ = request.client.Text();
     request.local_port = local_port_;
+    request.may_park = true;
     // Asked only while the page runs (SiteHandler::ServePage takes it away afterwards), when
     // whoever runs the request holds the connection: so it needs no hold of its own, and it is
     // made without an allocation.
@@ -407,8 +452,39 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // `route`: RouteOf's answer for the request just now on this thread, when it runs at once.
   void Answer(const HttpRequest& request, const SiteHandler::Route* route = nullptr) {
     HttpResponse answer = server_.site.Handle(request, route);
+    if (answer.awaited) return Park(request, std::move(answer.awaited));
     server_.compressor.Apply(request, answer, server_.site.Buffers());
     Send(std::move(answer), keep_alive_);
+  }
+
+  // The page awaits password checks: the request waits for them in the hash gate's queue of its
+  // client's key, holding no thread, and runs again on the pool once they are done; a client that
+  // has gone by its turn is not hashed, and its connection closes. A key whose backlog is full has
+  // the page run again at once with the checks refused.
+  void Park(const HttpRequest& request, std::shared_ptr<platform::HashChecks> checks) {
+    auto parked = std::make_shared<HttpRequest>(request);
+    parked->hashes = checks;
+    auto self = shared_from_this();
+    const bool queued = platform::PasswordHashGate().Submit(
+        &server_, request.client.Key(), checks->Turn(), [checks] { checks->RunAll(); },
+        [self] { return self->ClientWaits(); },
+        [self, parked](bool ran) {
+          if (!ran) return asio::post(self->socket_.get_executor(), [self] { self->Close(); });
+          self->Resume(parked);
+        });
+    if (queued) return;
+    checks->Refuse();
+    Resume(parked);
+  }
+
+  void Resume(const std::shared_ptr<HttpRequest>& parked) {
+    std::string owner = parked->owner;
+    server_.workers.Submit(
+        [self = shared_from_this(), parked] {
+          const platform::FileWatch::Pass pass;
+          self->Answer(*parked);
+        },
+        WorkerPool::Lane::kPage, std::move(owner));
   }
 
   // Whether the client still waits for the answer of the request that a worker runs: the server
@@ -429,8 +505,26 @@ class Connection : public std::enable_shared_from_this<Connection> {
     hold_.async_wait([self = shared_from_this(), response = std::move(response),
                       keep_alive](beast::error_code error) mutable {
       if (error || self->server_.stopping) return self->Close();
+      {
+        std::lock_guard held(self->mutex_);
+        beast::error_code ignored;
+        self->socket_.cancel(ignored);  // the watch for the client's close (WatchWhileHeld)
+      }
       response.not_before = {};
       self->Send(std::move(response), keep_alive);
+    });
+    WatchWhileHeld();
+  }
+
+  // While its answer is held, a client that closes its connection gives it back at once (its
+  // descriptor and memory), not when the wait ends. The next request that arrives meanwhile
+  // stays in the socket for the read after the answer. Under mutex_.
+  void WatchWhileHeld() {
+    socket_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code error) {
+      if (error) return;  // the answer went: cancelled
+      char byte = 0;
+      std::lock_guard lock(self->mutex_);
+      if (::recv(self->socket_.native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0) self->Close();
     });
   }
 
@@ -576,7 +670,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
     char timing[32];
     std::snprintf(timing, sizeof timing, "%.1fms", ms);
-    server_.log.Add(method + " " + path + " " + std::to_string(status) + " " + timing);
+    const std::string& client = client_text_.empty() ? peer_ : client_text_;
+    server_.log.Add(client + " " + method + " " + path + " " + std::to_string(status) + " " + timing);
   }
 
   static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -602,7 +697,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool timer_waiting_ = false;
   Clock::time_point timer_at_;
   unsigned timer_number_ = 0;
-  std::string remote_addr_;
+  const std::string peer_;         // the connection's peer address
+  const std::string counted_key_;  // its count per address ("": not counted)
+  std::string client_text_;        // the client of the last request read (ClientAddress::Text)
   int local_port_ = 0;
   int served_ = 0;
   bool keep_alive_ = false;
@@ -629,8 +726,19 @@ void WebServer::Impl::Accept() {
       return;
     }
     beast::error_code ignored;
+    std::string peer = socket.remote_endpoint(ignored).address().to_string();
+    std::string counted_key;
+    if (!proxies.Trusts(peer)) {
+      counted_key = ClientAddress::Direct(peer).Key();
+      if (!AdmitFrom(counted_key)) {
+        // The address holds as many connections as it may: closed at once, nothing kept.
+        socket.close(ignored);
+        Accept();
+        return;
+      }
+    }
     socket.set_option(tcp::no_delay(true), ignored);  // without it each answer waits about 40 ms
-    auto connection = std::make_shared<Connection>(*this, std::move(socket));
+    auto connection = std::make_shared<Connection>(*this, std::move(socket), std::move(peer), std::move(counted_key));
     const bool refused = ++open_connections > options.max_connections;
     // The connection starts in its own loop, where all its handlers run.
     asio::post(connection->Executor(), [connection, refused] { refused ? connection->Refuse() : connection->Start(); });
@@ -644,6 +752,7 @@ void WebServer::Impl::Sweep() {
     if (error) return;
     for (int i = 0; i < kSweepBatchesPerTick && site.Sessions().SweepExpired(kSweepBatch) == kSweepBatch; ++i) {
     }
+    GiveMemoryBack();
     Sweep();
   });
 }

@@ -57,6 +57,12 @@ struct HostOptions {
   int keep_alive_seconds = 5;                  // idle time after which a keep-alive connection is closed
   int keep_alive_max_count = 1000;             // requests per connection
   int max_connections = 10000;                 // open connections; more are answered 503 and closed
+  // Open connections of one client address (an IPv6 one by its /64); more are closed at once. A
+  // trusted proxy's connections are not bounded so.
+  int max_connections_per_address = 128;
+  // The proxies trusted to say the client's address (addresses and CIDR networks); see
+  // client_address.h.
+  std::vector<std::string> trusted_proxies;
   // Sessions.
   int session_timeout_minutes = 20;
   int session_absolute_minutes = 720;            // a signed-in session's lifetime from its sign-in (0: none)

@@ -110,6 +110,8 @@ int RunServe(const CommandLine& line) {
   options.min_body_bytes_per_second = settings.min_body_bytes_per_second;
   options.keep_alive_seconds = settings.keep_alive_seconds;
   options.max_connections = settings.max_connections;
+  options.max_connections_per_address = settings.max_connections_per_address;
+  options.trusted_proxies = platform::SettingList(settings.trusted_proxies);
   options.max_anonymous_sessions = settings.max_anonymous_sessions;
   options.max_session_bytes = settings.max_session_bytes;
   options.folder_pages = {{"reports", "report_file.asp"}};

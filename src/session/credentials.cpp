@@ -26,10 +26,33 @@ bool PasswordKeptInClear(const vb::Variant& stored) {
   return !stored.IsNull() && !platform::LooksLikePasswordHash(stored.ToText());
 }
 
-bool PasswordCheckWithoutRow(std::string_view typed) {
+namespace {
+
+const std::string& NoOnesHash() {
   static const std::string kNoOnesHash = platform::HashPassword("no row holds this password");
-  platform::VerifyPassword(kNoOnesHash, vb::UCase(typed));
+  return kNoOnesHash;
+}
+
+}  // namespace
+
+bool PasswordCheckWithoutRow(std::string_view typed) {
+  platform::VerifyPassword(NoOnesHash(), vb::UCase(typed));
   return false;
+}
+
+void AddPasswordCheck(std::vector<platform::HashCheck>& checks, const vb::Variant& stored, std::string_view typed) {
+  if (stored.IsNull()) return;
+  std::string value = stored.ToText();
+  if (platform::LooksLikePasswordHash(value)) checks.push_back({std::move(value), vb::UCase(typed)});
+}
+
+void AddCheckWithoutRow(std::vector<platform::HashCheck>& checks, std::string_view typed) {
+  checks.push_back({NoOnesHash(), vb::UCase(typed)});
+}
+
+void AddAdministratorCheck(std::vector<platform::HashCheck>& checks, std::string_view password_hash,
+                           std::string_view typed) {
+  if (!password_hash.empty()) checks.push_back({std::string(password_hash), std::string(typed)});
 }
 
 std::string AnswerNormalForm(std::string_view answer) { return vb::LCase(vb::WithoutSpaces(answer)); }

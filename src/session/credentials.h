@@ -12,6 +12,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/crypto/awaited_hashes.h"
 
 #include "platform/value/variant.h"
 
@@ -37,6 +40,14 @@ bool PasswordKeptInClear(const vb::Variant& stored);
 // The work of one password check, for an attempt with no row to check against, so that an
 // unknown login id is answered no faster than a known one. Always false.
 bool PasswordCheckWithoutRow(std::string_view typed);
+
+// The hash checks that PasswordAccepts, PasswordCheckWithoutRow and AdministratorPasswordAccepts
+// make for the same arguments, for a page that awaits them before it runs (awaited_hashes.h):
+// none for a stored value that is Null or in the clear, or an empty administrator hash.
+void AddPasswordCheck(std::vector<platform::HashCheck>& checks, const vb::Variant& stored, std::string_view typed);
+void AddCheckWithoutRow(std::vector<platform::HashCheck>& checks, std::string_view typed);
+void AddAdministratorCheck(std::vector<platform::HashCheck>& checks, std::string_view password_hash,
+                           std::string_view typed);
 
 // ---- Secret answers ----
 // The normal form: every blank (the space character) removed, then lower case. Other white

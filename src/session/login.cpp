@@ -12,6 +12,7 @@
 #include "frame/installation.h"
 #include "platform/log/event_log.h"
 #include "frame/session_names.h"
+#include "platform/crypto/awaited_hashes.h"
 #include "platform/crypto/hash_gate.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -35,18 +36,25 @@ void clogin::Execclogin() {
   frame_.SkinSelect();
   // The template's first block is the refusal's.
   frame_.RefererGuard("default.asp_x", "default.asp");
+  id_ = vb::Trim(Frame::RequestValue("ID").ToText());
+  password_ = vb::Trim(Frame::RequestValue("Password").ToText());
+  address_ = Frame::ServerVariable("REMOTE_ADDR").ToText();
+  const platform::HashesReady hashes = AwaitPasswordChecks();
   frame_.Blocks.Next("identity reset");
   IdentityReset();
   frame_.Blocks.Next();
   TakePendingReportLink();
-  id_ = vb::Trim(Frame::RequestValue("ID").ToText());
-  password_ = vb::Trim(Frame::RequestValue("Password").ToText());
   frame_.Blocks.Next();
-  address_ = Frame::ServerVariable("REMOTE_ADDR").ToText();
   attempt_ = SharedSignInThrottle().Begin(id_, address_);
   if (!attempt_.Checked()) {
     LogOutcome("refused unchecked, too many attempts waiting");
     Response().HoldAnswerUntil(attempt_.AnswerAt());
+    RefusedExit();
+  }
+  if (hashes == platform::HashesReady::kRefused) {
+    // Its address has as many hashes waiting as it may: answered as a wrong password, unhashed.
+    LogOutcome("refused unchecked, too many hashes waiting from the address");
+    Response().HoldAnswerUntil(attempt_.Failed());
     RefusedExit();
   }
   const platform::HashesAfterOthers hash_turn(attempt_.Suspect());  // a suspect id's hash waits behind others'
@@ -57,6 +65,29 @@ void clogin::Execclogin() {
   }
   frame_.Blocks.JumpTo("users lookup");
   CheckUsersRows();
+}
+
+// Before the page changes anything: the password checks this attempt will make, awaited where the
+// host parks the request meanwhile (platform::AwaitHashes, which may end this run of the page to
+// run it again once they are done). An attempt the throttle would refuse unchecked awaits none.
+platform::HashesReady clogin::AwaitPasswordChecks() {
+  const SignInThrottle::Outlook outlook = SharedSignInThrottle().Foresee(id_, address_);
+  if (!outlook.checked) return platform::HashesReady::kReady;
+  std::vector<platform::HashCheck> checks;
+  if (IsAdministrator(id_)) {
+    if (const auto settings = CurrentInstallationSettings())
+      AddAdministratorCheck(checks, settings->admin_password_hash, password_);
+  }
+  db::Recordset rows = frame_.Connection().Execute("SELECT Password FROM Users WHERE Login_Id = ? ORDER BY ID", id_);
+  if (rows.Eof()) AddCheckWithoutRow(checks, password_);
+  for (; !rows.Eof(); rows.MoveNext()) AddPasswordCheck(checks, rows.Field("Password"), password_);
+  rows.Close();
+  // A suspect id's hash waits behind every other, and one from an address that keeps failing
+  // behind those from clean addresses: a flood never stands before a member's own sign-in.
+  const platform::HashTurn turn = outlook.suspect           ? platform::HashTurn::kLast
+                                  : outlook.address_failing ? platform::HashTurn::kAfterFirst
+                                                            : platform::HashTurn::kFirst;
+  return platform::AwaitHashes(std::move(checks), turn);
 }
 
 void clogin::IdentityReset() {

@@ -12,6 +12,7 @@
 
 #include "frame/frame.h"
 #include "frame/page.h"
+#include "platform/crypto/awaited_hashes.h"
 #include "session/sign_in_throttle.h"
 
 namespace pelko {
@@ -21,6 +22,7 @@ class clogin : public Page {
   void Execclogin();
 
  private:
+  platform::HashesReady AwaitPasswordChecks();
   void IdentityReset();
   void TakePendingReportLink();
   bool FixedAdministratorMatches() const;

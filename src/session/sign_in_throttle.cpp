@@ -59,11 +59,7 @@ SignInThrottle::Attempt SignInThrottle::Begin(std::string_view login_id, std::st
   attempt.answer_at_ = now + wait;
   if (wait.count() > 0) {
     Expire(now);
-    if (Held(held_by_pair_, pair) >= kMostWaitingPerIdAndAddress ||
-        Held(held_by_address_, attempt.address_) >= kMostWaitingPerAddress ||
-        static_cast<int>(places_.size()) >= kMostWaiting) {
-      return attempt;  // refused unchecked, answered after the wait all the same
-    }
+    if (PlacesFull(pair, attempt.address_)) return attempt;  // refused unchecked, answered after the wait all the same
     attempt.place_ = next_place_++;
     places_.emplace(attempt.answer_at_, Place{attempt.place_, pair, attempt.address_});
     ++held_by_pair_[pair];
@@ -75,6 +71,25 @@ SignInThrottle::Attempt SignInThrottle::Begin(std::string_view login_id, std::st
   by_id_.Add(attempt.id_key_);
   by_address_.Add(address);
   return attempt;
+}
+
+SignInThrottle::Outlook SignInThrottle::Foresee(std::string_view login_id, std::string_view address) {
+  const std::string pair = PairKey(LoginIdKey(login_id), address);
+  const std::lock_guard lock(mutex_);
+  Outlook outlook;
+  if (Delay(login_id, address).count() > 0) {
+    Expire(clock_());
+    if (PlacesFull(pair, std::string(address))) return outlook;
+  }
+  outlook.checked = true;
+  outlook.suspect = by_pair_.Count(pair) > 0;
+  outlook.address_failing = by_address_.Count(address) >= kFreeFailuresPerAddress;
+  return outlook;
+}
+
+bool SignInThrottle::PlacesFull(const std::string& pair, const std::string& address) const {
+  return Held(held_by_pair_, pair) >= kMostWaitingPerIdAndAddress ||
+         Held(held_by_address_, address) >= kMostWaitingPerAddress || static_cast<int>(places_.size()) >= kMostWaiting;
 }
 
 void SignInThrottle::Attempt::Succeeded() {

@@ -79,6 +79,15 @@ class SignInThrottle {
   // An attempt arriving now. Counted as a failure at once (so that attempts at the same moment
   // see each other), until it succeeds; it takes a place when its failure would have to wait.
   Attempt Begin(std::string_view login_id, std::string_view address);
+  // What Begin would make of an attempt arriving now, without counting it: whether it would be
+  // checked, whether it would be suspect, and whether its address's failures passed their free
+  // ones (the sign-in's look ahead before its hash: where its hash queues).
+  struct Outlook {
+    bool checked = false;
+    bool suspect = false;
+    bool address_failing = false;  // its address's failures passed the free ones
+  };
+  Outlook Foresee(std::string_view login_id, std::string_view address);
   // The wait that a failure of `login_id` from `address` arriving now would be answered after.
   std::chrono::milliseconds Delay(std::string_view login_id, std::string_view address) const;
   // Places held now: by the id from the address, by the address, in all.
@@ -97,6 +106,8 @@ class SignInThrottle {
   // Drops the places whose end has come; under the lock.
   void Expire(Clock::time_point now);
   void Release(std::multimap<Clock::time_point, Place>::iterator place);
+  // Whether an attempt that must wait finds no place; under the lock.
+  bool PlacesFull(const std::string& pair, const std::string& address) const;
   int Held(const std::unordered_map<std::string, int>& counts, const std::string& key) const;
 
   FailureCounts by_pair_;

@@ -210,6 +210,7 @@ TEST_F(HttpLimitsTest, LargeUrlEncodedPostAcceptedAndOversizedBodyRefused) {
 TEST(HttpConnections, SlowConnectionsDoNotStallOthersAndEndWith408) {
   host::HostOptions options;
   options.header_timeout_seconds = 3;
+  options.max_connections_per_address = 1100;  // the slow ones all come from the test's one address
   HostFixture fixture(options);
   std::vector<std::unique_ptr<RawConnection>> slow;
   for (int i = 0; i < 1000; ++i) {

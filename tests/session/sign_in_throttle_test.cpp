@@ -181,6 +181,41 @@ TEST_F(Throttle, SuspectOnlyAfterFailuresOfItsIdFromItsAddress) {
   EXPECT_FALSE(throttle_.Begin("m05", "10.0.0.1").Suspect()) << "a success clears its id and address";
 }
 
+// The sign-in's look ahead (Foresee, before its hash) says what Begin then makes of the attempt,
+// and counts nothing itself: whether it is checked, suspect, and from an address whose failures
+// passed the free ones (where its hash queues).
+TEST_F(Throttle, ForeseeAgreesWithBeginAndCountsNothing) {
+  Fail("m05", "10.0.0.1", SignInThrottle::kFreeFailuresPerAddress);
+  Fail("m07", "10.0.0.3", 2);
+  const struct {
+    const char* id;
+    const char* address;
+    bool suspect;
+    bool address_failing;
+  } rows[] = {
+      {"m05", "10.0.0.1", true, true},    // the stranger's own id and address
+      {"m06", "10.0.0.1", false, true},   // another id from the flooding address
+      {"m05", "10.0.0.2", false, false},  // the owner from a clean address
+      {"m07", "10.0.0.3", true, false},   // a member's own typos, below the address's free ones
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.id) + " from " + row.address);
+    const auto delay = throttle_.Delay(row.id, row.address);
+    const SignInThrottle::Outlook first = throttle_.Foresee(row.id, row.address);
+    const SignInThrottle::Outlook again = throttle_.Foresee(row.id, row.address);
+    EXPECT_EQ(throttle_.Delay(row.id, row.address), delay) << "a look ahead counted a failure";
+    EXPECT_TRUE(first.checked);
+    EXPECT_EQ(first.suspect, row.suspect);
+    EXPECT_EQ(first.address_failing, row.address_failing);
+    EXPECT_EQ(again.suspect, first.suspect);
+    EXPECT_EQ(throttle_.Begin(row.id, row.address).Suspect(), row.suspect);
+  }
+  // An attempt Begin would refuse unchecked (its id and address hold every place) is foreseen so.
+  for (int i = 0; i < SignInThrottle::kMostWaitingPerIdAndAddress; ++i) throttle_.Begin("m05", "10.0.0.1");
+  EXPECT_FALSE(throttle_.Foresee("m05", "10.0.0.1").checked);
+  EXPECT_FALSE(throttle_.Begin("m05", "10.0.0.1").Checked());
+}
+
 // Attempts of one id and address from threads at the same moment: they see each other's counts,
 // so no more than the free failures go unheld, and the places never pass their bound.
 TEST(ThrottleThreads, AttemptsAtOnceSeeEachOther) {

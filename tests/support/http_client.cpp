@@ -116,6 +116,8 @@ HttpReply HttpConnection::Read(const std::string& method) {
   return reply;
 }
 
+void HttpConnection::Leave() { ::shutdown(fd_, SHUT_RDWR); }
+
 bool HttpConnection::ClosedByPeer() {
   pollfd poll_fd{fd_, POLLIN, 0};
   if (::poll(&poll_fd, 1, 0) <= 0) return false;

@@ -44,6 +44,9 @@ class HttpConnection {
   void SetReadLimit(std::chrono::milliseconds limit);
   // Whether the server has closed the connection (no data waiting, peer gone).
   bool ClosedByPeer();
+  // Ends the connection as a client that leaves does; safe from another thread, where a read
+  // that waits on it then ends as closed.
+  void Leave();
 
  private:
   int port_;

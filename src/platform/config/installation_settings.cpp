@@ -9,6 +9,7 @@
 
 #include "platform/value/ascii.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,6 +126,19 @@ bool StartsWithWebScheme(const std::string& text) {
   return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
 }
 
+// An IPv4 or IPv6 address, optionally with a prefix length ("10.0.0.0/8", "fd00::/8").
+bool IsAddressOrNetwork(const std::string& entry) {
+  const std::size_t slash = entry.find('/');
+  const std::string address = entry.substr(0, slash);
+  unsigned char bytes[16];
+  const bool v4 = ::inet_pton(AF_INET, address.c_str(), bytes) == 1;
+  if (!v4 && ::inet_pton(AF_INET6, address.c_str(), bytes) != 1) return false;
+  if (slash == std::string::npos) return true;
+  const std::string bits = entry.substr(slash + 1);
+  if (bits.empty() || bits.size() > 3 || bits.find_first_not_of("0123456789") != std::string::npos) return false;
+  return std::stoi(bits) <= (v4 ? 32 : 128);
+}
+
 bool IsHex(const std::string& text) {
   for (char c : text) {
     if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
@@ -198,6 +212,24 @@ const std::vector<Setting>& Settings() {
     t.push_back(Whole(
         "max_connections", "Most connections open at once; more are answered 503 and closed.",
         [](S& s) -> int& { return s.max_connections; }, 1, 1000000));
+    t.push_back(Whole(
+        "max_connections_per_address",
+        "Most connections open at once from one client address (an IPv6 address by its /64 network); more are "
+        "closed at once. A trusted proxy's connections are not bounded so.",
+        [](S& s) -> int& { return s.max_connections_per_address; }, 1, 1000000));
+    Setting proxies =
+        Text("trusted_proxies",
+             "The proxies trusted to say the client's address: their addresses or CIDR networks, separated by blanks "
+             "(127.0.0.1 ::1 10.0.0.0/8). From them the client is the last X-Forwarded-For (or Forwarded: for=) hop "
+             "that is no trusted proxy; from every other client such headers are ignored (empty: none).",
+             [](S& s) -> std::string& { return s.trusted_proxies; });
+    proxies.read = [](S& s, const std::string& text) {
+      for (const std::string& entry : SettingList(text)) {
+        if (!IsAddressOrNetwork(entry)) throw BadValue{"\"" + entry + "\" is no address or CIDR network"};
+      }
+      s.trusted_proxies = text;
+    };
+    t.push_back(proxies);
     t.push_back(Whole(
         "max_anonymous_sessions", "Most sessions kept of visitors not signed in; the one used longest ago goes first.",
         [](S& s) -> int& { return s.max_anonymous_sessions; }, 1, 10000000));

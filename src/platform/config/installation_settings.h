@@ -47,6 +47,9 @@ struct InstallationSettings {
   long long min_body_bytes_per_second = 4096;
   int keep_alive_seconds = 5;
   int max_connections = 10000;
+  int max_connections_per_address = 128;  // of one client address (an IPv6 one by its /64)
+  // The proxies trusted to say the client's address: addresses and CIDR networks (empty: none)
+  std::string trusted_proxies;
   int max_anonymous_sessions = 10000;
   long long max_session_bytes = 64 * 1024;
   std::string request_log = "stderr";             // "off", "stderr" or "file"

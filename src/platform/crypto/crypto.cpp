@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/crypto/awaited_hashes.h"
 #include "platform/crypto/hash_gate.h"
 #include "platform/value/runtime_error.h"
 
@@ -68,14 +69,18 @@ std::string HashPassword(std::string_view plain) {
   return std::string(hash);
 }
 
-bool VerifyPassword(std::string_view hash, std::string_view plain) {
+bool VerifyPasswordNow(std::string_view hash, std::string_view plain) {
   StartOnce();
   if (!LooksLikePasswordHash(hash) || hash.size() >= crypto_pwhash_STRBYTES) return false;
   const std::string terminated(hash);
+  return crypto_pwhash_str_verify(terminated.c_str(), plain.data(), plain.size()) == 0;
+}
+
+bool VerifyPassword(std::string_view hash, std::string_view plain) {
+  if (const bool* verdict = AwaitedVerdict(hash, plain)) return *verdict;
+  if (!LooksLikePasswordHash(hash) || hash.size() >= crypto_pwhash_STRBYTES) return false;
   bool matches = false;
-  PasswordHashGate().Run([&] {
-    matches = crypto_pwhash_str_verify(terminated.c_str(), plain.data(), plain.size()) == 0;
-  });
+  PasswordHashGate().Run([&] { matches = VerifyPasswordNow(hash, plain); });
   return matches;
 }
 

@@ -1,10 +1,11 @@
-// src/platform/crypto/hash_gate.cpp: the threads and queue of a hash gate, and the process's gate.
+// src/platform/crypto/hash_gate.cpp: the threads, queues and turns of a hash gate, and the process's gate.
 #include "platform/crypto/hash_gate.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/threads/idle_wait.h"
 #include "platform/threads/usable_processors.h"
@@ -16,12 +17,19 @@ namespace {
 // Per thread: how many HashesAfterOthers scopes stand on it.
 thread_local int t_after_others = 0;
 
+// The gate's threads yield the processor to pages: a thread that wakes for a page preempts a hash
+// at once, while a hash on an idle processor runs at full speed. So the hashes may have every
+// processor (a burst of members' sign-ins is served at the machine's rate) and take a quarter of
+// one that a page wants. A moderate step, so that hashes are not starved where other programs
+// keep the processors busy (at nice 10 members' sign-ins a second fell by a fifth on a loaded machine).
+constexpr int kHashNiceness = 5;
+
 }  // namespace
 
 HashesAfterOthers::HashesAfterOthers(bool after) : after_(after) { t_after_others += after_ ? 1 : 0; }
 HashesAfterOthers::~HashesAfterOthers() { t_after_others -= after_ ? 1 : 0; }
 
-HashGate::HashGate(unsigned places) : places_(std::max(1u, places)) {
+HashGate::HashGate(unsigned places, unsigned backlog) : places_(std::max(1u, places)), backlog_(backlog) {
   threads_.reserve(places_);
   for (unsigned i = 0; i < places_; ++i) threads_.emplace_back([this] { Work(); });
 }
@@ -35,51 +43,139 @@ HashGate::~HashGate() {
   for (std::thread& thread : threads_) thread.join();
 }
 
+void HashGate::Queue(const std::string& key, HashTurn turn, Job job) {
+  const auto number = static_cast<std::size_t>(turn);
+  std::deque<Job>& line = queues_[key].lines[number];
+  if (line.empty()) turns_[number].push_back(key);
+  line.push_back(std::move(job));
+  ++waiting_;
+}
+
 void HashGate::Run(const std::function<void()>& work) {
-  Job job{&work};
+  struct Outcome {
+    std::condition_variable finished;
+    bool done = false;
+    std::exception_ptr error;
+  } outcome;
   {
     const std::lock_guard lock(mutex_);
-    (t_after_others > 0 ? later_ : jobs_).push_back(&job);
+    Queue(std::string(), t_after_others > 0 ? HashTurn::kLast : HashTurn::kFirst,
+          Job{nullptr,
+              [&work, &outcome] {
+                try {
+                  work();
+                } catch (...) {
+                  outcome.error = std::current_exception();
+                }
+              },
+              {},
+              [this, &outcome](bool) {
+                const std::lock_guard done_lock(mutex_);
+                outcome.done = true;
+                outcome.finished.notify_one();  // under the lock: the caller cannot leave, and its outcome go, before
+              }});
   }
   queued_.notify_one();
   {
     const IdleWait idle;  // the hash works on the gate's thread; this one only waits
     std::unique_lock lock(mutex_);
-    job.finished.wait(lock, [&job] { return job.done; });
+    outcome.finished.wait(lock, [&outcome] { return outcome.done; });
   }
-  if (job.error) std::rethrow_exception(job.error);
+  if (outcome.error) std::rethrow_exception(outcome.error);
 }
 
-namespace {
+bool HashGate::Submit(const void* owner, const std::string& key, HashTurn turn, std::function<void()> work,
+                      std::function<bool()> wanted, std::function<void(bool ran)> done) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (stopping_) return false;
+    const auto found = queues_.find(key);
+    const std::size_t waiting = found == queues_.end() ? 0 : found->second.Size();
+    if (waiting >= backlog_) return false;
+    // A key with a hash waiting already is a burst (a flood's): its next ones wait for the first
+    // of every other key.
+    if (turn == HashTurn::kFirst && waiting > 0) turn = HashTurn::kAfterFirst;
+    Queue(key, turn, Job{owner, std::move(work), std::move(wanted), std::move(done)});
+  }
+  queued_.notify_one();
+  return true;
+}
 
-// The gate's threads yield the processor to pages: a thread that wakes for a page preempts a hash
-// sooner, while a hash on an idle processor runs at full speed. A moderate step, so that hashes
-// are not starved where other programs keep the processors busy.
-constexpr int kHashNiceness = 5;
-
-}  // namespace
+HashGate::Job HashGate::Take() {
+  std::size_t number = 0;
+  while (turns_[number].empty()) ++number;
+  std::deque<std::string>& turns = turns_[number];
+  const std::string key = std::move(turns.front());
+  turns.pop_front();
+  const auto found = queues_.find(key);
+  KeyQueue& queue = found->second;
+  std::deque<Job>& line = queue.lines[number];
+  Job job = std::move(line.front());
+  line.pop_front();
+  --waiting_;
+  if (!line.empty()) {
+    turns.push_back(key);  // its next job waits for the other keys' turns
+  } else if (queue.Size() == 0) {
+    queues_.erase(found);
+  }
+  return job;
+}
 
 void HashGate::Work() {
   ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kHashNiceness);  // raising it is always allowed
   std::unique_lock lock(mutex_);
   for (;;) {
-    queued_.wait(lock, [this] { return stopping_ || !jobs_.empty() || !later_.empty(); });
-    std::deque<Job*>& next = jobs_.empty() ? later_ : jobs_;
-    if (next.empty()) return;  // stopping, nothing left
-    Job* job = next.front();
-    next.pop_front();
+    queued_.wait(lock, [this] { return stopping_ || waiting_ > 0; });
+    if (waiting_ == 0) return;  // stopping, nothing left
+    Job job = Take();
     ++inside_;
+    running_owners_.push_back(job.owner);
     lock.unlock();
-    try {
-      (*job->work)();
-    } catch (...) {
-      job->error = std::current_exception();
-    }
+    const bool ran = !job.wanted || job.wanted();
+    if (ran) job.work();
+    job.done(ran);
+    const void* const owner = job.owner;
+    job = {};  // what the job holds (a connection) goes before the next is taken
     lock.lock();
     --inside_;
-    job->done = true;
-    job->finished.notify_one();  // under the lock: the caller cannot leave, and its job go, before
+    running_owners_.erase(std::find(running_owners_.begin(), running_owners_.end(), owner));
+    ran_.notify_all();
   }
+}
+
+void HashGate::Withdraw(const void* owner) {
+  std::vector<Job> dropped;  // destroyed after the lock is released
+  std::unique_lock lock(mutex_);
+  for (auto entry = queues_.begin(); entry != queues_.end();) {
+    for (std::deque<Job>& line : entry->second.lines) {
+      for (auto job = line.begin(); job != line.end();) {
+        if (job->owner != owner) {
+          ++job;
+          continue;
+        }
+        dropped.push_back(std::move(*job));
+        job = line.erase(job);
+        --waiting_;
+      }
+    }
+    if (entry->second.Size() == 0) {
+      entry = queues_.erase(entry);
+    } else {
+      ++entry;
+    }
+  }
+  // A key whose line emptied keeps no turn.
+  for (std::size_t number = 0; number < kHashTurns; ++number) {
+    std::erase_if(turns_[number], [&](const std::string& key) {
+      const auto found = queues_.find(key);
+      return found == queues_.end() || found->second.lines[number].empty();
+    });
+  }
+  ran_.wait(lock, [this, owner] {
+    return std::find(running_owners_.begin(), running_owners_.end(), owner) == running_owners_.end();
+  });
+  lock.unlock();
+  dropped.clear();
 }
 
 unsigned HashGate::Inside() const {
@@ -89,11 +185,17 @@ unsigned HashGate::Inside() const {
 
 unsigned HashGate::Waiting() const {
   const std::lock_guard lock(mutex_);
-  return static_cast<unsigned>(jobs_.size() + later_.size());
+  return waiting_;
+}
+
+unsigned HashGate::WaitingUnder(const std::string& key) const {
+  const std::lock_guard lock(mutex_);
+  const auto found = queues_.find(key);
+  return found == queues_.end() ? 0 : static_cast<unsigned>(found->second.Size());
 }
 
 HashGate& PasswordHashGate() {
-  static HashGate gate(static_cast<unsigned>(std::max(1, UsableProcessors() - 1)));
+  static HashGate gate(static_cast<unsigned>(std::max(1, UsableProcessors())));
   return gate;
 }
 

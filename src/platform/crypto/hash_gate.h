@@ -3,62 +3,107 @@
 // Each password hash holds 32 MiB and a processor for tens of milliseconds, so a burst of sign-ins
 // must cost the sign-ins waiting time, not memory, and never the pages of others their turn. A
 // gate runs hashes on threads of its own, as many as its places and at a lower priority (nice 5)
-// than the pages' threads: a caller hands its hash over and waits for it in a
-// `platform::IdleWait`, so that the page's turn goes to another request while it waits; further
-// hashes queue in arrival order, those handed over under a `HashesAfterOthers` after all the
-// others, so that a burst of suspect attempts never stands before a member's own. `PasswordHashGate()` is the process's gate, with
-// one place fewer than the usable processors (at least one), so that pages always keep a processor
-// that no hash takes; HashPassword and VerifyPassword pass through it. Layer: platform (Tessel).
+// than the pages' threads: while no page wants a processor the hashes take every one, and a page
+// that wakes takes its processor back from a hash at once. Hashes wait in queues per key (the
+// client's address, an IPv6 one by its /64) and the gate serves the keys in turn, one hash each, so
+// that one address's guesses never stand before another's sign-in; across keys and within one, a
+// hash of a later turn (`HashTurn`: from an address whose failures passed its free ones, or of an
+// id that failed before from its address) begins only when none of an earlier turn waits, so a
+// flood never stands before a sign-in from a clean address, nor a burst of suspect attempts before
+// a member's own. Each key holds at most `backlog` waiting hashes: Submit refuses one more. A hash handed
+// over by Submit holds no thread while it waits: the gate asks whether it is still wanted (its
+// client has not gone) when its turn comes, drops it unhashed when not, and calls its `done`.
+// Run hands one over and waits for it on the calling thread, in a `platform::IdleWait`.
+// `PasswordHashGate()` is the process's gate, with a place per usable processor; HashPassword and
+// VerifyPassword pass through it. Layer: platform (Tessel).
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <deque>
-#include <exception>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
 
+// When a hash begins beside others: kFirst before every other kind (a sign-in from an address
+// without failures, the server's own hashes), kAfterFirst when no kFirst one waits (a sign-in
+// from an address whose failures passed its free ones: a flood's), kLast when neither waits (a
+// sign-in of an id that failed before from its address: a stranger's guesses at one id).
+// Submit gives a kFirst hash of a key that has one waiting already the kAfterFirst turn: a burst
+// from one address waits for the first hash of every other.
+enum class HashTurn { kFirst, kAfterFirst, kLast };
+inline constexpr std::size_t kHashTurns = 3;
+
 class HashGate {
  public:
-  explicit HashGate(unsigned places);
+  static constexpr unsigned kBacklogPerKey = 16;
+
+  explicit HashGate(unsigned places, unsigned backlog = kBacklogPerKey);
   ~HashGate();
   HashGate(const HashGate&) = delete;
   HashGate& operator=(const HashGate&) = delete;
 
   // Runs `work` on one of the gate's threads and waits for it (an idle wait); what it throws is
-  // thrown here.
+  // thrown here. Its key is the gate's own (""), whose backlog has no bound.
   void Run(const std::function<void()>& work);
+  // Queues `work` under `key` without waiting: false when the key's backlog is full (nothing
+  // queued, nothing called). When its turn comes, `wanted` (may be empty) is asked on the gate's
+  // thread: false drops the work unrun. Then `done(ran)` is called on the gate's thread, after
+  // the work when it ran. Neither may throw.
+  // `owner` names who handed it over, for Withdraw.
+  bool Submit(const void* owner, const std::string& key, HashTurn turn, std::function<void()> work,
+              std::function<bool()> wanted, std::function<void(bool ran)> done);
+  // Drops every job of `owner` still queued, unrun and without its done (what it holds goes
+  // here), and waits for those of its jobs that run now: a server that stops calls it before its
+  // parts go.
+  void Withdraw(const void* owner);
 
   unsigned Places() const { return places_; }
   unsigned Inside() const;   // hashes running now
   unsigned Waiting() const;  // hashes handed over and not yet begun, later ones included
+  unsigned WaitingUnder(const std::string& key) const;
 
  private:
-  // A hash handed over, on its caller's stack; the caller alone is woken when it is done.
   struct Job {
-    const std::function<void()>* work;
-    std::condition_variable finished;
-    bool done = false;
-    std::exception_ptr error;
+    const void* owner = nullptr;
+    std::function<void()> work;
+    std::function<bool()> wanted;
+    std::function<void(bool)> done;
   };
+  // A key's waiting jobs, a line per turn, each in arrival order.
+  struct KeyQueue {
+    std::array<std::deque<Job>, kHashTurns> lines;
+    std::size_t Size() const { return lines[0].size() + lines[1].size() + lines[2].size(); }
+  };
+  void Queue(const std::string& key, HashTurn turn, Job job);
+  // The next job in the keys' turn; under the lock, with one waiting.
+  Job Take();
   void Work();
 
   const unsigned places_;
+  const unsigned backlog_;
   mutable std::mutex mutex_;
   std::condition_variable queued_;
-  std::deque<Job*> jobs_;   // in arrival order
-  std::deque<Job*> later_;  // handed over under a HashesAfterOthers: begun only when jobs_ is empty
+  std::unordered_map<std::string, KeyQueue> queues_;
+  // Per turn: the keys with a job in that line, in the order they take turns.
+  std::array<std::deque<std::string>, kHashTurns> turns_;
+  unsigned waiting_ = 0;
   unsigned inside_ = 0;
+  std::vector<const void*> running_owners_;  // the owners of the jobs running now
+  std::condition_variable ran_;              // a job has ended
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
 
-// While it stands, the hashes that the calling thread hands to a gate queue after every hash handed
-// over without one: the sign-in of an id whose earlier attempts from the same address failed waits
-// behind everybody else's, not they behind it. Constructed with false it changes nothing. Scopes nest.
+// While it stands, the hashes that the calling thread hands to a gate by Run take the last turn
+// (HashTurn::kLast): the sign-in of an id whose earlier attempts from the same address failed waits
+// behind everybody else's, not they behind it. Constructed with false it changes nothing. Scopes
+// nest.
 class HashesAfterOthers {
  public:
   explicit HashesAfterOthers(bool after);
@@ -70,7 +115,7 @@ class HashesAfterOthers {
   const bool after_;
 };
 
-// The process's gate of the password hashes: max(1, usable processors - 1) places.
+// The process's gate of the password hashes: a place per usable processor.
 HashGate& PasswordHashGate();
 
 }  // namespace platform

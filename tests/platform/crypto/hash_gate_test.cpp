@@ -1,5 +1,7 @@
-// tests/platform/crypto/hash_gate_test.cpp: password hashes run on the gate's own threads, at most
-// one fewer than the usable processors at once, while their callers wait without a turn.
+// tests/platform/crypto/hash_gate_test.cpp: password hashes run on the gate's own threads, a place
+// per usable processor below the pages' priority, while their callers wait without a turn; the
+// keys (client addresses) take turns, each with a bounded backlog, and work whose client has gone
+// is dropped unrun.
 //
 // The test fills every place of a gate with work that waits for the test, so that a hash started
 // meanwhile must wait in the queue (seen by the waiting count, not by timing); once a place frees
@@ -16,10 +18,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/crypto/crypto.h"
@@ -60,8 +64,8 @@ class Holds {
   bool released_ = false;
 };
 
-TEST(HashGateTest, ProcessGateLeavesAProcessorToPages) {
-  EXPECT_EQ(PasswordHashGate().Places(), static_cast<unsigned>(std::max(1, UsableProcessors() - 1)));
+TEST(HashGateTest, ProcessGateHasAPlacePerProcessor) {
+  EXPECT_EQ(PasswordHashGate().Places(), static_cast<unsigned>(std::max(1, UsableProcessors())));
 }
 
 TEST(HashGateTest, HashesBeyondThePlacesWaitUntilOneFrees) {
@@ -136,6 +140,136 @@ TEST(HashGateTest, SuspectHashesWaitBehindEveryOtherHash) {
   for (std::thread& caller : callers) caller.join();
   EXPECT_EQ(order, (std::vector<std::string>{"member", "neighbour", "stranger 1", "stranger 2", "stranger 3"}));
   EXPECT_EQ(gate.Waiting(), 0u);
+}
+
+// A gate of one place held by the test, so that what it runs next is the gate's choice alone.
+class HeldGate {
+ public:
+  explicit HeldGate(unsigned backlog = HashGate::kBacklogPerKey) : gate(1, backlog) {
+    holder_ = std::thread([this] { gate.Run([this] { holds_.Wait(); }); });
+    EXPECT_TRUE(Eventually([this] { return gate.Inside() == 1; }));
+  }
+  ~HeldGate() { Let(); }
+  // Lets the held place go and waits until everything queued is through.
+  void Let() {
+    holds_.Release();
+    if (holder_.joinable()) holder_.join();
+    EXPECT_TRUE(Eventually([this] { return gate.Waiting() == 0 && gate.Inside() == 0 && done == submitted; }));
+  }
+  // Queues work named `name` under `key` that notes its name when it runs; gives Submit's answer.
+  bool Submit(const std::string& key, const std::string& name, HashTurn turn = HashTurn::kFirst,
+              std::function<bool()> wanted = {}) {
+    const bool queued = gate.Submit(
+        this, key, turn,
+        [this, name] {
+          const std::lock_guard lock(mutex_);
+          order_.push_back(name);
+        },
+        std::move(wanted), [this](bool ran) { ran ? ++ran_ : ++dropped_, ++done; });
+    if (queued) ++submitted;
+    return queued;
+  }
+  std::vector<std::string> Order() {
+    const std::lock_guard lock(mutex_);
+    return order_;
+  }
+
+  HashGate gate;
+  std::atomic<int> submitted = 0;
+  std::atomic<int> done = 0;
+  std::atomic<int> ran_ = 0;
+  std::atomic<int> dropped_ = 0;
+
+ private:
+  Holds holds_;
+  std::thread holder_;
+  std::mutex mutex_;
+  std::vector<std::string> order_;
+};
+
+// One address's burst does not stand before another's hash: the keys take turns, one hash each;
+// a later turn's hashes (a flood's, from addresses that keep failing; a suspect id's, last) begin
+// only when none of an earlier turn waits. As a table of arrivals and the order run.
+TEST(HashGateTest, KeysTakeTurnsAndLaterTurnsWait) {
+  constexpr HashTurn kFirst = HashTurn::kFirst;
+  constexpr HashTurn kFlood = HashTurn::kAfterFirst;
+  constexpr HashTurn kSuspect = HashTurn::kLast;
+  const struct Case {
+    const char* what;
+    std::vector<std::tuple<std::string, std::string, HashTurn>> arrivals;  // key, name, turn
+    std::vector<std::string> order;
+  } cases[] = {
+      {"a burst from one address and a member from another",
+       {{"a", "a1", kFirst}, {"a", "a2", kFirst}, {"a", "a3", kFirst}, {"b", "member", kFirst}},
+       {"a1", "member", "a2", "a3"}},
+      {"three addresses in turn",
+       {{"a", "a1", kFirst}, {"a", "a2", kFirst}, {"b", "b1", kFirst}, {"b", "b2", kFirst}, {"c", "c1", kFirst}},
+       {"a1", "b1", "c1", "a2", "b2"}},
+      {"suspect guesses of two addresses after a member behind one of them",
+       {{"a", "a1?", kSuspect}, {"a", "a2?", kSuspect}, {"b", "b1?", kSuspect}, {"a", "member", kFirst}},
+       {"member", "a1?", "b1?", "a2?"}},
+      {"bursts from two addresses at once, then the owner from a third",
+       {{"a", "a1", kFirst},
+        {"a", "a2", kFirst},
+        {"a", "a3", kFirst},
+        {"b", "b1", kFirst},
+        {"b", "b2", kFirst},
+        {"c", "owner", kFirst}},
+       {"a1", "b1", "owner", "a2", "b2", "a3"}},
+      {"a flood from two addresses before the owner from a clean one, a suspect guess last",
+       {{"a", "a1", kFlood}, {"b", "b1", kFlood}, {"a", "a?", kSuspect}, {"a", "a2", kFlood}, {"c", "owner", kFirst}},
+       {"owner", "a1", "b1", "a2", "a?"}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    HeldGate held;
+    for (const auto& [key, name, turn] : each.arrivals) ASSERT_TRUE(held.Submit(key, name, turn));
+    held.Let();
+    EXPECT_EQ(held.Order(), each.order);
+  }
+}
+
+// Each key holds at most its backlog of waiting hashes, later ones refused at once (nothing is
+// called for them); other keys are not touched by one key's bound, and a key that drained takes
+// work again. Work no longer wanted when its turn comes is not run, and its done hears so.
+TEST(HashGateTest, ABacklogIsBoundedPerKeyAndWorkNoLongerWantedIsDropped) {
+  HeldGate held(3);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(held.Submit("a", "a" + std::to_string(i)));
+  EXPECT_FALSE(held.Submit("a", "a3")) << "past the key's backlog";
+  EXPECT_FALSE(held.Submit("a", "a4", HashTurn::kLast)) << "suspect ones count too";
+  EXPECT_EQ(held.gate.WaitingUnder("a"), 3u);
+  EXPECT_TRUE(held.Submit("b", "gone", HashTurn::kFirst, [] { return false; }));
+  EXPECT_TRUE(held.Submit("b", "b1", HashTurn::kFirst, [] { return true; }));
+  held.Let();
+  EXPECT_EQ(held.Order(), (std::vector<std::string>{"a0", "a1", "b1", "a2"})) << "the dropped one took b's first turn";
+  EXPECT_EQ(held.dropped_, 1);
+  EXPECT_EQ(held.ran_, 4);
+  EXPECT_EQ(held.gate.WaitingUnder("a"), 0u);
+  EXPECT_TRUE(held.gate.Submit(
+      nullptr, "a", HashTurn::kFirst, [] {}, {}, [](bool) {}))
+      << "a drained key takes work again";
+}
+
+// A server that stops withdraws what it handed over: its queued work goes unrun, without its done
+// (what the work holds is let go at once), while the work of others stays queued.
+TEST(HashGateTest, AWithdrawnOwnersQueuedWorkGoesUnrun) {
+  HeldGate held;
+  int stopping_server = 0;
+  auto holds = std::make_shared<int>(0);
+  std::atomic<int> heard = 0;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(held.gate.Submit(
+        &stopping_server, i == 1 ? "b" : "a", i == 2 ? HashTurn::kLast : HashTurn::kFirst, [holds] {}, {},
+        [&heard](bool) { ++heard; }));
+  }
+  ASSERT_TRUE(held.Submit("a", "other's"));
+  EXPECT_EQ(holds.use_count(), 4);
+  held.gate.Withdraw(&stopping_server);
+  EXPECT_EQ(holds.use_count(), 1) << "the withdrawn work still holds what it took";
+  EXPECT_EQ(held.gate.Waiting(), 1u);
+  held.Let();
+  EXPECT_EQ(held.Order(), std::vector<std::string>{"other's"});
+  EXPECT_EQ(heard, 0);
 }
 
 // Counts the idle waits its thread begins and ends.

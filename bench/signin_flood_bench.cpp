@@ -1,0 +1,228 @@
+// bench/signin_flood_bench.cpp: the site under a guessing flood, and members' sign-ins a second.
+//
+// Serves a copy of the site (the real host in-process, every server thread and the password hashes
+// pinned to two processors, the clients on the others). The rate: 12 members sign in with the right
+// password back to back on a server with nothing else to do; printed: sign-ins a second. The
+// floods: kept-alive connections posting wrong passwords (for ids of their own) from 8 and from 32
+// addresses, 64 each, and 200 clients over 32 addresses that give up each post after 0.3 s and post
+// anew. For each: a quiet phase, then the flood, then its end; printed: a signed-in member's
+// home.asp p50 and p99 in the quiet phase and during the flood, the owner's right sign-in from a
+// clean address during the flood (slowest and median), one hash's time, how long after the flood's
+// end home.asp is at its quiet speed, and the open descriptors and RSS before, during and 10 s
+// after. The load average is printed with every figure. Usage: signin_flood_bench [rate, floods or
+// all (default all)] [seconds per phase (default 8)] [first processor of the pinned two (default
+// the first usable)]. Measures and prints; never fails.
+#include <pthread.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "machine.h"
+#include "platform/crypto/crypto.h"
+#include "platform/crypto/hash_gate.h"
+#include "platform/value/ascii.h"
+#include "session/credentials.h"
+#include "support/guessing_flood.h"
+#include "support/http_client.h"
+#include "support/page_kit.h"
+#include "support/page_runner.h"
+#include "support/served_form.h"
+#include "support/site_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing_support::Browser;
+using testing_support::HttpConnection;
+using testing_support::HttpReply;
+using namespace std::chrono_literals;
+
+constexpr const char* kPassword = "Cub Pilot 12";
+constexpr int kRateMembers = 12;
+
+double Milliseconds(Clock::duration time) { return std::chrono::duration<double, std::milli>(time).count(); }
+
+int OpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+class FloodRun {
+ public:
+  FloodRun(const cpu_set_t& server, const cpu_set_t& clients) : clients_(clients) {
+    // Pinned before the first hash and the server's threads: they keep the two processors.
+    ::pthread_setaffinity_np(::pthread_self(), sizeof server, &server);
+    platform::PasswordHashGate();
+    for (const std::string& login : {std::string("owner"), std::string("reader")})
+      testing_support::AddUser(site_, {.login_id = login, .password = kPassword});
+    for (int i = 0; i < kRateMembers; ++i)
+      testing_support::AddUser(site_, {.login_id = "r" + std::to_string(i), .password = kPassword});
+    const std::string hash = pelko::PasswordStoredForm(kPassword);
+    served_ = std::make_unique<testing_support::ServedCopy>(
+        site_.DatabaseFile(), "signin-flood",
+        std::initializer_list<std::string_view>{"default.asp", "login.asp", "home.asp", "logout.asp"});
+    ::pthread_setaffinity_np(::pthread_self(), sizeof clients, &clients);
+    const auto start = Clock::now();
+    platform::VerifyPassword(hash, "X");
+    hash_ms_ = Milliseconds(Clock::now() - start);
+  }
+
+  int Port() const { return served_->Port(); }
+
+  void Rate(int seconds) {
+    std::atomic<bool> stop = false;
+    std::atomic<int> done = 0;
+    std::vector<std::thread> members;
+    for (int i = 0; i < kRateMembers; ++i) {
+      members.emplace_back([&, i] {
+        Browser member(Port(), "127.0.0.4");
+        while (!stop) {
+          try {
+            if (testing_support::SignIn(member, "r" + std::to_string(i), kPassword).Header("Location") ==
+                "home.asp?origin=login")
+              ++done;
+          } catch (const std::exception&) {
+          }
+        }
+      });
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    stop = true;
+    for (std::thread& member : members) member.join();
+    std::printf("rate: %d members signing in back to back, nothing else: %.1f sign-ins a second (load %s)\n",
+                kRateMembers, done / static_cast<double>(seconds), bench::LoadAverage().c_str());
+  }
+
+  // The reader's home.asp times on one kept-alive connection for `length`, or until `until_quiet`
+  // holds for a page (then the time it took is given in `quiet_after`).
+  std::vector<double> HomeTimes(Clock::duration length, double quiet_below = 0, double* quiet_after = nullptr) {
+    std::vector<double> times;
+    const auto start = Clock::now();
+    std::unique_ptr<HttpConnection> connection;
+    int quiet_in_a_row = 0;
+    while (Clock::now() - start < length) {
+      try {
+        if (!connection) {
+          connection = std::make_unique<HttpConnection>(Port(), "127.0.0.3");
+          connection->SetReadLimit(60s);
+        }
+        const auto asked = Clock::now();
+        const HttpReply reply = connection->Get("/home.asp", {{"Cookie", reader_cookie_}});
+        const double ms = Milliseconds(Clock::now() - asked);
+        if (reply.status == 200) times.push_back(ms);
+        if (platform::SameIgnoringCase(reply.Header("Connection"), "close")) connection.reset();
+        if (quiet_after && ms <= quiet_below && ++quiet_in_a_row >= 20) {
+          *quiet_after = std::chrono::duration<double>(Clock::now() - start).count();
+          return times;
+        }
+        if (ms > quiet_below) quiet_in_a_row = 0;
+      } catch (const std::exception&) {
+        connection.reset();
+      }
+    }
+    return times;
+  }
+
+  void Run(const testing_support::FloodShape& flood, int seconds) {
+    Browser reader(Port(), "127.0.0.3");
+    testing_support::SignIn(reader, "reader", kPassword);
+    reader_cookie_ = reader.Cookie();
+    const std::vector<double> quiet = HomeTimes(std::chrono::seconds(seconds));
+    const int fds_before = OpenDescriptors();
+    const double rss_before = bench::ResidentMegabytes();
+    std::printf("%s: quiet home.asp p50 %.2f ms p99 %.2f ms; %d descriptors, %.0f MB (load %s)\n", flood.what,
+                bench::Quantile(quiet, 0.5), bench::Quantile(quiet, 0.99), fds_before, rss_before,
+                bench::LoadAverage().c_str());
+
+    testing_support::GuessingFlood guesses(Port(), flood, "127.0.2.", &clients_);
+    std::this_thread::sleep_for(3s);  // the flood's backlog builds
+    std::vector<double> owner_times;
+    std::vector<double> visitor_times;
+    std::thread owner([&] {
+      for (int i = 0; i < 5; ++i) {
+        Browser browser(Port(), "127.0.0.5");
+        auto start = Clock::now();
+        Browser visitor(Port(), "127.0.0.6");
+        visitor.Get("/default.asp");
+        visitor_times.push_back(Milliseconds(Clock::now() - start));
+        start = Clock::now();
+        const bool ok =
+            testing_support::SignIn(browser, "owner", kPassword).Header("Location") == "home.asp?origin=login";
+        owner_times.push_back(ok ? Milliseconds(Clock::now() - start) : 1e9);
+        std::this_thread::sleep_for(500ms);
+      }
+    });
+    const std::vector<double> during = HomeTimes(std::chrono::seconds(seconds));
+    owner.join();
+    const int fds_during = OpenDescriptors();
+    const double rss_during = bench::ResidentMegabytes();
+    const long posted = guesses.Posts();
+    guesses.Stop();  // every client leaves at once
+    const auto stopped = Clock::now();
+    double quiet_after = -1;
+    HomeTimes(30s, std::max(2 * bench::Quantile(quiet, 0.5), bench::Quantile(quiet, 0.99)), &quiet_after);
+    while (Clock::now() - stopped < 10s) std::this_thread::sleep_for(100ms);
+    const int fds_after = OpenDescriptors();
+    const double rss_after = bench::ResidentMegabytes();
+    const double q50 = bench::Quantile(quiet, 0.5), q99 = bench::Quantile(quiet, 0.99),
+                 d50 = bench::Quantile(during, 0.5), d99 = bench::Quantile(during, 0.99);
+    std::printf(
+        "  during (%ld posts in all): home.asp p50 %.2f ms (%.2fx quiet) p99 %.2f ms (%.2fx), %zu pages; "
+        "visitor's default.asp slowest %.1f ms (load %s)\n",
+        posted, d50, q50 > 0 ? d50 / q50 : 0, d99, q99 > 0 ? d99 / q99 : 0, during.size(),
+        bench::Quantile(visitor_times, 1.0), bench::LoadAverage().c_str());
+    std::printf(
+        "  owner's sign-in from a clean address: median %.0f ms, slowest %.0f ms (one hash %.0f ms) (load %s)\n",
+        bench::Quantile(owner_times, 0.5), bench::Quantile(owner_times, 1.0), hash_ms_, bench::LoadAverage().c_str());
+    std::printf(
+        "  after: home.asp at quiet speed %.1f s after the end; descriptors %d before, %d during, %d 10 s after "
+        "(%.2fx); RSS %.0f / %.0f / %.0f MB (%.2fx) (load %s)\n",
+        quiet_after, fds_before, fds_during, fds_after, fds_after / static_cast<double>(fds_before), rss_before,
+        rss_during, rss_after, rss_after / rss_before, bench::LoadAverage().c_str());
+  }
+
+ private:
+  cpu_set_t clients_;
+  testing_support::FixtureSite site_;
+  std::unique_ptr<testing_support::ServedCopy> served_;
+  std::string reader_cookie_;
+  double hash_ms_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string parts = argc > 1 ? argv[1] : "all";
+  const int seconds = argc > 2 ? std::atoi(argv[2]) : 8;
+  const int first = argc > 3 ? std::atoi(argv[3]) : 0;
+  const auto pair = bench::UsablePair(first);
+  if (!pair) {
+    std::printf("fewer than two usable processors from %d\n", first);
+    return 0;
+  }
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  ::sched_getaffinity(0, sizeof usable, &usable);
+  cpu_set_t clients;
+  CPU_XOR(&clients, &usable, &pair->set);
+  if (CPU_COUNT(&clients) == 0) clients = usable;
+  std::printf("server on 2 pinned processors %s, clients on the others; load %s\n", pair->names.c_str(),
+              bench::LoadAverage().c_str());
+  FloodRun run(pair->set, clients);
+  if (parts != "floods") run.Rate(seconds);
+  if (parts == "rate") return 0;
+  run.Run({"kept-alive guesses from 8 addresses x 64", 8, 64, 60s, true}, seconds);
+  run.Run({"kept-alive guesses from 32 addresses x 64", 32, 64, 60s, true}, seconds);
+  run.Run({"200 clients over 32 addresses giving up after 0.3 s", 32, 6, 300ms, false}, seconds);
+  return 0;
+}

@@ -1,0 +1,144 @@
+// tests/session/sign_in_flood_http_test.cpp: a guessing flood from many addresses, over real
+// sockets against the real host, stalls no other page: while kept-alive connections from 8 and
+// from 32 addresses post wrong passwords, and while clients that give up after 0.3 s post them
+// anew, a signed-in member's home page and a visitor's sign-in page are answered promptly and the
+// owner of the attacked id signs in from a clean address within a second and a few hashes; after
+// the flood the hash queue drains at once (a post whose client has gone is not hashed) and the
+// connections are given back. The hash gate runs on two pinned processors, as on a small server,
+// so that the flood's hashes outrun it.
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/crypto/hash_gate.h"
+#include "support/guessing_flood.h"
+#include "support/http_client.h"
+#include "support/page_kit.h"
+#include "support/page_runner.h"
+#include "support/site_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using testing_support::Browser;
+
+constexpr const char* kOwnerPassword = "Cub Pilot 5";
+constexpr const char* kReaderPassword = "Glider Tow 6";
+// A page answered promptly beside the flood: far below the seconds a page waited behind the
+// flood's hashes, far above a page's own time in a sanitized build.
+constexpr auto kPrompt = 1500ms;
+
+// The process's hash gate made on two processors (the first two the process may use), before any
+// hash: its threads keep them; the test's other threads do not.
+void PinHashGateToTwoProcessors() {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &two);
+      ++taken;
+    }
+  }
+  ASSERT_EQ(::sched_setaffinity(0, sizeof two, &two), 0);
+  platform::PasswordHashGate();
+  ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
+}
+
+// The process's open sockets (the database handles that each thread keeps open are not counted).
+int OpenSockets() {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error).string().starts_with("socket:")) ++count;
+  }
+  return count;
+}
+
+class SignInFlood : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PinHashGateToTwoProcessors();
+    testing_support::AddUser(site_, {.login_id = "m05", .password = kOwnerPassword});
+    testing_support::AddUser(site_, {.login_id = "m06", .password = kReaderPassword});
+    served_ = std::make_unique<testing_support::ServedCopy>(
+        site_.DatabaseFile(), "flood",
+        std::initializer_list<std::string_view>{"default.asp", "login.asp", "home.asp", "logout.asp"});
+    reader_ = std::make_unique<Browser>(served_->Port(), "127.0.0.3");
+    ASSERT_EQ(testing_support::SignIn(*reader_, "m06", kReaderPassword).Header("Location"), "home.asp?origin=login");
+  }
+  // A member's home page, a visitor's sign-in page and the owner's sign-in from a clean address,
+  // each answered promptly while the flood goes on; then, once it stops, the queue drains and the
+  // connections are given back.
+  void EveryoneIsServedThrough(const testing_support::FloodShape& flood) {
+    const int sockets_before = OpenSockets();
+    testing_support::GuessingFlood guesses(served_->Port(), flood, "127.0.1.");
+    platform::HashGate& gate = platform::PasswordHashGate();
+    const auto backlog_by = Clock::now() + 10s;
+    while (gate.Waiting() < 2 * gate.Places() && Clock::now() < backlog_by) std::this_thread::sleep_for(10ms);
+    EXPECT_GE(gate.Waiting(), 2 * gate.Places()) << "the flood keeps the hash gate busy";
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      auto start = Clock::now();
+      const testing_support::HttpReply home = reader_->Get("/home.asp");
+      EXPECT_LT(Clock::now() - start, kPrompt) << "the member's home page";
+      EXPECT_EQ(home.status, 200);
+      EXPECT_TRUE(home.body.starts_with("<!DOCTYPE html>"));
+
+      Browser visitor(served_->Port(), "127.0.0.4");
+      start = Clock::now();
+      const testing_support::HttpReply page = visitor.Get("/default.asp");
+      EXPECT_LT(Clock::now() - start, kPrompt) << "the visitor's sign-in page";
+      EXPECT_TRUE(page.body.starts_with("<!DOCTYPE html>"));
+
+      Browser owner(served_->Port(), "127.0.0.5");
+      start = Clock::now();
+      EXPECT_EQ(testing_support::SignIn(owner, "m05", kOwnerPassword).Header("Location"), "home.asp?origin=login");
+      // The owner's hash waits one turn of each flooding address at most, two at a time (on a
+      // shared machine a hash may take twice its time).
+      EXPECT_LT(Clock::now() - start, kPrompt + 1s + 100ms * flood.addresses) << "the owner's sign-in";
+    }
+    EXPECT_GT(guesses.Posts(), flood.addresses * flood.clients_per_address) << "the flood went on meanwhile";
+    guesses.Stop();
+    // The posts of the clients that have gone are not hashed: the queue is through at once.
+    const auto drained_by = Clock::now() + 2s;
+    while (gate.Waiting() > 0 && Clock::now() < drained_by) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(gate.Waiting(), 0u) << "the hashes of clients that went are still queued";
+    const auto given_back_by = Clock::now() + 10s;
+    while (OpenSockets() > sockets_before + 4 && Clock::now() < given_back_by) std::this_thread::sleep_for(50ms);
+    EXPECT_LE(OpenSockets(), sockets_before + 4) << "connections kept after the flood";
+    const auto start = Clock::now();
+    EXPECT_EQ(reader_->Get("/home.asp").status, 200);
+    EXPECT_LT(Clock::now() - start, kPrompt);
+  }
+
+  testing_support::FixtureSite site_;
+  std::unique_ptr<testing_support::ServedCopy> served_;
+  std::unique_ptr<Browser> reader_;
+};
+
+TEST_F(SignInFlood, KeptAliveGuessesFromEightAddresses) {
+  EveryoneIsServedThrough({"8 addresses", 8, 16, 2000ms, true});
+}
+
+TEST_F(SignInFlood, KeptAliveGuessesFromThirtyTwoAddresses) {
+  EveryoneIsServedThrough({"32 addresses", 32, 4, 2000ms, true});
+}
+
+TEST_F(SignInFlood, GuessesOfClientsThatGiveUpEarly) {
+  EveryoneIsServedThrough({"early-closing", 32, 3, 300ms, false});
+}
+
+}  // namespace
