@@ -85,6 +85,8 @@ TEST_F(ItemSignsHttp, ASignIsStoredAndShownAsTypedOnEveryPath) {
   // Every page that shows the aircraft shows what was typed, escaped once.
   const std::string day = Stored("SELECT substr(Date_Start, 1, 10) FROM Reservations");
   const std::string month = "month=" + std::to_string(std::stoi(day.substr(5, 2))) + "&year=" + day.substr(0, 4);
+  const std::string calendar_day = std::to_string(std::stoi(day.substr(8, 2))) + "/" +
+                                   std::to_string(std::stoi(day.substr(5, 2))) + "/" + day.substr(0, 4);
   const struct {
     const char* name;
     std::string address;
@@ -92,6 +94,7 @@ TEST_F(ItemSignsHttp, ASignIsStoredAndShownAsTypedOnEveryPath) {
       {"booking form", kBookingForm},
       {"calendar, month by aircraft", "/calendar.asp?yaxis=month_sign&" + month},
       {"calendar, month", "/calendar.asp?" + month},
+      {"calendar, day by aircraft", "/calendar.asp?yaxis=day_sign&calendardate=" + calendar_day},
       {"reservation list", "/reservation_view.asp"},
       {"day overview", "/date_selection.asp?date=" + day},
       {"aircraft list", "/item_view.asp"},
