@@ -13,34 +13,38 @@
 namespace data_model {
 namespace {
 
-constexpr const char* kAnyMissing =
-    "SELECT 1 FROM Reservations WHERE Name_Order IS NULL OR Sign_Order IS NULL OR Event_Order IS NULL LIMIT 1";
-constexpr const char* kFill =
+// A table's sort keys: the look that finds a Null one through the keys' indexes, and the fill.
+struct KeyedTable {
+  const char* any_missing;
+  const char* fill;
+};
+constexpr KeyedTable kReservations{
+    "SELECT 1 FROM Reservations WHERE Name_Order IS NULL OR Sign_Order IS NULL OR Event_Order IS NULL LIMIT 1",
     "UPDATE Reservations SET Name_Order = ifnull(Name_Order, ifnull(ReaderKey(Reservation_Name), x'')), "
     "Sign_Order = ifnull(Sign_Order, ifnull(ReaderKey(Sign), x'')), "
     "Event_Order = ifnull(Event_Order, ifnull(ReaderKey(Event), x'')) "
-    "WHERE Name_Order IS NULL OR Sign_Order IS NULL OR Event_Order IS NULL";
+    "WHERE Name_Order IS NULL OR Sign_Order IS NULL OR Event_Order IS NULL"};
+constexpr KeyedTable kUsers{"SELECT 1 FROM Users WHERE Name_Order IS NULL LIMIT 1",
+                            "UPDATE Users SET Name_Order = ReaderKey(trim(ifnull(Lastname, '') || ', ' || "
+                            "ifnull(Firstname, '') || ' ' || "
+                            "ifnull(Middlename, ''))) WHERE Name_Order IS NULL"};
 
-// The file's last commit when the keys were last found filled, per database file.
+bool Fill(db::Connection& connection, const KeyedTable& table) {
+  if (connection.Execute(table.any_missing).Eof()) return false;
+  connection.Execute(table.fill);
+  return true;
+}
+
+// The file's last commit when a table's keys were last found filled, per database file and table.
+template <const KeyedTable* kTable>
 struct FilledAt {
   std::mutex mutex;
   std::optional<db::CommitMark> mark;
 };
 
-}  // namespace
-
-bool FillOrderKeys(db::Connection& connection) {
-  if (connection.Execute(kAnyMissing).Eof()) return false;
-  connection.Execute(kFill);
-  return true;
-}
-
-void FillLoginKeys(db::Connection& connection) {
-  connection.Execute("UPDATE Users SET Login_Key = ifnull(NameKey(Login_Id), '') WHERE Login_Key IS NULL");
-}
-
-bool FillOrderKeysBefore(db::Connection& connection) {
-  FilledAt& filled = db::SharedWithFile<FilledAt>(connection);
+template <const KeyedTable* kTable>
+bool FillBefore(db::Connection& connection) {
+  FilledAt<kTable>& filled = db::SharedWithFile<FilledAt<kTable>>(connection);
   {
     const std::lock_guard lock(filled.mutex);
     if (filled.mark && filled.mark->IsCurrent(connection)) return false;
@@ -50,7 +54,7 @@ bool FillOrderKeysBefore(db::Connection& connection) {
   bool wrote = false;
   for (;;) {
     const std::optional<db::CommitMark> before = db::CommitMark::Read(connection);
-    if (!FillOrderKeys(connection)) {
+    if (!Fill(connection, *kTable)) {
       const std::lock_guard lock(filled.mutex);
       filled.mark = before;
       return wrote;
@@ -58,6 +62,22 @@ bool FillOrderKeysBefore(db::Connection& connection) {
     wrote = true;
   }
 }
+
+}  // namespace
+
+bool FillOrderKeys(db::Connection& connection) {
+  const bool reservations = Fill(connection, kReservations);
+  const bool users = Fill(connection, kUsers);
+  return reservations || users;
+}
+
+void FillLoginKeys(db::Connection& connection) {
+  connection.Execute("UPDATE Users SET Login_Key = ifnull(NameKey(Login_Id), '') WHERE Login_Key IS NULL");
+}
+
+bool FillOrderKeysBefore(db::Connection& connection) { return FillBefore<&kReservations>(connection); }
+
+bool FillMemberKeysBefore(db::Connection& connection) { return FillBefore<&kUsers>(connection); }
 
 void DropTextOrderIndexes(db::Connection& connection) {
   std::vector<std::string> names;
