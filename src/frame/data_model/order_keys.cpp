@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/collation/reader_order.h"
 #include "platform/db/commit_mark.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -69,6 +70,21 @@ bool FillOrderKeys(db::Connection& connection) {
   const bool reservations = Fill(connection, kReservations);
   const bool users = Fill(connection, kUsers);
   return reservations || users;
+}
+
+void EnsureOrderKeyVersion(db::Connection& connection) {
+  const std::string version = platform::ReaderOrderVersion();
+  if (connection.HasTable("Sort_Key_Order")) {
+    db::Recordset kept = connection.Execute("SELECT Version FROM Sort_Key_Order LIMIT 1");
+    if (!kept.Eof() && kept.Field(0).ToText() == version) return;
+  }
+  db::Transaction transaction = connection.BeginTransaction();
+  connection.Execute("UPDATE Reservations SET Name_Order = NULL, Sign_Order = NULL, Event_Order = NULL");
+  connection.Execute("UPDATE Users SET Name_Order = NULL");
+  connection.Execute("CREATE TABLE IF NOT EXISTS Sort_Key_Order (Version TEXT)");
+  connection.Execute("DELETE FROM Sort_Key_Order");
+  connection.Execute("INSERT INTO Sort_Key_Order (Version) VALUES (?)", version);
+  transaction.Commit();
 }
 
 void FillLoginKeys(db::Connection& connection) {

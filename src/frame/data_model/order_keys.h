@@ -21,6 +21,11 @@ namespace data_model {
 // through the keys' indexes, one that fills them when there are. Whether it wrote.
 bool FillOrderKeys(db::Connection& connection);
 
+// Empties every sort key when the collator that made them (its version, kept in the table
+// Sort_Key_Order) is not the one the server orders by now (a newer ICU), and keeps the version, so
+// that FillOrderKeys makes them anew and no page mixes two orders. Nothing when it is the same.
+void EnsureOrderKeyVersion(db::Connection& connection);
+
 // Fills every Null key of a login id (Users.Login_Key: vb::NameKey of Login_Id; seed/sql/
 // 15_login_keys.sql), as serve opens the file; a page that stores an id stores its key with it.
 void FillLoginKeys(db::Connection& connection);
