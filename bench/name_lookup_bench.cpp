@@ -5,8 +5,8 @@
 // in batches on one handle: the look-up of an id as stored, of an ASCII id in other letter case,
 // of an id with a letter beyond ASCII in other letter case, and of an unknown id; then the booking
 // chooser's list of every member in name order. A build whose database knows NameKey runs this
-// build's look-up (the index of the ids' keys, filled as serve fills them) and orders by the READER
-// collation; an earlier build runs its one statement and its NOCASE order, so that the
+// build's look-up (the index of the ids' keys, filled as serve fills them) and orders by the
+// members' sort key (Users.Name_Order); an earlier build runs its one statement and its NOCASE order, so that the
 // same file compares two builds side by side. Prints the median time per look-up and per list, with
 // the load average. Measures and prints; never fails.
 //   name_lookup_bench [batches (default 7)]
@@ -89,9 +89,15 @@ int main(int argc, char** argv) {
   db::Connection connection = site.Connect();
   const bool this_build = KnowsNameKey(connection);
   // The keys of the ids, as serve fills them when it opens the file.
-  if (this_build) connection.Execute("UPDATE Users SET Login_Key = NameKey(Login_Id) WHERE Login_Key IS NULL");
+  if (this_build) {
+    connection.Execute("UPDATE Users SET Login_Key = NameKey(Login_Id) WHERE Login_Key IS NULL");
+    connection.Execute(
+        "UPDATE Users SET Name_Order = ReaderKey(trim(ifnull(Lastname, '') || ', ' || ifnull(Firstname, '') || ' ' "
+        "|| ifnull(Middlename, ''))) WHERE Name_Order IS NULL");
+  }
   std::printf("%d members; %s; load average %s\n", kMembers,
-              this_build ? "this build's look-up and READER order" : "an earlier build's look-up and NOCASE order",
+              this_build ? "this build's look-up and member sort key order"
+                         : "an earlier build's look-up and NOCASE order",
               LoadAverage().c_str());
   struct Case {
     const char* name;
@@ -112,7 +118,7 @@ int main(int argc, char** argv) {
   }
   const std::string name = "(ifnull(Lastname, '') || ', ' || ifnull(Firstname, '') || ' ' || ifnull(Middlename, ''))";
   const std::string order =
-      this_build ? " ORDER BY trim(" + name + ") COLLATE READER, ID" : " ORDER BY " + name + " COLLATE NOCASE";
+      this_build ? std::string(" ORDER BY Name_Order, ID") : " ORDER BY " + name + " COLLATE NOCASE";
   const std::string chooser = "SELECT " + name + " AS Name FROM Users WHERE UserType = 'realuser'" + order;
   long long listed = 0;
   const double us = MedianMicroseconds(batches, 20, [&] {

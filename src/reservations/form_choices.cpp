@@ -2,6 +2,7 @@
 #include "reservations/form_choices.h"
 
 #include "frame/colours.h"
+#include "frame/data_model/order_keys.h"
 #include "frame/frame.h"
 #include "frame/group_lists.h"
 #include "frame/member_order.h"
@@ -44,6 +45,7 @@ Requester FindRequester(Frame& frame) {
 
 std::vector<std::string> ChoosablePersons(Frame& frame) {
   const SqlCondition filter = frame.OwnerRule(menu_items::kUsers, "S", "Login_Id", kUserNameExpression);
+  data_model::FillMemberKeysBefore(frame.Connection());  // the members' sort keys (member_order.h)
   db::Recordset rows = frame.Connection().ExecuteWith("SELECT " + std::string(kUserNameExpression) +
                                                           " AS Name FROM Users WHERE UserType = 'realuser' AND " +
                                                           filter.text + MemberOrder(),

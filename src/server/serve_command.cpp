@@ -75,7 +75,8 @@ void AddMissingIndexes(const std::filesystem::path& database) {
   data_model::DropTextOrderIndexes(connection);  // the list reads by its sort keys now
   data_model::EnsureStandardOrder(connection);   // indexes in SQLite's own order, once for an older file
   data_model::EnsureIndexes(connection);
-  data_model::FillOrderKeys(connection);  // before their indexes: a new column is filled at once
+  data_model::EnsureOrderKeyVersion(connection);  // keys made by another collator are made anew
+  data_model::FillOrderKeys(connection);          // before their indexes: a new column is filled at once
   data_model::FillLoginKeys(connection);
   data_model::EnsureSchemaScripts(connection);  // the list's indexes, the record of changed queues
   pelko::EnsurePlainGroupNames(connection);

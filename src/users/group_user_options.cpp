@@ -2,6 +2,7 @@
 #include "users/group_user_options.h"
 
 #include "frame/counted_read.h"
+#include "frame/data_model/order_keys.h"
 #include "frame/member_order.h"
 #include "platform/db/connection.h"
 #include "session/identity.h"
@@ -57,6 +58,7 @@ std::string ListKey(std::string_view group, bool without_empty_lastname, const S
 
 Kept<GroupUserOptions> KeptGroupUserOptions(db::Connection& connection, std::string_view group,
                                             bool without_empty_lastname, const SqlCondition& condition) {
+  data_model::FillMemberKeysBefore(connection);  // the members' sort keys (frame/member_order.h)
   std::vector<vb::Variant> parameters{vb::Variant(std::string(group))};
   parameters.insert(parameters.end(), condition.parameters.begin(), condition.parameters.end());
   return db::SharedWithFile<KeptLists>(connection)

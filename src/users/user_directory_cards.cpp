@@ -1,5 +1,6 @@
 // src/users/user_directory_cards.cpp: the directory's card layout: one address card per shown user.
 #include "frame/member_order.h"
+#include "frame/data_model/order_keys.h"
 #include "frame/session_names.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -166,6 +167,7 @@ void CardLayout(Frame& frame, const DirectoryState& state) {
   const SqlCondition condition = DirectoryCondition(state);
   const SqlCondition letter_too = BothConditions(condition, LetterCondition(state));
   const std::string where = letter_too.text.empty() ? "" : " WHERE " + letter_too.text;
+  data_model::FillMemberKeysBefore(frame.Connection());  // the members' sort keys (member_order.h)
   db::Recordset rows = frame.Connection().ExecuteWith(
       "SELECT ID, Login_Id, Lastname, Firstname, Middlename, UserType, Address_1, Address_2, Zip_Code, City, Canton, "
       "Phone_Business, Phone_Private, Fax, Email_1, Email_2, URL_1, URL_2 FROM Users" +

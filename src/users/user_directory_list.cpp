@@ -1,6 +1,7 @@
 // src/users/user_directory_list.cpp: the directory's list layout: one table row per shown user, sortable by name.
 #include <utility>
 
+#include "frame/data_model/order_keys.h"
 #include "frame/member_order.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -161,6 +162,7 @@ void ListLayout(Frame& frame, const DirectoryState& state) {
   const SqlCondition condition = DirectoryCondition(state);
   const SqlCondition letter_too = BothConditions(condition, LetterCondition(state));
   const std::string where = letter_too.text.empty() ? "" : " WHERE " + letter_too.text;
+  data_model::FillMemberKeysBefore(frame.Connection());  // the members' sort keys (member_order.h)
   db::Recordset rows = frame.Connection().ExecuteWith(
       "SELECT ID, Lastname, Firstname, Middlename, Login_Id, UserType, Phone_Private, Phone_Business, Email_1 "
       "FROM Users" +

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/data_model/order_keys.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "frame/missing_row.h"
@@ -633,6 +634,7 @@ TEST_F(SettingsHttp, NumbersThePagesCannotUseAreRefused) {
 TEST_F(SettingsHttp, EveryReaderOfTheCalendarSettingsReadsRowOne) {
   db::Connection connection = served_->Connect();
   connection.Execute("UPDATE Calendar_Settings SET ID = 2, Page_Title = 'Row two', Background_Color = '#123456'");
+  data_model::FillOrderKeys(connection);  // as serve fills the sort keys when it opens the file
   const std::string before = testing_support::DatabaseSnapshot(connection);
   for (const char* page : {"/calendar.asp", "/reservation_add.asp?repeat=true", "/calendar_settings.asp"}) {
     SCOPED_TRACE(page);

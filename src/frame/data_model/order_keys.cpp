@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/collation/reader_order.h"
 #include "platform/db/commit_mark.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -13,34 +14,38 @@
 namespace data_model {
 namespace {
 
-constexpr const char* kAnyMissing =
-    "SELECT 1 FROM Reservations WHERE Name_Order IS NULL OR Sign_Order IS NULL OR Event_Order IS NULL LIMIT 1";
-constexpr const char* kFill =
+// A table's sort keys: the look that finds a Null one through the keys' indexes, and the fill.
+struct KeyedTable {
+  const char* any_missing;
+  const char* fill;
+};
+constexpr KeyedTable kReservations{
+    "SELECT 1 FROM Reservations WHERE Name_Order IS NULL OR Sign_Order IS NULL OR Event_Order IS NULL LIMIT 1",
     "UPDATE Reservations SET Name_Order = ifnull(Name_Order, ifnull(ReaderKey(Reservation_Name), x'')), "
     "Sign_Order = ifnull(Sign_Order, ifnull(ReaderKey(Sign), x'')), "
     "Event_Order = ifnull(Event_Order, ifnull(ReaderKey(Event), x'')) "
-    "WHERE Name_Order IS NULL OR Sign_Order IS NULL OR Event_Order IS NULL";
+    "WHERE Name_Order IS NULL OR Sign_Order IS NULL OR Event_Order IS NULL"};
+constexpr KeyedTable kUsers{"SELECT 1 FROM Users WHERE Name_Order IS NULL LIMIT 1",
+                            "UPDATE Users SET Name_Order = ReaderKey(trim(ifnull(Lastname, '') || ', ' || "
+                            "ifnull(Firstname, '') || ' ' || "
+                            "ifnull(Middlename, ''))) WHERE Name_Order IS NULL"};
 
-// The file's last commit when the keys were last found filled, per database file.
+bool Fill(db::Connection& connection, const KeyedTable& table) {
+  if (connection.Execute(table.any_missing).Eof()) return false;
+  connection.Execute(table.fill);
+  return true;
+}
+
+// The file's last commit when a table's keys were last found filled, per database file and table.
+template <const KeyedTable* kTable>
 struct FilledAt {
   std::mutex mutex;
   std::optional<db::CommitMark> mark;
 };
 
-}  // namespace
-
-bool FillOrderKeys(db::Connection& connection) {
-  if (connection.Execute(kAnyMissing).Eof()) return false;
-  connection.Execute(kFill);
-  return true;
-}
-
-void FillLoginKeys(db::Connection& connection) {
-  connection.Execute("UPDATE Users SET Login_Key = ifnull(NameKey(Login_Id), '') WHERE Login_Key IS NULL");
-}
-
-bool FillOrderKeysBefore(db::Connection& connection) {
-  FilledAt& filled = db::SharedWithFile<FilledAt>(connection);
+template <const KeyedTable* kTable>
+bool FillBefore(db::Connection& connection) {
+  FilledAt<kTable>& filled = db::SharedWithFile<FilledAt<kTable>>(connection);
   {
     const std::lock_guard lock(filled.mutex);
     if (filled.mark && filled.mark->IsCurrent(connection)) return false;
@@ -50,7 +55,7 @@ bool FillOrderKeysBefore(db::Connection& connection) {
   bool wrote = false;
   for (;;) {
     const std::optional<db::CommitMark> before = db::CommitMark::Read(connection);
-    if (!FillOrderKeys(connection)) {
+    if (!Fill(connection, *kTable)) {
       const std::lock_guard lock(filled.mutex);
       filled.mark = before;
       return wrote;
@@ -58,6 +63,37 @@ bool FillOrderKeysBefore(db::Connection& connection) {
     wrote = true;
   }
 }
+
+}  // namespace
+
+bool FillOrderKeys(db::Connection& connection) {
+  const bool reservations = Fill(connection, kReservations);
+  const bool users = Fill(connection, kUsers);
+  return reservations || users;
+}
+
+void EnsureOrderKeyVersion(db::Connection& connection) {
+  const std::string version = platform::ReaderOrderVersion();
+  if (connection.HasTable("Sort_Key_Order")) {
+    db::Recordset kept = connection.Execute("SELECT Version FROM Sort_Key_Order LIMIT 1");
+    if (!kept.Eof() && kept.Field(0).ToText() == version) return;
+  }
+  db::Transaction transaction = connection.BeginTransaction();
+  connection.Execute("UPDATE Reservations SET Name_Order = NULL, Sign_Order = NULL, Event_Order = NULL");
+  connection.Execute("UPDATE Users SET Name_Order = NULL");
+  connection.Execute("CREATE TABLE IF NOT EXISTS Sort_Key_Order (Version TEXT)");
+  connection.Execute("DELETE FROM Sort_Key_Order");
+  connection.Execute("INSERT INTO Sort_Key_Order (Version) VALUES (?)", version);
+  transaction.Commit();
+}
+
+void FillLoginKeys(db::Connection& connection) {
+  connection.Execute("UPDATE Users SET Login_Key = ifnull(NameKey(Login_Id), '') WHERE Login_Key IS NULL");
+}
+
+bool FillOrderKeysBefore(db::Connection& connection) { return FillBefore<&kReservations>(connection); }
+
+bool FillMemberKeysBefore(db::Connection& connection) { return FillBefore<&kUsers>(connection); }
 
 void DropTextOrderIndexes(db::Connection& connection) {
   std::vector<std::string> names;

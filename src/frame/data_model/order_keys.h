@@ -16,18 +16,27 @@ class Connection;
 
 namespace data_model {
 
-// Fills every Null key of Reservations (one statement that finds none through the list's indexes;
-// a second that fills them when there are). Whether it wrote.
+// Fills every Null sort key of Reservations and of Users (Users.Name_Order: ReaderKey of the display
+// name, the members' one order, frame/member_order.h): per table one statement that finds none
+// through the keys' indexes, one that fills them when there are. Whether it wrote.
 bool FillOrderKeys(db::Connection& connection);
+
+// Empties every sort key when the collator that made them (its version, kept in the table
+// Sort_Key_Order) is not the one the server orders by now (a newer ICU), and keeps the version, so
+// that FillOrderKeys makes them anew and no page mixes two orders. Nothing when it is the same.
+void EnsureOrderKeyVersion(db::Connection& connection);
 
 // Fills every Null key of a login id (Users.Login_Key: vb::NameKey of Login_Id; seed/sql/
 // 15_login_keys.sql), as serve opens the file; a page that stores an id stores its key with it.
 void FillLoginKeys(db::Connection& connection);
 
-// The list's step before it reads by the keys: fills the Null keys unless nothing was committed to
-// the file since they were last found filled (db::CommitMark, kept per file: no statement then).
-// Whether it wrote.
+// The step of the reservation list before it reads by the reservations' sort keys: fills the Null
+// ones unless nothing was committed to the file since they were last found filled
+// (db::CommitMark, kept per file: no statement then). Whether it wrote.
 bool FillOrderKeysBefore(db::Connection& connection);
+// The same for the members' sort key, before the directory, the group editor's and the booking
+// form's members are read by it.
+bool FillMemberKeysBefore(db::Connection& connection);
 
 // The list's indexes as an earlier version made them (on the texts themselves, under the names
 // the indexes on the keys take), dropped when serve opens its file: the list reads by the keys.

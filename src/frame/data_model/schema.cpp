@@ -213,7 +213,8 @@ std::vector<Table> BuildTables() {
                        .Add("ReminderMessage", kMemo)
                        .Add("remindersent", kNumber)
                        .Add("Update_Date", kDate)
-                       .Add("Login_Key", kNameKey)  // NameKey(Login_Id), for the sign-in (order_keys.h)
+                       .Add("Login_Key", kNameKey)   // NameKey(Login_Id), for the sign-in (order_keys.h)
+                       .Add("Name_Order", kSortKey)  // the members' order by name (order_keys.h)
                        .Build());
 
   tables.push_back(TableBuilder("Group_Rights")
@@ -340,7 +341,9 @@ constexpr IndexDefinition kIndexes[] = {
     {"Reservations_Login_Id", "Reservations", "Login_Id"},
     {"Reservations_rfo1", "Reservations", "rfo1"},
     {"Users_Login_Id", "Users", "Login_Id"},
-    {"Users_Login_Key", "Users", "Login_Key"},        // the sign-in's look-up of an id (order_keys.h)
+    {"Users_Login_Key", "Users", "Login_Key"},
+    {"Users_Name_Order", "Users",
+     "Name_Order"},  // the members' one order (frame/member_order.h)        // the sign-in's look-up of an id (order_keys.h)
     {"Users_ReminderDate", "Users", "ReminderDate"},  // the home page's reminder run
     // The group editor's member lists: a group's users in name order, read from the index alone.
     {"Users_UserGroup_Name", "Users", "UserGroup, Lastname, Firstname, Middlename"},

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/data_model/order_keys.h"
 #include "frame/data_model/schema.h"
 #include "frame/data_model/seed.h"
 #include "platform/collation/reader_order.h"
@@ -477,6 +478,35 @@ TEST_F(InitialisedSite, IndexesAnEarlierBuildOrderedItsOwnWayAreRebuiltOnce) {
                                           "SELECT count(*) FROM Users WHERE Login_Id = '" + std::string(id) + "'"),
               "1");
   }
+}
+
+// Sort keys made by another collator (a newer ICU) are emptied once and made anew, so that no
+// list mixes two orders; keys of the same collator stay.
+TEST_F(InitialisedSite, SortKeysOfAnotherCollatorAreMadeAnew) {
+  db::Connection connection;
+  connection.OpenFile(Database());
+  connection.Execute("INSERT INTO Reservations (Reservation_Name, Sign) VALUES ('\xC3\x84rger, Ulf', 'HB-A')");
+  connection.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname) VALUES ('ulf', '\xC3\x84rger', 'Ulf')");
+  data_model::EnsureOrderKeyVersion(connection);
+  EXPECT_TRUE(data_model::FillOrderKeys(connection));
+  const auto missing = [&] {
+    return connection
+        .Execute(
+            "SELECT (SELECT count(*) FROM Reservations WHERE Name_Order IS NULL) + "
+            "(SELECT count(*) FROM Users WHERE Name_Order IS NULL)")
+        .Field(0)
+        .LongValue();
+  };
+  EXPECT_EQ(missing(), 0);
+  data_model::EnsureOrderKeyVersion(connection);
+  EXPECT_EQ(missing(), 0) << "the same collator keeps its keys";
+  connection.Execute("UPDATE Sort_Key_Order SET Version = 'an older collator'");
+  data_model::EnsureOrderKeyVersion(connection);
+  EXPECT_GT(missing(), 0);
+  EXPECT_TRUE(data_model::FillOrderKeys(connection));
+  EXPECT_EQ(missing(), 0);
+  EXPECT_EQ(connection.Execute("SELECT Version FROM Sort_Key_Order").Field(0).ToText(), platform::ReaderOrderVersion());
+  connection.Close();
 }
 
 // Each write to reservations adds a segment to the list's search index; serve merges them into
