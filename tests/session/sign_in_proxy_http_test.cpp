@@ -126,9 +126,14 @@ TEST_F(BehindProxy, AStrangersLookUpsLeaveTheDialogueToOthers) {
     return browser.Post("/pw_reset.asp", "step=2&http_referer=pw_reset.asp_x&User_Info=" + datum,
                         {{"Referer", browser.Address("/pw_reset.asp?step=1")}});
   };
+  // A new session each time, as a stranger who drops the cookie does: the session's own count
+  // ends the dialogue sooner.
+  for (int i = 0; i < pelko::ResetAttemptLimits::kPerAddress; ++i) {
+    Browser stranger = ThroughProxy("127.0.0.21");
+    look_up(stranger, "nobody" + std::to_string(i));
+  }
   Browser stranger = ThroughProxy("127.0.0.21");
-  for (int i = 0; i < pelko::ResetAttemptLimits::kPerAddress; ++i) look_up(stranger, "nobody" + std::to_string(i));
-  EXPECT_EQ(look_up(stranger, "m06%40club.example").body.find("First aircraft"), std::string::npos)
+  EXPECT_EQ(look_up(stranger, "m06%40club.example").Header("Location"), "default.asp")
       << "the stranger's address is refused";
   Browser member = ThroughProxy("127.0.0.22");
   const testing_support::HttpReply asked = look_up(member, "m06%40club.example");
