@@ -10,7 +10,10 @@
 // far as the socket takes it without waiting (nearly always all of it) and starts the read of the
 // next request, so that a page costs no hand-over, or one on the pool; what the socket does not
 // take at once is written in the connection's loop, so a client that reads slowly holds no thread.
-// Idle and slow connections wait in Asio, not in a thread.
+// Idle and slow connections wait in Asio, not in a thread, and so do held answers and requests
+// parked for their password checks in the hash gate's queue (Connection::Park). Each request's
+// client address is made once (client_address.h); a new connection from an address that holds
+// `max_connections_per_address` is closed at once.
 // A request that passes a limit is answered with its status and the connection is closed after
 // the answer (reading on briefly, so that the client sees the answer and not a reset).
 #include "host/web_server.h"

@@ -88,13 +88,17 @@ TEST_F(BehindProxy, AStrangersGuessesSlowOnlyTheStrangersAddress) {
   EXPECT_GT(SharedSignInThrottle().Delay("m07", "127.0.0.21").count(), 0);
   EXPECT_EQ(SharedSignInThrottle().Delay("m07", kProxy).count(), 0) << "counted as the proxy";
 
+  // Counted as the stranger's, the member's typo would be held 2 s (two failures past the free
+  // ones: 0.5 s doubled twice); its own time, a hash and two pages, is far below that.
+  constexpr auto kHeldForTheStranger = 4 * SignInThrottle::kFirstWait;
+  EXPECT_EQ(SharedSignInThrottle().Delay("m06", "127.0.0.22").count(), 0);
   Browser member = ThroughProxy("127.0.0.22");
   const auto [typo_took, typo] = SignIn(member, "Cub Pilot 6");
   EXPECT_EQ(typo, "default.asp?SecondTry=True");
-  EXPECT_LT(typo_took, SignInThrottle::kFirstWait) << "the member's typo waited for the stranger's failures";
+  EXPECT_LT(typo_took, kHeldForTheStranger * 3 / 4) << "the member's typo waited for the stranger's failures";
   const auto [took, location] = SignIn(member, kPassword);
   EXPECT_EQ(location, "home.asp?origin=login");
-  EXPECT_LT(took, SignInThrottle::kFirstWait);
+  EXPECT_LT(took, kHeldForTheStranger * 3 / 4);
 }
 
 // A forged X-Forwarded-For names no one: sent to the host directly it is ignored (the client is
@@ -126,9 +130,14 @@ TEST_F(BehindProxy, AStrangersLookUpsLeaveTheDialogueToOthers) {
     return browser.Post("/pw_reset.asp", "step=2&http_referer=pw_reset.asp_x&User_Info=" + datum,
                         {{"Referer", browser.Address("/pw_reset.asp?step=1")}});
   };
+  // A new session each time, as a stranger who drops the cookie does: the session's own count
+  // ends the dialogue sooner.
+  for (int i = 0; i < pelko::ResetAttemptLimits::kPerAddress; ++i) {
+    Browser stranger = ThroughProxy("127.0.0.21");
+    look_up(stranger, "nobody" + std::to_string(i));
+  }
   Browser stranger = ThroughProxy("127.0.0.21");
-  for (int i = 0; i < pelko::ResetAttemptLimits::kPerAddress; ++i) look_up(stranger, "nobody" + std::to_string(i));
-  EXPECT_EQ(look_up(stranger, "m06%40club.example").body.find("First aircraft"), std::string::npos)
+  EXPECT_EQ(look_up(stranger, "m06%40club.example").Header("Location"), "default.asp")
       << "the stranger's address is refused";
   Browser member = ThroughProxy("127.0.0.22");
   const testing_support::HttpReply asked = look_up(member, "m06%40club.example");
