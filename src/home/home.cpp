@@ -251,16 +251,17 @@ void chome::KeptMailsNotice() {
 
 // For those who edit the groups' rights: while no group is marked standard, members added through
 // the member form join no group (and get no rights); the notice says so (page text 19) with the
-// link to the group editor (text 20), where the mark is set.
+// link to the group editor (text 20), where the mark is set. Both are read as names: a database of
+// an earlier version, which holds neither text, shows the installed ones.
 void chome::StandardGroupNotice() {
   if (!frame_.RightHolds(menu_items::kUserGroups, "U") || !StandardGroupName(frame_.Connection()).empty()) {
     frame_.Blocks.SkipTo("after the standard group note");
     return;
   }
   frame_.Blocks.Next("no standard group");
-  frame_.Out.Markup(frame_.Text(19));
+  frame_.Out.Markup(frame_.Name(19));
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(20));
+  frame_.Out.Markup(frame_.Name(20));
   frame_.Blocks.Next();
 }
 

@@ -172,7 +172,7 @@ void cgroup_settings::StandardOptions() {
     BlockCursor pass = frame_.Blocks.Pass();
     pass.JumpTo("selected group");
     pass.Next();
-    frame_.Out.Markup(frame_.Text(kNoStandardGroupText));
+    frame_.Out.Markup(frame_.Name(kNoStandardGroupText));
     pass.Next();
   }
   db::Recordset rows = frame_.Connection().Execute(

@@ -39,20 +39,21 @@ void cuser_add::Form() {
 
 // Page text 38: the new member joins the standard group. While no group is marked standard, text
 // 54 says that the member will belong to no group (and have no rights) until one is chosen in the
-// group editor, linked by text 55 for those who may open it.
+// group editor, linked by text 55 for those who may open it (both read as names: the installed
+// texts where a database of an earlier version holds none).
 void cuser_add::GroupNote() {
   if (!StandardGroupName(frame_.Connection()).empty()) {
     frame_.Out.Markup(frame_.Text(38));
     frame_.Blocks.SkipTo("after the note");
     return;
   }
-  frame_.Out.Markup(frame_.Text(54));
+  frame_.Out.Markup(frame_.Name(54));
   if (!frame_.RightHolds(menu_items::kUserGroups, "V")) {
     frame_.Blocks.SkipTo("after the note");
     return;
   }
   frame_.Blocks.Next("group editor link");
-  frame_.Out.Markup(frame_.Text(55));
+  frame_.Out.Markup(frame_.Name(55));
   frame_.Blocks.Next();
 }
 
