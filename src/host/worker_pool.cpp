@@ -22,8 +22,10 @@ int RunLimit(int configured) { return configured > 0 ? configured : platform::Us
 
 WorkerPool::WorkerPool(int threads, int run_limit, UserQueryLimits user_queries)
     : limit_(run_limit > 0 ? run_limit : INT_MAX),
+      processors_(platform::UsableProcessors()),
       user_queries_(user_queries),
-      club_work_(std::max(1, platform::UsableProcessors() / 2)) {
+      club_work_(user_queries.club_running > 0 ? user_queries.club_running
+                                               : std::max(1, platform::UsableProcessors() / 2)) {
   threads_.reserve(static_cast<std::size_t>(std::max(threads, 1)));
   for (int i = 0; i < std::max(threads, 1); ++i) threads_.emplace_back([this] { Work(); });
 }
@@ -132,9 +134,13 @@ bool WorkerPool::LendTurn() {
   return true;
 }
 
+// A free turn is one that no queued page can take now: a freed turn goes to a queued page at once
+// while a worker is idle, so pages queued beside a free turn wait for a worker (every one of them
+// busy, in a wait of its own or a gate's) or for their login's share. A page that its reading
+// thread runs needs no worker: it runs in that turn and passes them, as files pass pages.
 bool WorkerPool::TryTakeTurn(std::string_view owner) {
   std::lock_guard lock(mutex_);
-  if (stopping_ || !TurnFree() || !pages_.empty()) return false;
+  if (stopping_ || !TurnFree()) return false;
   if (!owner.empty() && user_queries_.Full(owner)) return false;
   ++running_;
   t_holds_turn = true;
@@ -166,6 +172,7 @@ platform::GateAnswer WorkerPool::TurnGiver::BeginGatedWork(const platform::GateR
   if (answer == platform::GateAnswer::kGranted) {
     t_lent_by_gate = lent;
     t_in_club_work = club;
+    ++pool_.statements_;
     return answer;
   }
   if (lent) pool_.TakeTurnBack();
@@ -174,6 +181,7 @@ platform::GateAnswer WorkerPool::TurnGiver::BeginGatedWork(const platform::GateR
 }
 
 void WorkerPool::TurnGiver::EndGatedWork(std::string_view owner) {
+  --pool_.statements_;
   if (std::exchange(t_in_club_work, false)) {
     pool_.club_work_.Leave();
   } else {
@@ -181,6 +189,19 @@ void WorkerPool::TurnGiver::EndGatedWork(std::string_view owner) {
   }
   if (std::exchange(t_lent_by_gate, false)) pool_.TakeTurnBack();
   pool_.Reconsider();  // the owner's held pages, and the pages of others, may run now
+}
+
+std::chrono::steady_clock::duration WorkerPool::TurnGiver::GiveWay(std::chrono::steady_clock::duration most) {
+  using Clock = std::chrono::steady_clock;
+  // Short naps: a page's fraction of a millisecond ends soon, and the statement then goes on.
+  constexpr auto kNap = std::chrono::microseconds(500);
+  if (!pool_.ProcessorsWanted()) return {};
+  const Clock::time_point start = Clock::now();
+  --pool_.statements_;  // paused: it wants no processor; back when there is one beside the pages
+  for (Clock::duration paused{}; paused < most && pool_.ProcessorsWanted(1); paused = Clock::now() - start)
+    std::this_thread::sleep_for(std::min<Clock::duration>(kNap, most - paused));
+  ++pool_.statements_;
+  return Clock::now() - start;
 }
 
 // A worker that finishes a job takes the next queued one (a file at once, a page while a turn is

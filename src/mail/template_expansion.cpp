@@ -237,12 +237,11 @@ std::vector<int> ResultColumns(std::string_view section, const db::RowView& row)
   throw SectionFault("The query section was stopped: " + why);
 }
 
-// What is left of the mail's time for its sections (the whole time when no mail was started).
+// What is left of the mail's time for its sections: the time less what its sections ran so far
+// (the whole time when no mail was started). A wait for a turn is no part of a run.
 std::chrono::milliseconds TimeLeft(const ExpansionContext& context) {
-  if (context.mail_deadline == std::chrono::steady_clock::time_point{}) return context.bounds.time;
-  const auto left =
-      std::chrono::ceil<std::chrono::milliseconds>(context.mail_deadline - std::chrono::steady_clock::now());
-  return std::min(left, context.bounds.time);
+  if (context.mail_time_spent == nullptr) return context.bounds.time;
+  return context.bounds.time - std::chrono::ceil<std::chrono::milliseconds>(*context.mail_time_spent);
 }
 
 // Step 10: runs the section and appends the values of its rows. A section reads as a report
@@ -273,6 +272,7 @@ void RunSection(db::Connection& connection, const std::string& section, const Ex
   } catch (const vb::RuntimeError& fault) {
     throw SectionFault(fault.what());
   }
+  if (context.mail_time_spent != nullptr) *context.mail_time_spent += outcome.ran;
   if (outcome.stop != db::QueryStop::kNone) RaiseStopped(outcome.stop);
 }
 
@@ -344,7 +344,15 @@ std::string JoinBodyParts(const BodyParts& parts) {
 ExpandedMail ExpandMail(db::Connection& connection, const vb::Variant& subject_template,
                         const vb::Variant& body_template, ExpansionContext& context,
                         const std::function<void()>& before_body) {
-  context.mail_deadline = std::chrono::steady_clock::now() + context.bounds.time;
+  // The mail's count of its sections' runs, for as long as it is expanded, whatever ends it.
+  struct MailTime {
+    ExpansionContext& context;
+    std::chrono::steady_clock::duration spent{};
+    explicit MailTime(ExpansionContext& of) : context(of) { context.mail_time_spent = &spent; }
+    ~MailTime() { context.mail_time_spent = nullptr; }
+    MailTime(const MailTime&) = delete;
+    MailTime& operator=(const MailTime&) = delete;
+  } mail_time(context);
   ExpandedMail mail;
   try {
     mail.subject = ExpandSubject(connection, subject_template, context);
