@@ -2,8 +2,14 @@
 // club_work_gate.h).
 #include "host/club_work_gate.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <exception>
+#include <utility>
 
 namespace host {
 ClubWorkGate::ClubWorkGate(int running) : limit_(std::max(1, running)) {}
@@ -11,6 +17,11 @@ ClubWorkGate::ClubWorkGate(int running) : limit_(std::max(1, running)) {}
 int ClubWorkGate::Running() const {
   std::lock_guard lock(mutex_);
   return running_;
+}
+
+bool ClubWorkGate::TurnFree() const {
+  std::lock_guard lock(mutex_);
+  return running_ < limit_;
 }
 
 platform::GateAnswer ClubWorkGate::Enter(const platform::GateRequest& request) {
@@ -35,6 +46,82 @@ void ClubWorkGate::Leave() {
     --running_;
   }
   freed_.notify_one();
+}
+
+ClubWorker::ClubWorker(std::size_t most_held, int most_of_one, std::function<void()> on_start)
+    : most_held_(most_held), most_of_one_(most_of_one), thread_([this, start = std::move(on_start)] { Run(start); }) {}
+
+ClubWorker::~ClubWorker() { Stop(std::chrono::milliseconds(0)); }
+
+bool ClubWorker::HandOver(platform::LaterClubWork& work, std::string_view owner) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || held_.size() >= most_held_) return false;
+    auto found = of_owner_.find(owner);
+    if (found == of_owner_.end()) found = of_owner_.emplace(std::string(owner), 0).first;
+    ++found->second;
+    held_.push_back({std::move(work), std::string(owner)});
+  }
+  wake_.notify_one();
+  return true;
+}
+
+bool ClubWorker::OwnerFull(std::string_view owner) const {
+  std::lock_guard lock(mutex_);
+  const auto found = of_owner_.find(owner);
+  return found != of_owner_.end() && found->second >= most_of_one_;
+}
+
+void ClubWorker::WaitForOwner(std::string_view owner, std::chrono::steady_clock::time_point until) {
+  std::unique_lock lock(mutex_);
+  done_.wait_until(lock, until, [&] {
+    const auto found = of_owner_.find(owner);
+    return stopping_ || found == of_owner_.end() || found->second < most_of_one_;
+  });
+}
+
+std::size_t ClubWorker::Held() const {
+  std::lock_guard lock(mutex_);
+  return held_.size();
+}
+
+void ClubWorker::Stop(std::chrono::milliseconds drain) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!stopping_) {
+      stopping_ = true;
+      drain_until_ = std::chrono::steady_clock::now() + drain;
+    }
+  }
+  wake_.notify_one();
+  done_.notify_all();
+  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+void ClubWorker::Run(const std::function<void()>& on_start) {
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kClubWorkerNiceness);  // raising it is always allowed
+  if (on_start) on_start();
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !held_.empty(); });
+    if (held_.empty()) break;  // stopping, and nothing is left
+    HeldWork next = std::move(held_.front());
+    held_.pop_front();
+    const bool run = !stopping_ || std::chrono::steady_clock::now() < drain_until_;
+    lock.unlock();
+    try {
+      next.work(run);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "club worker: uncaught error: %s\n", error.what());
+    } catch (...) {
+      std::fprintf(stderr, "club worker: uncaught error\n");
+    }
+    next.work = nullptr;  // what it holds ends outside the lock
+    lock.lock();
+    const auto owner = of_owner_.find(next.owner);
+    if (owner != of_owner_.end() && --owner->second == 0) of_owner_.erase(owner);
+    done_.notify_all();
+  }
 }
 
 }  // namespace host

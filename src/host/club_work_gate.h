@@ -9,10 +9,29 @@
 // run) or until its caller stops wanting it; a run whose deadline passes, or that holds a database
 // lock, runs at once past the bound. So a run waits a bounded time and is never refused. Layer:
 // host (Tessel).
+//
+// The club's own worker (ClubWorker) does the club's work that a page handed over because the
+// gate had no free turn (platform::LaterClubWork: a notice whose sections would wait): after the
+// page answered, on a thread of its own at a lower priority than pages, in the order handed over,
+// each of its runs waiting for a turn of this gate as long as it takes (it holds no page's
+// thread). It holds a bounded number (a page whose work finds it full does the work itself, as
+// above); a page of an owner whose share of works is held or begun waits a bounded time for one
+// of them to end first, its turn given away meanwhile (a member who books on and on waits for the
+// notices he causes, and never sets his sections running past the gate's bound); on an orderly stop what it holds runs on for a bounded time, and what is left then is
+// kept with its reason, so a notice is sent or kept, never dropped. (A process that is killed
+// loses what it held: the change it tells of is stored, its notice is not.)
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
 
 #include "platform/threads/gated_work.h"
 
@@ -30,13 +49,58 @@ class ClubWorkGate {
   void Leave();
 
   int Limit() const { return limit_; }
-  int Running() const;  // runs holding a turn now, past the bound included
+  int Running() const;    // runs holding a turn now, past the bound included
+  bool TurnFree() const;  // a run would take a turn now without waiting
 
  private:
   const int limit_;
   mutable std::mutex mutex_;
   std::condition_variable freed_;
   int running_ = 0;
+};
+
+// The niceness of the club's own worker: below the pages, as the hash gate's threads are.
+inline constexpr int kClubWorkerNiceness = 5;
+
+class ClubWorker {
+ public:
+  // Holds at most `most_held` works, `most_of_one` of one owner (held or begun); `on_start` runs
+  // first on its thread (the pool sets the thread's gate listener there).
+  ClubWorker(std::size_t most_held, int most_of_one, std::function<void()> on_start);
+  ~ClubWorker();
+  ClubWorker(const ClubWorker&) = delete;
+  ClubWorker& operator=(const ClubWorker&) = delete;
+
+  // Takes `work` of `owner` (moved from it) unless it holds its bound of all works or is stopping:
+  // false, the caller does it.
+  bool HandOver(platform::LaterClubWork& work, std::string_view owner);
+  // Whether `owner` has its share of works held or begun; waits until it has no longer or until
+  // `until` (the caller first gives its page's turn away): a page of one who causes work on and
+  // on waits for it a bounded time, and its work is then taken all the same.
+  bool OwnerFull(std::string_view owner) const;
+  void WaitForOwner(std::string_view owner, std::chrono::steady_clock::time_point until);
+  // Does what it holds for up to `drain`, gives what is left work(false), and ends its thread.
+  void Stop(std::chrono::milliseconds drain);
+  std::size_t Held() const;  // works handed over and not yet begun
+
+ private:
+  void Run(const std::function<void()>& on_start);
+
+  struct HeldWork {
+    platform::LaterClubWork work;
+    std::string owner;
+  };
+
+  const std::size_t most_held_;
+  const int most_of_one_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;  // a work ended: an owner's share may be free
+  std::deque<HeldWork> held_;
+  std::map<std::string, int, std::less<>> of_owner_;  // works held or begun, by owner (those with any)
+  bool stopping_ = false;
+  std::chrono::steady_clock::time_point drain_until_{};
+  std::thread thread_;  // last: it starts once the rest is made
 };
 
 }  // namespace host

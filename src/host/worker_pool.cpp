@@ -20,12 +20,36 @@ int WorkerThreadCount(int configured) {
 
 int RunLimit(int configured) { return configured > 0 ? configured : platform::UsableProcessors() + 1; }
 
+namespace {
+
+// The club's works that pages may hand over at once (a notice each: a few KB; past them a page
+// composes its notice itself), and of one owner before its page waits for one of them to end (a
+// member who books twice at once is answered at once both times; one who books on and on waits
+// for the notices he causes).
+constexpr std::size_t kMostHandedOver = 1000;
+constexpr int kMostHandedOverOfOne = 2;
+
+// Per worker thread: whether its job holds a turn now, and which of its scopes lent it.
+thread_local bool t_holds_turn = false;
+thread_local bool t_lent_by_wait = false;
+thread_local bool t_lent_by_gate = false;
+thread_local bool t_in_club_work = false;  // its granted gated work is the club's
+thread_local bool t_club_worker = false;   // the thread is the club's worker: its runs wait for a turn
+
+}  // namespace
+
+void WorkerPool::OnClubWorker() {
+  t_club_worker = true;
+  platform::SetGatedWorkListener(&turn_giver_);
+}
+
 WorkerPool::WorkerPool(int threads, int run_limit, UserQueryLimits user_queries)
     : limit_(run_limit > 0 ? run_limit : INT_MAX),
       processors_(platform::UsableProcessors()),
       user_queries_(user_queries),
       club_work_(user_queries.club_running > 0 ? user_queries.club_running
-                                               : std::max(1, platform::UsableProcessors() / 2)) {
+                                               : std::max(1, platform::UsableProcessors() / 2)),
+      club_worker_(kMostHandedOver, kMostHandedOverOfOne, [this] { OnClubWorker(); }) {
   threads_.reserve(static_cast<std::size_t>(std::max(threads, 1)));
   for (int i = 0; i < std::max(threads, 1); ++i) threads_.emplace_back([this] { Work(); });
 }
@@ -102,6 +126,7 @@ int WorkerPool::IdleCount() const {
 }
 
 void WorkerPool::Shutdown() {
+  club_worker_.Stop(user_queries_.Limits().page_wait);  // what it holds runs on a while, the rest is kept
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
@@ -114,16 +139,6 @@ void WorkerPool::Shutdown() {
   }
   for (std::thread& thread : threads_) thread.join();
 }
-
-namespace {
-
-// Per worker thread: whether its job holds a turn now, and which of its scopes lent it.
-thread_local bool t_holds_turn = false;
-thread_local bool t_lent_by_wait = false;
-thread_local bool t_lent_by_gate = false;
-thread_local bool t_in_club_work = false;  // its granted gated work is the club's
-
-}  // namespace
 
 bool WorkerPool::LendTurn() {
   if (!t_holds_turn) return false;
@@ -168,7 +183,10 @@ void WorkerPool::TurnGiver::EndIdleWait() {
 platform::GateAnswer WorkerPool::TurnGiver::BeginGatedWork(const platform::GateRequest& request) {
   const bool lent = pool_.LendTurn();
   const bool club = request.kind == platform::GateKind::kClub;
-  const platform::GateAnswer answer = club ? pool_.club_work_.Enter(request) : pool_.user_queries_.Enter(request);
+  // The club's worker holds no page: its runs wait for a turn, however long, and never pass the bound.
+  platform::GateRequest asked = request;
+  if (club && t_club_worker) asked.deadline = std::chrono::steady_clock::time_point::max();
+  const platform::GateAnswer answer = club ? pool_.club_work_.Enter(asked) : pool_.user_queries_.Enter(request);
   if (answer == platform::GateAnswer::kGranted) {
     t_lent_by_gate = lent;
     t_in_club_work = club;
@@ -202,6 +220,18 @@ std::chrono::steady_clock::duration WorkerPool::TurnGiver::GiveWay(std::chrono::
     std::this_thread::sleep_for(std::min<Clock::duration>(kNap, most - paused));
   ++pool_.statements_;
   return Clock::now() - start;
+}
+
+bool WorkerPool::TurnGiver::HandOverClubWork(platform::LaterClubWork& work, std::string_view owner) {
+  if (t_club_worker || pool_.club_work_.TurnFree()) return false;
+  ClubWorker& worker = pool_.club_worker_;
+  if (worker.OwnerFull(owner)) {
+    // Its page waits for the owner's earlier work, without a turn, as long as a run may take.
+    const bool lent = pool_.LendTurn();
+    worker.WaitForOwner(owner, std::chrono::steady_clock::now() + pool_.user_queries_.Limits().page_wait);
+    if (lent) pool_.TakeTurnBack();
+  }
+  return worker.HandOver(work, owner);
 }
 
 // A worker that finishes a job takes the next queued one (a file at once, a page while a turn is

@@ -19,7 +19,8 @@
 // gate instead: a member's report in one of the pool's UserQueryGate, whose bounds (runs at once,
 // per login, waiting) keep such runs to a bounded share of the processors and of the threads; the
 // club's own (a mail template's section) in one of its ClubWorkGate, which never refuses and
-// never waits behind reports. Either kind gives way while pages hold as many turns as there are
+// never waits behind reports; a page whose notice would wait for that gate's turn hands the notice
+// to the pool's ClubWorker instead and answers (platform::HandOverClubWork). Either kind gives way while pages hold as many turns as there are
 // processors (GiveWay: the statement pauses, and the pause is not its time), so a page never
 // shares a processor with a user's statement: pages come first, the gates' shares after them.
 // The queued pages of a login whose statements fill its share wait in the queue until one of
@@ -125,12 +126,16 @@ class WorkerPool {
     // Waits while the pages running and the users' statements going on want more processors than
     // there are (ProcessorsWanted), the calling statement's included.
     std::chrono::steady_clock::duration GiveWay(std::chrono::steady_clock::duration most) override;
+    // Takes the club's work for the club's worker while the club's gate has no free turn.
+    bool HandOverClubWork(platform::LaterClubWork& work, std::string_view owner) override;
 
    private:
     WorkerPool& pool_;
   };
 
   void Work();
+  // What the club's worker does first on its thread: its statements take the gates' turns here.
+  void OnClubWorker();
   // A page waiting for a worker or a turn.
   struct QueuedPage {
     std::function<void()> job;
@@ -159,6 +164,7 @@ class WorkerPool {
   TurnGiver turn_giver_{*this};
   UserQueryGate user_queries_;
   ClubWorkGate club_work_;  // the club's statements: mail template sections
+  ClubWorker club_worker_;  // the club's work that pages handed over (its thread's listener: turn_giver_)
   mutable std::mutex mutex_;
   // Pages holding a turn: running, not in an IdleWait or GatedWork. Changed under the mutex; read
   // without it by the statements that ask whether to give way.

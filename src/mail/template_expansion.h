@@ -62,8 +62,8 @@ struct ExpansionContext {
   // above.
   db::QueryBounds bounds;
   // The time the current mail's sections have run so far (db::QueryOutcome::ran, waits for turns
-  // and pauses aside); set by ExpandMail for each mail, none outside it (each section has its
-  // whole time then).
+  // and pauses for pages aside); set by ExpandMail for each mail, none outside it (each section
+  // has its whole time then).
   std::chrono::steady_clock::duration* mail_time_spent = nullptr;
 };
 

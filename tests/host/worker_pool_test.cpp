@@ -316,20 +316,24 @@ TEST(WorkerPool, AUsersStatementGivesWayWhilePagesWantTheProcessors) {
     while (in != pages) std::this_thread::sleep_for(milliseconds(1));
     std::atomic<bool> done{false};
     Clock::duration paused{};
+    Clock::time_point went_on{};
     pool.Submit([&] {
       const platform::GatedWork turn(Clock::now() + std::chrono::seconds(10), nullptr, row.holds_lock,
                                      platform::GateKind::kClub);
       paused = turn.GiveWay(std::chrono::seconds(10));
+      went_on = Clock::now();
       done = true;
     });
     if (row.pauses) {
       std::this_thread::sleep_for(milliseconds(300));
       EXPECT_FALSE(done) << "the statement did not give way to the pages";
     }
+    const Clock::time_point released = Clock::now();
     release = true;
     ASSERT_TRUE(Eventually(done));
     if (row.pauses) {
-      EXPECT_GE(paused, milliseconds(300));
+      EXPECT_GE(went_on, released) << "it went on while the pages held the processors";
+      EXPECT_GT(paused, Clock::duration::zero());
     } else {
       EXPECT_EQ(paused, Clock::duration::zero());
     }

@@ -40,6 +40,12 @@ std::chrono::steady_clock::duration GatedWorkListener::GiveWay(std::chrono::stea
   return {};
 }
 
+bool GatedWorkListener::HandOverClubWork(LaterClubWork& /*work*/, std::string_view /*owner*/) { return false; }
+
+bool HandOverClubWork(LaterClubWork& work) {
+  return t_listener != nullptr && t_listener->HandOverClubWork(work, t_owner);
+}
+
 GatedWork::GatedWork(std::chrono::steady_clock::time_point deadline, const std::function<bool()>* wanted,
                      bool holds_lock, GateKind kind)
     : holds_lock_(holds_lock) {

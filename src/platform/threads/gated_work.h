@@ -42,6 +42,11 @@ struct GateRequest {
   GateKind kind = GateKind::kMember;
 };
 
+// Work of the club that may run after its page has answered (a notice whose sections would wait
+// for the club's turn): work(true) does it; work(false) keeps what it would have sent with the
+// reason that it could not run (the server stopped before its turn came).
+using LaterClubWork = std::function<void(bool run)>;
+
 // How often work that waits for a turn asks whether it is still wanted.
 inline constexpr auto kAskWantedEvery = std::chrono::milliseconds(50);
 
@@ -58,10 +63,20 @@ class GatedWorkListener {
   // Asked during granted work that holds no lock: waits while work that comes first (pages) wants
   // every processor, at most `most`, and gives the time it waited. By default it waits for nothing.
   virtual std::chrono::steady_clock::duration GiveWay(std::chrono::steady_clock::duration most);
+  // Takes the club's work of `owner` (the thread's WorkOwner) to do on a worker of its own after
+  // the page's answer, when a run of the club would wait for a turn now (moved from `work` only
+  // then). By default it takes none.
+  virtual bool HandOverClubWork(LaterClubWork& work, std::string_view owner);
 
  protected:
   ~GatedWorkListener() = default;
 };
+
+// Hands the club's work to the thread's listener (HandOverClubWork): true when it took it, which
+// it does while the club's gate has no free turn; false when the caller does it now itself (a turn
+// is free, the thread has no listener, or the club's worker holds as much as it may, of all or of
+// the thread's owner).
+bool HandOverClubWork(LaterClubWork& work);
 
 // Sets the calling thread's listener (nullptr: none); for the code that owns the thread.
 void SetGatedWorkListener(GatedWorkListener* listener);
