@@ -1,5 +1,5 @@
-// src/host/club_work_gate.cpp: turns of the club's statements, waited for a bounded time (see
-// club_work_gate.h).
+// src/host/club_work_gate.cpp: turns of the club's statements, waited for a bounded time, and the
+// club's own worker (see club_work_gate.h).
 #include "host/club_work_gate.h"
 
 #include <sys/resource.h>

@@ -1,5 +1,6 @@
 // src/host/club_work_gate.h: the turns of the club's own statements (mail template sections), apart
-// from the pages' turns and from members' reports.
+// from the pages' turns and from members' reports, and the club's own worker for the notices that
+// pages hand over.
 //
 // A notice's query section is the club's configuration, run for a change that is already stored:
 // it must neither wait behind members' reports nor be refused for them, and its mail must go out.
