@@ -134,4 +134,45 @@ TEST(ClubWorker, AStopDoesTheHeldWorksForAWhileAndHandsTheRestOverToBeKept) {
   EXPECT_FALSE(worker.HandOver(late, "anna"));
 }
 
+// Pages of many owners hand works over at once, each owner's page waiting for its share as a page
+// does, while the worker runs them and others read its counts: every work runs once, in its
+// owner's order, and the counts end at nothing.
+TEST(ClubWorker, PagesOfManyOwnersHandingOverAtOnceHaveEachWorkRunOnce) {
+  constexpr int kOwners = 8;
+  constexpr int kEach = 40;
+  host::ClubWorker worker(1000, 2, {});
+  std::mutex mutex;
+  std::vector<std::vector<int>> ran(kOwners);
+  std::atomic<bool> handing{true};
+  std::thread reader([&] {
+    while (handing) {
+      (void)worker.Held();
+      (void)worker.OwnerFull("owner 0");
+    }
+  });
+  std::vector<std::thread> pages;
+  for (int o = 0; o < kOwners; ++o) {
+    pages.emplace_back([&, o] {
+      const std::string owner = "owner " + std::to_string(o);
+      for (int n = 0; n < kEach; ++n) {
+        if (worker.OwnerFull(owner)) worker.WaitForOwner(owner, Clock::now() + milliseconds(50));
+        platform::LaterClubWork work = [&, o, n](bool run) {
+          std::lock_guard lock(mutex);
+          if (run) ran[static_cast<std::size_t>(o)].push_back(n);
+        };
+        ASSERT_TRUE(worker.HandOver(work, owner));
+      }
+    });
+  }
+  for (std::thread& page : pages) page.join();
+  handing = false;
+  reader.join();
+  worker.Stop(std::chrono::seconds(60));
+  std::vector<int> in_order(kEach);
+  for (int n = 0; n < kEach; ++n) in_order[static_cast<std::size_t>(n)] = n;
+  for (int o = 0; o < kOwners; ++o) EXPECT_EQ(ran[static_cast<std::size_t>(o)], in_order) << "owner " << o;
+  EXPECT_EQ(worker.Held(), 0u);
+  EXPECT_FALSE(worker.OwnerFull("owner 0"));
+}
+
 }  // namespace
