@@ -48,8 +48,12 @@ void ClubWorkGate::Leave() {
   freed_.notify_one();
 }
 
-ClubWorker::ClubWorker(std::size_t most_held, int most_of_one, std::function<void()> on_start)
-    : most_held_(most_held), most_of_one_(most_of_one), thread_([this, start = std::move(on_start)] { Run(start); }) {}
+ClubWorker::ClubWorker(std::size_t most_held, int most_of_one, std::function<void()> on_start,
+                       std::function<void()> on_done)
+    : on_done_(std::move(on_done)),
+      most_held_(most_held),
+      most_of_one_(most_of_one),
+      thread_([this, start = std::move(on_start)] { Run(start); }) {}
 
 ClubWorker::~ClubWorker() { Stop(std::chrono::milliseconds(0)); }
 
@@ -72,14 +76,6 @@ bool ClubWorker::OwnerFull(std::string_view owner) const {
   return found != of_owner_.end() && found->second >= most_of_one_;
 }
 
-void ClubWorker::WaitForOwner(std::string_view owner, std::chrono::steady_clock::time_point until) {
-  std::unique_lock lock(mutex_);
-  done_.wait_until(lock, until, [&] {
-    const auto found = of_owner_.find(owner);
-    return stopping_ || found == of_owner_.end() || found->second < most_of_one_;
-  });
-}
-
 std::size_t ClubWorker::Held() const {
   std::lock_guard lock(mutex_);
   return held_.size();
@@ -94,7 +90,6 @@ void ClubWorker::Stop(std::chrono::milliseconds drain) {
     }
   }
   wake_.notify_one();
-  done_.notify_all();
   if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
@@ -120,7 +115,11 @@ void ClubWorker::Run(const std::function<void()>& on_start) {
     lock.lock();
     const auto owner = of_owner_.find(next.owner);
     if (owner != of_owner_.end() && --owner->second == 0) of_owner_.erase(owner);
-    done_.notify_all();
+    if (on_done_) {
+      lock.unlock();
+      on_done_();
+      lock.lock();
+    }
   }
 }
 

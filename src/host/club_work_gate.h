@@ -16,9 +16,9 @@
 // page answered, on a thread of its own at a lower priority than pages, in the order handed over,
 // each of its runs waiting for a turn of this gate as long as it takes (it holds no page's
 // thread). It holds a bounded number (a page whose work finds it full does the work itself, as
-// above); a page of an owner whose share of works is held or begun waits a bounded time for one
-// of them to end first, its turn given away meanwhile (a member who books on and on waits for the
-// notices he causes, and never sets his sections running past the gate's bound); on an orderly stop what it holds runs on for a bounded time, and what is left then is
+// above); while an owner's share of works is held or begun, the pool keeps his queued pages
+// waiting a bounded time, without a thread (a member who books on and on waits for the notices he
+// causes, and does not set his sections running past the gate's bound); on an orderly stop what it holds runs on for a bounded time, and what is left then is
 // kept with its reason, so a notice is sent or kept, never dropped. (A process that is killed
 // loses what it held: the change it tells of is stored, its notice is not.)
 #pragma once
@@ -65,9 +65,11 @@ inline constexpr int kClubWorkerNiceness = 5;
 
 class ClubWorker {
  public:
-  // Holds at most `most_held` works, `most_of_one` of one owner (held or begun); `on_start` runs
-  // first on its thread (the pool sets the thread's gate listener there).
-  ClubWorker(std::size_t most_held, int most_of_one, std::function<void()> on_start);
+  // Holds at most `most_held` works; an owner with `most_of_one` of them held or begun is full
+  // (OwnerFull). `on_start` runs first on its thread (the pool sets the thread's gate listener
+  // there), `on_done` after each work (the pool looks at the pages it holds again).
+  ClubWorker(std::size_t most_held, int most_of_one, std::function<void()> on_start,
+             std::function<void()> on_done = {});
   ~ClubWorker();
   ClubWorker(const ClubWorker&) = delete;
   ClubWorker& operator=(const ClubWorker&) = delete;
@@ -75,11 +77,10 @@ class ClubWorker {
   // Takes `work` of `owner` (moved from it) unless it holds its bound of all works or is stopping:
   // false, the caller does it.
   bool HandOver(platform::LaterClubWork& work, std::string_view owner);
-  // Whether `owner` has its share of works held or begun; waits until it has no longer or until
-  // `until` (the caller first gives its page's turn away): a page of one who causes work on and
-  // on waits for it a bounded time, and its work is then taken all the same.
+  // Whether `owner` has its share of works held or begun: the pool then keeps the owner's queued
+  // pages waiting a bounded time, as for a full share of reports, so that one who causes work on
+  // and on waits for it without a thread; his work after that is taken all the same.
   bool OwnerFull(std::string_view owner) const;
-  void WaitForOwner(std::string_view owner, std::chrono::steady_clock::time_point until);
   // Does what it holds for up to `drain`, gives what is left work(false), and ends its thread.
   void Stop(std::chrono::milliseconds drain);
   std::size_t Held() const;  // works handed over and not yet begun
@@ -87,6 +88,7 @@ class ClubWorker {
  private:
   void Run(const std::function<void()>& on_start);
 
+  const std::function<void()> on_done_;
   struct HeldWork {
     platform::LaterClubWork work;
     std::string owner;
@@ -96,7 +98,6 @@ class ClubWorker {
   const int most_of_one_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
-  std::condition_variable done_;  // a work ended: an owner's share may be free
   std::deque<HeldWork> held_;
   std::map<std::string, int, std::less<>> of_owner_;  // works held or begun, by owner (those with any)
   bool stopping_ = false;

@@ -23,9 +23,9 @@ int RunLimit(int configured) { return configured > 0 ? configured : platform::Us
 namespace {
 
 // The club's works that pages may hand over at once (a notice each: a few KB; past them a page
-// composes its notice itself), and of one owner before its page waits for one of them to end (a
-// member who books twice at once is answered at once both times; one who books on and on waits
-// for the notices he causes).
+// composes its notice itself), and of one owner before his queued pages wait for one of them to
+// end (a member who books twice at once is answered at once both times; one who books on and on
+// waits for the notices he causes).
 constexpr std::size_t kMostHandedOver = 1000;
 constexpr int kMostHandedOverOfOne = 2;
 
@@ -49,7 +49,8 @@ WorkerPool::WorkerPool(int threads, int run_limit, UserQueryLimits user_queries)
       user_queries_(user_queries),
       club_work_(user_queries.club_running > 0 ? user_queries.club_running
                                                : std::max(1, platform::UsableProcessors() / 2)),
-      club_worker_(kMostHandedOver, kMostHandedOverOfOne, [this] { OnClubWorker(); }) {
+      club_worker_(
+          kMostHandedOver, kMostHandedOverOfOne, [this] { OnClubWorker(); }, [this] { Reconsider(); }) {
   threads_.reserve(static_cast<std::size_t>(std::max(threads, 1)));
   for (int i = 0; i < std::max(threads, 1); ++i) threads_.emplace_back([this] { Work(); });
 }
@@ -71,7 +72,7 @@ std::deque<WorkerPool::QueuedPage>::iterator WorkerPool::NextPage() {
   if (!TurnFree()) return pages_.end();
   std::optional<std::chrono::steady_clock::time_point> now;
   for (auto page = pages_.begin(); page != pages_.end(); ++page) {
-    if (stopping_ || page->owner.empty() || !user_queries_.Full(page->owner)) return page;
+    if (stopping_ || page->owner.empty() || !OwnerHeld(page->owner)) return page;
     if (!now) now = std::chrono::steady_clock::now();
     if (*now >= page->held_until) return page;
   }
@@ -115,6 +116,10 @@ void WorkerPool::HandOutQueued() {
   }
 }
 
+bool WorkerPool::OwnerHeld(std::string_view owner) const {
+  return user_queries_.Full(owner) || club_worker_.OwnerFull(owner);
+}
+
 void WorkerPool::Reconsider() {
   std::lock_guard lock(mutex_);
   HandOutQueued();
@@ -156,7 +161,7 @@ bool WorkerPool::LendTurn() {
 bool WorkerPool::TryTakeTurn(std::string_view owner) {
   std::lock_guard lock(mutex_);
   if (stopping_ || !TurnFree()) return false;
-  if (!owner.empty() && user_queries_.Full(owner)) return false;
+  if (!owner.empty() && OwnerHeld(owner)) return false;
   ++running_;
   t_holds_turn = true;
   return true;
@@ -224,14 +229,8 @@ std::chrono::steady_clock::duration WorkerPool::TurnGiver::GiveWay(std::chrono::
 
 bool WorkerPool::TurnGiver::HandOverClubWork(platform::LaterClubWork& work, std::string_view owner) {
   if (t_club_worker || pool_.club_work_.TurnFree()) return false;
-  ClubWorker& worker = pool_.club_worker_;
-  if (worker.OwnerFull(owner)) {
-    // Its page waits for the owner's earlier work, without a turn, as long as a run may take.
-    const bool lent = pool_.LendTurn();
-    worker.WaitForOwner(owner, std::chrono::steady_clock::now() + pool_.user_queries_.Limits().page_wait);
-    if (lent) pool_.TakeTurnBack();
-  }
-  return worker.HandOver(work, owner);
+  // Past the owner's share too: his page waited in the queue for it as long as a run may take.
+  return pool_.club_worker_.HandOver(work, owner);
 }
 
 // A worker that finishes a job takes the next queued one (a file at once, a page while a turn is

@@ -23,10 +23,12 @@
 // to the pool's ClubWorker instead and answers (platform::HandOverClubWork). Either kind gives way while pages hold as many turns as there are
 // processors (GiveWay: the statement pauses, and the pause is not its time), so a page never
 // shares a processor with a user's statement: pages come first, the gates' shares after them.
-// The queued pages of a login whose statements fill its share wait in the queue until one of
-// them ends, at most as long as such a statement may run, and pages of others pass them: so
-// a login posting a report from many sessions holds a thread for only its share, and its other
-// sessions do not run page after page that the gate would only refuse.
+// The queued pages of a login whose statements fill its share, or whose notices fill his share
+// of the club's worker, wait in the queue until one of them ends, at most as long as such a
+// statement may run, and pages of others pass them: so a login posting a report from many
+// sessions holds a thread for only its share, and its other sessions do not run page after page
+// that the gate would only refuse; and a member who books on and on waits for his notices
+// without a thread.
 // The threads start once and never grow. The reading threads (reading_threads.h) run the pages
 // that need not wait themselves, each in a turn of this pool taken without waiting (TryTakeTurn),
 // so the bound counts every page that runs.
@@ -78,7 +80,8 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   // A page of `owner` (the login of its request) waits while the owner's runs of users'
-  // statements fill its share (UserQueryGate::Full), for at most the limits' page_wait.
+  // statements fill its share (UserQueryGate::Full), or his notices his share of the club's worker
+  // (ClubWorker::OwnerFull), for at most the limits' page_wait.
   void Submit(std::function<void()> job, Lane lane = Lane::kPage, std::string owner = {});
   // A page that the thread which read it runs itself, in a turn of the pool: takes a turn when
   // one is free (then no queued page can take it: they wait for a worker or for their login's
@@ -153,6 +156,9 @@ class WorkerPool {
   std::optional<std::chrono::steady_clock::time_point> NextHoldEnd() const;
   // Looks at the queue again after the gate changed.
   void Reconsider();
+  // Whether the queued pages of `owner` wait: his share of users' statements is full, or the
+  // club's worker holds his share of notices.
+  bool OwnerHeld(std::string_view owner) const;
   bool TurnFree() const { return running_ < limit_; }
   // The calling worker's page gives its turn to a queued job (false: it holds none); and takes
   // it back at once, past the limit if need be.

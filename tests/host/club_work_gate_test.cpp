@@ -2,8 +2,8 @@
 // a run that finds no turn wait for a freed one, runs it past the bound once its deadline passes or
 // when it holds a database lock, and ends a wait its caller no longer wants; it never refuses. The
 // club's worker does the works handed over in their order on a thread of its own, bounds them,
-// lets an owner's page wait for its share, and on a stop does what it holds for a while and hands
-// the rest over to be kept.
+// says when an owner holds his share, and on a stop does what it holds for a while and hands the
+// rest over to be kept.
 #include "host/club_work_gate.h"
 
 #include <gtest/gtest.h>
@@ -92,25 +92,22 @@ TEST(ClubWorker, DoesTheWorksHandedOverInTheirOrderOnItsOwnThreadWithinItsBound)
   EXPECT_EQ(done, (std::vector<int>{0, 1, 2, 3}));
 }
 
-// An owner with its share of works held or begun is full; a wait for it ends as soon as one of
-// them ends, or at its time when none does.
-TEST(ClubWorker, AnOwnersPageWaitsForItsShareABoundedTime) {
+// An owner with its share of works held or begun is full, and no longer once one of them ended;
+// each end is told to the pool.
+TEST(ClubWorker, AnOwnerIsFullWhileItsShareIsHeldOrBegun) {
   std::atomic<bool> release{false};
-  host::ClubWorker worker(10, 1, {});
+  std::atomic<int> ended{0};
+  host::ClubWorker worker(10, 1, {}, [&] { ++ended; });
   platform::LaterClubWork slow = [&](bool) {
     while (!release) std::this_thread::sleep_for(milliseconds(1));
   };
   ASSERT_TRUE(worker.HandOver(slow, "anna"));
   EXPECT_TRUE(worker.OwnerFull("anna"));
   EXPECT_FALSE(worker.OwnerFull("otto"));
-  const auto start = Clock::now();
-  worker.WaitForOwner("anna", Clock::now() + milliseconds(200));
-  EXPECT_GE(Clock::now() - start, milliseconds(200)) << "the wait ended while the owner's work went on";
-  std::future<void> waiting =
-      std::async(std::launch::async, [&] { worker.WaitForOwner("anna", Clock::now() + std::chrono::seconds(60)); });
-  EXPECT_EQ(waiting.wait_for(milliseconds(100)), std::future_status::timeout);
   release = true;
-  EXPECT_EQ(waiting.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "its work ended, the wait not";
+  const auto until = Clock::now() + std::chrono::seconds(10);
+  while (ended == 0 && Clock::now() < until) std::this_thread::sleep_for(milliseconds(1));
+  EXPECT_EQ(ended, 1);
   EXPECT_FALSE(worker.OwnerFull("anna"));
 }
 
@@ -134,8 +131,8 @@ TEST(ClubWorker, AStopDoesTheHeldWorksForAWhileAndHandsTheRestOverToBeKept) {
   EXPECT_FALSE(worker.HandOver(late, "anna"));
 }
 
-// Pages of many owners hand works over at once, each owner's page waiting for its share as a page
-// does, while the worker runs them and others read its counts: every work runs once, in its
+// Pages of many owners hand works over at once, each owner's page waiting a moment while its share
+// is full, while the worker runs them and others read its counts: every work runs once, in its
 // owner's order, and the counts end at nothing.
 TEST(ClubWorker, PagesOfManyOwnersHandingOverAtOnceHaveEachWorkRunOnce) {
   constexpr int kOwners = 8;
@@ -155,7 +152,7 @@ TEST(ClubWorker, PagesOfManyOwnersHandingOverAtOnceHaveEachWorkRunOnce) {
     pages.emplace_back([&, o] {
       const std::string owner = "owner " + std::to_string(o);
       for (int n = 0; n < kEach; ++n) {
-        if (worker.OwnerFull(owner)) worker.WaitForOwner(owner, Clock::now() + milliseconds(50));
+        if (worker.OwnerFull(owner)) std::this_thread::sleep_for(milliseconds(1));  // as a held page would
         platform::LaterClubWork work = [&, o, n](bool run) {
           std::lock_guard lock(mutex);
           if (run) ran[static_cast<std::size_t>(o)].push_back(n);

@@ -340,6 +340,49 @@ TEST(WorkerPool, AUsersStatementGivesWayWhilePagesWantTheProcessors) {
   }
 }
 
+// The club's gate full: a notice is handed to the club's worker and its page goes on; an owner
+// whose share of notices is held waits in the queue, without a worker, while another's page
+// passes, and runs once one of his notices is done.
+TEST(WorkerPool, APageOfAnOwnerWhoseNoticesFillHisShareWaitsForThemAndOthersPass) {
+  host::WorkerPool pool(4, 0, {.running = 1, .per_login = 1, .waiting = 1, .club_running = 1});
+  WaitUntilIdle(pool, 4);
+  std::atomic<bool> release_turn{false};
+  std::atomic<bool> turn_held{false};
+  pool.Submit([&] {  // another notice's section holds the club's only turn
+    const platform::GatedWork turn(std::chrono::steady_clock::now() + std::chrono::seconds(10), nullptr, false,
+                                   platform::GateKind::kClub);
+    turn_held = true;
+    while (!release_turn) std::this_thread::sleep_for(milliseconds(1));
+  });
+  ASSERT_TRUE(Eventually(turn_held));
+  std::atomic<bool> release_notices{false};
+  std::atomic<int> handed{0};
+  std::atomic<bool> notices_done{false};
+  pool.Submit([&] {
+    const platform::WorkOwner owner("login anna");
+    for (int n = 0; n < 2; ++n) {
+      platform::LaterClubWork notice = [&, n](bool) {
+        while (!release_notices) std::this_thread::sleep_for(milliseconds(1));
+        if (n == 1) notices_done = true;
+      };
+      if (platform::HandOverClubWork(notice)) ++handed;
+    }
+  });
+  while (handed != 2) std::this_thread::sleep_for(milliseconds(1));
+  std::atomic<bool> anna_ran{false};
+  std::atomic<bool> otto_ran{false};
+  pool.Submit([&] { anna_ran = true; }, host::WorkerPool::Lane::kPage, "login anna");
+  pool.Submit([&] { otto_ran = true; }, host::WorkerPool::Lane::kPage, "login otto");
+  EXPECT_TRUE(Eventually(otto_ran)) << "another owner's page waited behind the held one";
+  std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_FALSE(anna_ran) << "a page of an owner whose share of notices is held ran at once";
+  release_notices = true;
+  EXPECT_TRUE(Eventually(anna_ran));
+  EXPECT_TRUE(Eventually(notices_done));
+  release_turn = true;
+  WaitUntilIdle(pool, 4);
+}
+
 TEST(WorkerPool, DefaultSizesFollowTheAffinityMask) {
   cpu_set_t mine;
   CPU_ZERO(&mine);

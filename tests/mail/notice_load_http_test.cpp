@@ -30,6 +30,7 @@
 #include "support/page_kit.h"
 #include "support/served_form.h"
 #include "support/site_server.h"
+#include "support/slow_query.h"
 #include "support/smtp_sink.h"
 
 namespace {
@@ -41,10 +42,9 @@ constexpr const char* kPassword = "Cub Pilot";
 constexpr const char* kEndless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c";
 constexpr int kMostMembers = 16;
 constexpr auto kQueryTime = std::chrono::seconds(3);
-// A section whose own run takes a fraction of the query time (about 0.3 s here).
-constexpr const char* kSlowSection =
-    "{WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 600000) SELECT count(*) AS Result1 "
-    "FROM c}";
+// The own run of the slow section: a fifth of the query time (sixteen of them one after another
+// take three query times).
+constexpr auto kSlowSectionTime = std::chrono::milliseconds(600);
 
 // One mix: members booking at once, beside endless report sessions, with a notice whose body runs
 // the slow section or none.
@@ -67,8 +67,9 @@ class NoticeLoadHttp : public ::testing::TestWithParam<Load> {
         "LIMIT 1}', Body = 'New booking' WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1");
     site_.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
     if (GetParam().slow_section) {
+      const long long count = testing_support::CountTaking(site_, kSlowSectionTime);
       site_.Execute("UPDATE Mail_Configuration SET Body = ? WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1",
-                    std::string("New booking ") + kSlowSection);
+                    "New booking {" + testing_support::CountingQuery(count) + "}");
     }
     for (int n = 0; n <= kMostMembers + 1; ++n) {
       const std::string login = n == kMostMembers ? "rep" : n == kMostMembers + 1 ? "watcher" : "m" + std::to_string(n);
