@@ -26,16 +26,30 @@ bool ClubWorkGate::TurnFree() const {
 
 platform::GateAnswer ClubWorkGate::Enter(const platform::GateRequest& request) {
   std::unique_lock lock(mutex_);
+  // A run without a deadline (the club's worker's, which holds no page) lets every run with one
+  // (a page's) take a freed turn first.
+  const bool patient = request.deadline == std::chrono::steady_clock::time_point::max();
+  bool counted = false;  // among the runs with a deadline that wait
+  const auto may_run = [&] { return running_ < limit_ && (!patient || pressing_ == 0); };
   for (auto next_ask = std::chrono::steady_clock::now() + platform::kAskWantedEvery;;) {
     const auto now = std::chrono::steady_clock::now();
-    if (request.holds_lock || running_ < limit_ || now >= request.deadline) break;
+    if (request.holds_lock || may_run() || now >= request.deadline) break;
+    if (!patient && !counted) {
+      counted = true;
+      ++pressing_;
+    }
     if (now >= next_ask) {
       next_ask = now + platform::kAskWantedEvery;
-      if (!platform::StillWanted(request, lock)) return platform::GateAnswer::kNotWanted;
+      if (!platform::StillWanted(request, lock)) {
+        if (counted) --pressing_;
+        freed_.notify_all();
+        return platform::GateAnswer::kNotWanted;
+      }
       continue;
     }
     freed_.wait_until(lock, std::min(request.deadline, next_ask));
   }
+  if (counted) --pressing_;
   ++running_;
   return platform::GateAnswer::kGranted;
 }
@@ -45,7 +59,7 @@ void ClubWorkGate::Leave() {
     std::lock_guard lock(mutex_);
     --running_;
   }
-  freed_.notify_one();
+  freed_.notify_all();  // the runs with a deadline first, then the worker's
 }
 
 ClubWorker::ClubWorker(std::size_t most_held, int most_of_one, std::function<void()> on_start,

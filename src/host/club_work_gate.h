@@ -8,8 +8,9 @@
 // and take a turn of this gate: at most `running` at once, so that slow templates cannot take
 // every processor. A run that finds no turn waits for one until its deadline (the time it may
 // run) or until its caller stops wanting it; a run whose deadline passes, or that holds a database
-// lock, runs at once past the bound. So a run waits a bounded time and is never refused. Layer:
-// host (Tessel).
+// lock, runs at once past the bound. So a run waits a bounded time and is never refused. A run
+// without a deadline (the club's worker's) waits while a page's run waits, so a freed turn goes
+// to the page, whose wait is bounded, first. Layer: host (Tessel).
 //
 // The club's own worker (ClubWorker) does the club's work that a page handed over because the
 // gate had no free turn (platform::LaterClubWork: a notice whose sections would wait): after the
@@ -58,6 +59,7 @@ class ClubWorkGate {
   mutable std::mutex mutex_;
   std::condition_variable freed_;
   int running_ = 0;
+  int pressing_ = 0;  // runs with a deadline (pages') that wait for a turn
 };
 
 // The niceness of the club's own worker: below the pages, as the hash gate's threads are.

@@ -61,6 +61,27 @@ TEST(ClubWorkGate, AFreedTurnGoesToTheWaitingRun) {
   EXPECT_EQ(gate.Running(), 2);
 }
 
+// A run without a deadline (the club's worker's) and a page's run wait for the one turn: the freed
+// turn goes to the page's, whose wait is bounded, though it came later; the worker's run follows.
+TEST(ClubWorkGate, AFreedTurnGoesToAPagesRunBeforeTheWorkersOwn) {
+  host::ClubWorkGate gate(1);
+  ASSERT_EQ(gate.Enter(Club(milliseconds(0))), GateAnswer::kGranted);
+  platform::GateRequest patient = Club(milliseconds(0));
+  patient.deadline = Clock::time_point::max();
+  std::future<GateAnswer> worker = std::async(std::launch::async, [&] { return gate.Enter(patient); });
+  std::this_thread::sleep_for(milliseconds(50));  // the worker's run waits first
+  std::future<GateAnswer> page =
+      std::async(std::launch::async, [&gate] { return gate.Enter(Club(milliseconds(60000))); });
+  std::this_thread::sleep_for(milliseconds(50));
+  gate.Leave();
+  ASSERT_EQ(page.wait_for(milliseconds(10000)), std::future_status::ready) << "the page's run did not take the turn";
+  EXPECT_EQ(worker.wait_for(milliseconds(200)), std::future_status::timeout) << "the worker's run took it beside";
+  gate.Leave();
+  ASSERT_EQ(worker.wait_for(milliseconds(10000)), std::future_status::ready);
+  EXPECT_EQ(worker.get(), GateAnswer::kGranted);
+  EXPECT_EQ(gate.Running(), 1);
+}
+
 // Works handed over run on the worker's own thread in the order handed over; past its bound it
 // takes none (the page does the work itself).
 TEST(ClubWorker, DoesTheWorksHandedOverInTheirOrderOnItsOwnThreadWithinItsBound) {
