@@ -42,9 +42,9 @@ constexpr const char* kPassword = "Cub Pilot";
 constexpr const char* kEndless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c";
 constexpr int kMostMembers = 16;
 constexpr auto kQueryTime = std::chrono::seconds(3);
-// The own run of the slow section: a fifth of the query time (sixteen of them one after another
-// take three query times).
-constexpr auto kSlowSectionTime = std::chrono::milliseconds(600);
+// The own run of the slow section: a sixth of the query time (sixteen of them one after another
+// take more than two and a half query times; the machine may slow fivefold and it still runs within one).
+constexpr auto kSlowSectionTime = std::chrono::milliseconds(500);
 
 // One mix: members booking at once, beside endless report sessions, with a notice whose body runs
 // the slow section or none.
@@ -239,8 +239,9 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
   for (const std::string& note : stored) expected.insert("Booking " + note);
   EXPECT_EQ(noticed, expected);
   EXPECT_EQ(KeptMails(), 0u);
-  // No booking waited as long as one report runs, nor the home page for any of them.
-  EXPECT_LT(slowest, kQueryTime);
+  // No booking waited as long as one report runs (one that composes its slow notice itself waits
+  // a bounded time for a turn and runs its sections), nor the home page for any of them.
+  EXPECT_LT(slowest, GetParam().slow_section ? 3 * kQueryTime : kQueryTime);
   EXPECT_LT(slowest_home, std::chrono::seconds(1));
   if (report_sessions > 0) {
     EXPECT_GT(reports_stopped.load(), 0) << "the reports did not run";

@@ -17,8 +17,8 @@ class FixtureSite;
 std::string CountingQuery(long long count);
 
 // The count at which CountingQuery runs about `time` on `site` now: timed at a thirtieth of it or
-// more, then scaled, so that the machine's load may change severalfold before the query runs
-// without changing an outcome that allows for that.
+// more (the fastest of three), then scaled, so that the machine's load may change severalfold
+// before the query runs without changing an outcome that allows for that.
 long long CountTaking(FixtureSite& site, std::chrono::milliseconds time);
 
 }  // namespace testing_support
