@@ -310,7 +310,7 @@ TEST_F(Expansion, AMailsTimeCountsItsSectionsRunsNotTheirWaitsForATurn) {
       EXPECT_NE(mail.fault->find(row.fault), std::string::npos) << *mail.fault;
       EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     }
-    EXPECT_EQ(context.mail_time_spent, nullptr);
+    EXPECT_EQ(context.mail_time, nullptr);
   }
 }
 

@@ -294,12 +294,14 @@ QueryOutcome GuardedQuery::ForEachRow(std::string_view sql, const std::function<
   // A member's run takes a turn for members' statements, waiting for one no longer than it may
   // run; the club's a turn for the club's, waiting no longer than that either and then running all
   // the same. A run inside a transaction holds the file's lock and takes its turn at once.
-  const platform::GatedWork turn(Clock::now() + bounds.time, &bounds.wanted, sqlite3_get_autocommit(handle.Db()) == 0,
+  const Clock::time_point asked = Clock::now();
+  const platform::GatedWork turn(asked + bounds.time, &bounds.wanted, sqlite3_get_autocommit(handle.Db()) == 0,
                                  author_ == StatementAuthor::kClub ? platform::GateKind::kClub
                                                                    : platform::GateKind::kMember);
   if (turn.Answer() != platform::GateAnswer::kGranted) {
     QueryOutcome refused;
     refused.stop = turn.Answer() == platform::GateAnswer::kBusy ? QueryStop::kBusy : QueryStop::kNotWanted;
+    refused.waited = Clock::now() - asked;
     return refused;
   }
   // Its time counts from here: the wait for the turn is not its own.
@@ -338,7 +340,7 @@ QueryOutcome GuardedQuery::ForEachRow(std::string_view sql, const std::function<
     if (watch.stop == QueryStop::kNone) throw;
     outcome.stop = watch.stop;
   }
-  outcome.ran = Clock::now() - start - watch.paused;
+  outcome.waited = start - asked + watch.paused;
   return outcome;
 }
 

@@ -96,9 +96,9 @@ enum class QueryStop { kNone, kRows, kBytes, kTime, kNotWanted, kBusy };
 struct QueryOutcome {
   bool gave_columns = true;  // false: the statement gives no result columns
   QueryStop stop = QueryStop::kNone;
-  // How long the statement ran by the measure of its time bound: neither the wait for its turn
-  // nor its pauses for pages count (zero for a run that never began).
-  std::chrono::steady_clock::duration ran{};
+  // How long the run waited, not working: for its turn, and in its pauses for pages. Whoever
+  // shares a time among several runs (a mail's sections) leaves it out of that time.
+  std::chrono::steady_clock::duration waited{};
 };
 
 // Who wrote a statement, which decides the turn it runs in: a member (a stored report, the report

@@ -462,8 +462,9 @@ TEST_F(GuardedQueryTest, ARunsTimeLeavesOutItsWaitForATurnAndItsPausesForPages) 
         [](const db::RowView&) {}, bounds);
     const auto took = Clock::now() - start;
     EXPECT_EQ(outcome.stop, db::QueryStop::kTime);
-    EXPECT_GE(outcome.ran, milliseconds(300));
-    EXPECT_LT(outcome.ran, milliseconds(1500));
+    EXPECT_GE(outcome.waited, milliseconds(in_transaction ? 200 : 400));  // the turn's wait and the pause
+    EXPECT_GE(took - outcome.waited, milliseconds(300)) << "it ran less than its time";
+    EXPECT_LT(took - outcome.waited, milliseconds(1500));
     EXPECT_GE(took, milliseconds(in_transaction ? 500 : 700)) << "the wait or the pause was counted as its time";
     if (in_transaction) {
       EXPECT_EQ(gate.pauses, 0);
