@@ -1,20 +1,24 @@
-// bench/notice_load_bench.cpp: eight members booking back to back with a query section in the
-// booking's notice, alone and while another member loops the endless report, against the same
-// with a notice without a section.
+// bench/notice_load_bench.cpp: members booking back to back with a query section in the
+// booking's notice (a quick one, or one that runs 1.5 s on its own), alone and while another
+// member loops the endless report, and another member's home page meanwhile.
 //
 // Serves a copy of the site (the real host in-process, its threads pinned to two processors, the
 // clients on the others; a query time limit of 5 s) with the queued SMTP way and a healthy relay (a
 // loopback SMTP server that each hand-over logs in to). Menu item 1's notice has the subject
 // "Booking {SELECT Notes AS Result1 FROM Reservations WHERE Login_Id = '%login_id' ORDER BY ID
-// DESC LIMIT 1}" (or "Booking" alone). In each phase eight members post the booking form back to
-// back, each booking a slot of its own; the reporter's sessions (none, 1 or 4) post `WITH
-// RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c` again as soon
-// as each is answered. The phases alternate (plain, section, section + 1, section + 4, plain, ...)
-// so that a change of the machine's load falls on all alike. Prints per phase kind the bookings
-// answered as stored, their notices handed to the queue or kept in failed/ with a reason, those
-// dropped (neither), the booking's median and 99th percentile with their ratios to the plain
-// notice's and to the section's without the reporter, and the load average at each phase's end.
-// Usage: notice_load_bench [seconds per phase (default 10)] [rounds (default 3)] [first processor
+// DESC LIMIT 1}" (or "Booking" alone), and in the slow phases a body section of a recursive count
+// sized at the start to run about 1.5 s. In each phase eight (or sixteen) members post the booking
+// form back to back, each booking a slot of its own; the reporter's sessions (none or 4) post
+// `WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c` again
+// as soon as each is answered; another member ("watcher") reads home.asp back to back, also in a
+// quiet phase with nobody else. The phases alternate (quiet, plain, section, section + 4 reports,
+// slow x8, slow x16, quiet, ...) so that a change of the machine's load falls on all alike; after
+// each phase the bench waits for the notices that the club's worker still finishes. Prints per
+// phase kind the bookings answered as stored, their notices handed to the queue or kept in
+// failed/ with a reason, those dropped (neither), the booking's median and 99th percentile, the
+// watcher's home.asp median and 99th percentile with their ratios to the quiet phase's, the
+// longest wait for the last notices after a phase, and the load average at each phase's end.
+// Usage: notice_load_bench [seconds per phase (default 10)] [rounds (default 2)] [first processor
 // of the pinned pair (default: the first usable)]. Measures and prints; never fails.
 #include <pthread.h>
 #include <sched.h>
@@ -52,9 +56,11 @@ constexpr const char* kEndless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SEL
 constexpr const char* kPassword = "Cub Pilot 12";
 constexpr const char* kSectionSubject =
     "Booking {SELECT Notes AS Result1 FROM Reservations WHERE Login_Id = '%login_id' ORDER BY ID DESC LIMIT 1}";
-constexpr int kMembers = 8;
+constexpr int kMostMembers = 16;
 constexpr int kMostReporters = 4;
 constexpr std::chrono::seconds kQueryTime{5};
+constexpr std::chrono::milliseconds kSlowSectionTime{1500};
+constexpr std::chrono::seconds kLongestDrain{300};  // the most the bench waits for a phase's last notices
 
 double Milliseconds(Clock::duration time) { return std::chrono::duration<double, std::milli>(time).count(); }
 
@@ -68,17 +74,23 @@ std::size_t MailFiles(const fs::path& folder) {
 // The figures of one phase kind.
 struct Figures {
   std::vector<double> times;  // of the bookings answered as stored
+  std::vector<double> home;   // of the watcher's home pages
   std::vector<double> loads;
+  double drain = 0;       // the longest wait for a phase's last notices, in seconds
+  long long drained = 1;  // 0 when a phase's notices did not all come within kLongestDrain
   long long stored = 0;
   long long refused = 0;  // bookings not answered as stored
   long long queued = 0;   // notices handed to the queue
   long long kept = 0;     // notices kept in failed/ with a reason
 };
 
-// A phase: whether the notice has a section, and the reporter's sessions.
+// A phase: the members booking (none: quiet), whether the notice has a section and whether its
+// body has the slow one, and the reporter's sessions.
 struct Phase {
   const char* name;
+  int members;
   bool section;
+  bool slow;
   int reporters;
 };
 
@@ -92,8 +104,8 @@ class NoticeRun {
         "SMTPHost = '127.0.0.1', SMTPPort = ?, Body = 'New booking' WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1",
         std::to_string(sink_.Port()));
     site_.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
-    for (int n = 0; n <= kMembers; ++n) {
-      const std::string login = n == kMembers ? "rep" : "m" + std::to_string(n);
+    for (int n = 0; n <= kMostMembers + 1; ++n) {
+      const std::string login = n == kMostMembers ? "rep" : n == kMostMembers + 1 ? "watcher" : "m" + std::to_string(n);
       testing_support::AddUser(site_,
                                testing_support::BookingMember(login, "Member" + std::to_string(n), "First", kPassword));
     }
@@ -119,7 +131,10 @@ class NoticeRun {
       if (CPU_COUNT(&rest) == 0) rest = all;
       ::pthread_setaffinity_np(::pthread_self(), sizeof rest, &rest);
     }
-    for (int n = 0; n < kMembers; ++n) {
+    slow_section_ = SlowSection();
+    watcher_ = std::make_unique<Browser>(served_->Port());
+    testing_support::SignIn(*watcher_, "watcher", kPassword);
+    for (int n = 0; n < kMostMembers; ++n) {
       members_.push_back(std::make_unique<Browser>(served_->Port()));
       testing_support::SignIn(*members_.back(), "m" + std::to_string(n), kPassword);
       forms_.push_back(testing_support::BookingForm(*members_.back(),
@@ -137,11 +152,36 @@ class NoticeRun {
     }
   }
 
+  // A body section of a recursive count that runs about kSlowSectionTime here: timed on the
+  // served copy at a tenth of it, then scaled.
+  std::string SlowSection() {
+    const auto query = [](long long count) {
+      return "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " + std::to_string(count) +
+             ") SELECT count(*) AS Result1 FROM c";
+    };
+    db::Connection connection = served_->Connect();
+    long long count = 10000;
+    Clock::duration taken{};
+    for (;; count *= 2) {
+      const auto start = Clock::now();
+      connection.Execute(query(count)).Close();
+      taken = Clock::now() - start;
+      if (taken >= kSlowSectionTime / 10) break;
+    }
+    connection.Close();
+    const double scale = std::chrono::duration<double>(kSlowSectionTime) / taken;
+    std::printf("slow section: a count to %lld (%.0f ms for %lld here)\n",
+                static_cast<long long>(static_cast<double>(count) * scale), Milliseconds(taken), count);
+    return "{" + query(static_cast<long long>(static_cast<double>(count) * scale)) + "}";
+  }
+
   void Run(const Phase& phase, int seconds, Figures& figures) {
     {
       db::Connection connection = served_->Connect();
-      connection.Execute("UPDATE Mail_Configuration SET Subject = ? WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1",
-                         std::string(phase.section ? kSectionSubject : "Booking"));
+      connection.Execute(
+          "UPDATE Mail_Configuration SET Subject = ?, Body = ? WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1",
+          std::string(phase.section ? kSectionSubject : "Booking"),
+          std::string("New booking ") + (phase.slow ? slow_section_ : ""));
       connection.Close();
     }
     const std::size_t queued_before = MailFiles(served_->QueueDir());
@@ -161,7 +201,16 @@ class NoticeRun {
     std::mutex mutex;
     std::atomic<bool> done{false};
     std::vector<std::thread> booking;
-    for (int n = 0; n < kMembers; ++n) {
+    booking.emplace_back([&] {
+      while (!done) {
+        const auto start = Clock::now();
+        watcher_->Get("/home.asp");
+        const double took = Milliseconds(Clock::now() - start);
+        std::lock_guard lock(mutex);
+        figures.home.push_back(took);
+      }
+    });
+    for (int n = 0; n < phase.members; ++n) {
       booking.emplace_back([&, n] {
         Browser& member = *members_[static_cast<std::size_t>(n)];
         testing_support::ServedForm& form = forms_[static_cast<std::size_t>(n)];
@@ -177,9 +226,9 @@ class NoticeRun {
             form.Set(std::string("Date_Year_") + end, std::to_string(2027 + day / 336));
           }
           constexpr const char* kQuarters[] = {"00", "15", "30", "45", "00"};
-          form.Set("Time_Hour_Start", std::to_string(8 + n));
+          form.Set("Time_Hour_Start", std::to_string(6 + n));
           form.Set("Time_Minute_Start", kQuarters[quarter]);
-          form.Set("Time_Hour_End", std::to_string(quarter == 3 ? 9 + n : 8 + n));
+          form.Set("Time_Hour_End", std::to_string(quarter == 3 ? 7 + n : 6 + n));
           form.Set("Time_Minute_End", kQuarters[quarter + 1]);
           form.Set("Notes", "note " + std::to_string(n) + "-" + std::to_string(slot));
           const auto start = Clock::now();
@@ -200,12 +249,23 @@ class NoticeRun {
         }
       });
     }
+    const long long stored_before = figures.stored;
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     done = true;
     for (std::thread& thread : booking) thread.join();
     figures.loads.push_back(bench::OneMinuteLoad());
     stop = true;
     for (std::thread& thread : reporting) thread.join();
+    // The notices that the club's worker finishes after their pages answered.
+    const auto ended = Clock::now();
+    const auto noticed = [&] {
+      return static_cast<long long>(MailFiles(served_->QueueDir()) - queued_before +
+                                    MailFiles(served_->QueueDir() / "failed") - kept_before);
+    };
+    while (noticed() < figures.stored - stored_before && Clock::now() - ended < kLongestDrain)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (noticed() < figures.stored - stored_before) figures.drained = 0;
+    figures.drain = std::max(figures.drain, std::chrono::duration<double>(Clock::now() - ended).count());
     figures.queued += static_cast<long long>(MailFiles(served_->QueueDir()) - queued_before);
     figures.kept += static_cast<long long>(MailFiles(served_->QueueDir() / "failed") - kept_before);
   }
@@ -218,14 +278,15 @@ class NoticeRun {
   std::vector<testing_support::ServedForm> forms_;
   std::vector<std::unique_ptr<Browser>> reporters_;
   std::vector<std::string> report_posts_;
-  std::array<long long, kMembers> member_slots_{};  // each member's next slot
+  std::unique_ptr<Browser> watcher_;
+  std::string slow_section_;
+  std::array<long long, kMostMembers> member_slots_{};  // each member's next slot
 };
 
 void Measure(const char* what, const cpu_set_t* pinned, int seconds, int rounds) {
-  const Phase phases[] = {{"plain notice", false, 0},
-                          {"section", true, 0},
-                          {"section + reporter x1", true, 1},
-                          {"section + reporter x4", true, 4}};
+  const Phase phases[] = {{"quiet", 0, false, false, 0},         {"plain notice", 8, false, false, 0},
+                          {"section", 8, true, false, 0},        {"section + reporter x4", 8, true, false, 4},
+                          {"slow section x8", 8, true, true, 0}, {"slow section x16", 16, true, true, 0}};
   std::map<std::string, Figures> figures;
   {
     NoticeRun run(pinned);
@@ -233,30 +294,32 @@ void Measure(const char* what, const cpu_set_t* pinned, int seconds, int rounds)
       for (const Phase& phase : phases) run.Run(phase, seconds, figures[phase.name]);
     }
   }
-  std::printf("\n%s (%d rounds of %d s per phase, %d members booking back to back)\n", what, rounds, seconds, kMembers);
-  std::printf("%-22s %7s %7s %7s %6s %7s %8s %8s %9s %9s %9s %s\n", "phase", "stored", "queued", "kept", "drop",
-              "refused", "p50 ms", "p99 ms", "p50/plain", "p50/sect", "p99/sect", "load average (1 min, at each end)");
-  const Figures& plain = figures["plain notice"];
-  const Figures& section = figures["section"];
+  std::printf("\n%s (%d rounds of %d s per phase)\n", what, rounds, seconds);
+  std::printf("%-22s %6s %6s %5s %5s %7s %8s %8s %8s %8s %7s %7s %7s %s\n", "phase", "stored", "queued", "kept", "drop",
+              "refused", "book p50", "book p99", "home p50", "home p99", "p50/q", "p99/q", "drain s",
+              "load average (1 min, at each end)");
+  const Figures& quiet = figures["quiet"];
   for (const Phase& phase : phases) {
     const Figures& kind = figures[phase.name];
     std::string loads;
     for (const double load : kind.loads) loads += (loads.empty() ? "" : " ") + std::to_string(load).substr(0, 5);
-    const double p50 = bench::Quantile(kind.times, 0.5);
-    const double p99 = bench::Quantile(kind.times, 0.99);
-    std::printf("%-22s %7lld %7lld %7lld %6lld %7lld %8.2f %8.2f %9.2f %9.2f %9.2f %s\n", phase.name, kind.stored,
-                kind.queued, kind.kept, kind.stored - kind.queued - kind.kept, kind.refused, p50, p99,
-                p50 / std::max(bench::Quantile(plain.times, 0.5), 1e-9),
-                p50 / std::max(bench::Quantile(section.times, 0.5), 1e-9),
-                p99 / std::max(bench::Quantile(section.times, 0.99), 1e-9), loads.c_str());
+    const double home50 = bench::Quantile(kind.home, 0.5);
+    const double home99 = bench::Quantile(kind.home, 0.99);
+    std::printf("%-22s %6lld %6lld %5lld %5lld %7lld %8.2f %8.2f %8.2f %8.2f %7.2f %7.2f %6.1f%s %s\n", phase.name,
+                kind.stored, kind.queued, kind.kept, kind.stored - kind.queued - kind.kept, kind.refused,
+                bench::Quantile(kind.times, 0.5), bench::Quantile(kind.times, 0.99), home50, home99,
+                home50 / std::max(bench::Quantile(quiet.home, 0.5), 1e-9),
+                home99 / std::max(bench::Quantile(quiet.home, 0.99), 1e-9), kind.drain, kind.drained ? " " : "+",
+                loads.c_str());
   }
+  std::printf("(drain s: the longest wait after a phase for its last notices; \"+\": some never came)\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
   const auto pair = bench::UsablePair(argc > 3 ? std::atoi(argv[3]) : 0);
   std::printf("processors usable: %d; load average at start %.2f\n", bench::UsableProcessors(), bench::OneMinuteLoad());
   if (!pair) {

@@ -1,9 +1,15 @@
-// src/host/club_work_gate.cpp: turns of the club's statements, waited for a bounded time (see
-// club_work_gate.h).
+// src/host/club_work_gate.cpp: turns of the club's statements, waited for a bounded time, and the
+// club's own worker (see club_work_gate.h).
 #include "host/club_work_gate.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <exception>
+#include <utility>
 
 namespace host {
 ClubWorkGate::ClubWorkGate(int running) : limit_(std::max(1, running)) {}
@@ -13,18 +19,37 @@ int ClubWorkGate::Running() const {
   return running_;
 }
 
+bool ClubWorkGate::TurnFree() const {
+  std::lock_guard lock(mutex_);
+  return running_ < limit_;
+}
+
 platform::GateAnswer ClubWorkGate::Enter(const platform::GateRequest& request) {
   std::unique_lock lock(mutex_);
+  // A run without a deadline (the club's worker's, which holds no page) lets every run with one
+  // (a page's) take a freed turn first.
+  const bool patient = request.deadline == std::chrono::steady_clock::time_point::max();
+  bool counted = false;  // among the runs with a deadline that wait
+  const auto may_run = [&] { return running_ < limit_ && (!patient || pressing_ == 0); };
   for (auto next_ask = std::chrono::steady_clock::now() + platform::kAskWantedEvery;;) {
     const auto now = std::chrono::steady_clock::now();
-    if (request.holds_lock || running_ < limit_ || now >= request.deadline) break;
+    if (request.holds_lock || may_run() || now >= request.deadline) break;
+    if (!patient && !counted) {
+      counted = true;
+      ++pressing_;
+    }
     if (now >= next_ask) {
       next_ask = now + platform::kAskWantedEvery;
-      if (!platform::StillWanted(request, lock)) return platform::GateAnswer::kNotWanted;
+      if (!platform::StillWanted(request, lock)) {
+        if (counted) --pressing_;
+        freed_.notify_all();
+        return platform::GateAnswer::kNotWanted;
+      }
       continue;
     }
     freed_.wait_until(lock, std::min(request.deadline, next_ask));
   }
+  if (counted) --pressing_;
   ++running_;
   return platform::GateAnswer::kGranted;
 }
@@ -34,7 +59,82 @@ void ClubWorkGate::Leave() {
     std::lock_guard lock(mutex_);
     --running_;
   }
-  freed_.notify_one();
+  freed_.notify_all();  // the runs with a deadline first, then the worker's
+}
+
+ClubWorker::ClubWorker(std::size_t most_held, int most_of_one, std::function<void()> on_start,
+                       std::function<void()> on_done)
+    : on_done_(std::move(on_done)),
+      most_held_(most_held),
+      most_of_one_(most_of_one),
+      thread_([this, start = std::move(on_start)] { Run(start); }) {}
+
+ClubWorker::~ClubWorker() { Stop(std::chrono::milliseconds(0)); }
+
+bool ClubWorker::HandOver(platform::LaterClubWork& work, std::string_view owner) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || held_.size() >= most_held_) return false;
+    auto found = of_owner_.find(owner);
+    if (found == of_owner_.end()) found = of_owner_.emplace(std::string(owner), 0).first;
+    ++found->second;
+    held_.push_back({std::move(work), std::string(owner)});
+  }
+  wake_.notify_one();
+  return true;
+}
+
+bool ClubWorker::OwnerFull(std::string_view owner) const {
+  std::lock_guard lock(mutex_);
+  const auto found = of_owner_.find(owner);
+  return found != of_owner_.end() && found->second >= most_of_one_;
+}
+
+std::size_t ClubWorker::Held() const {
+  std::lock_guard lock(mutex_);
+  return held_.size();
+}
+
+void ClubWorker::Stop(std::chrono::milliseconds drain) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!stopping_) {
+      stopping_ = true;
+      drain_until_ = std::chrono::steady_clock::now() + drain;
+    }
+  }
+  wake_.notify_one();
+  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+void ClubWorker::Run(const std::function<void()>& on_start) {
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kClubWorkerNiceness);  // raising it is always allowed
+  if (on_start) on_start();
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !held_.empty(); });
+    if (held_.empty()) break;  // stopping, and nothing is left
+    HeldWork next = std::move(held_.front());
+    held_.pop_front();
+    const bool run = !stopping_ || std::chrono::steady_clock::now() < drain_until_;
+    lock.unlock();
+    try {
+      next.work(run);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "club worker: uncaught error: %s\n", error.what());
+    } catch (...) {
+      std::fprintf(stderr, "club worker: uncaught error\n");
+    }
+    next.work = nullptr;  // what it holds ends outside the lock
+    lock.lock();
+    const auto owner = of_owner_.find(next.owner);
+    if (owner != of_owner_.end() && --owner->second == 0) of_owner_.erase(owner);
+    if (on_done_) {
+      lock.unlock();
+      on_done_();
+      lock.lock();
+    }
+  }
 }
 
 }  // namespace host

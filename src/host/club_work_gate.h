@@ -1,5 +1,6 @@
 // src/host/club_work_gate.h: the turns of the club's own statements (mail template sections), apart
-// from the pages' turns and from members' reports.
+// from the pages' turns and from members' reports, and the club's own worker for the notices that
+// pages hand over.
 //
 // A notice's query section is the club's configuration, run for a change that is already stored:
 // it must neither wait behind members' reports nor be refused for them, and its mail must go out.
@@ -7,12 +8,32 @@
 // and take a turn of this gate: at most `running` at once, so that slow templates cannot take
 // every processor. A run that finds no turn waits for one until its deadline (the time it may
 // run) or until its caller stops wanting it; a run whose deadline passes, or that holds a database
-// lock, runs at once past the bound. So a run waits a bounded time and is never refused. Layer:
-// host (Tessel).
+// lock, runs at once past the bound. So a run waits a bounded time and is never refused. A run
+// without a deadline (the club's worker's) waits while a page's run waits, so a freed turn goes
+// to the page, whose wait is bounded, first. Layer: host (Tessel).
+//
+// The club's own worker (ClubWorker) does the club's work that a page handed over because the
+// gate had no free turn (platform::LaterClubWork: a notice whose sections would wait): after the
+// page answered, on a thread of its own at a lower priority than pages, in the order handed over,
+// each of its runs waiting for a turn of this gate as long as it takes (it holds no page's
+// thread). It holds a bounded number (a page whose work finds it full does the work itself, as
+// above); while an owner's share of works is held or begun, the pool keeps his queued pages
+// waiting a bounded time, without a thread (a member who books on and on waits for the notices he
+// causes, and does not set his sections running past the gate's bound); on an orderly stop what it holds runs on for a bounded time, and what is left then is
+// kept with its reason, so a notice is sent or kept, never dropped. (A process that is killed
+// loses what it held: the change it tells of is stored, its notice is not.)
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
 
 #include "platform/threads/gated_work.h"
 
@@ -30,13 +51,60 @@ class ClubWorkGate {
   void Leave();
 
   int Limit() const { return limit_; }
-  int Running() const;  // runs holding a turn now, past the bound included
+  int Running() const;    // runs holding a turn now, past the bound included
+  bool TurnFree() const;  // a run would take a turn now without waiting
 
  private:
   const int limit_;
   mutable std::mutex mutex_;
   std::condition_variable freed_;
   int running_ = 0;
+  int pressing_ = 0;  // runs with a deadline (pages') that wait for a turn
+};
+
+// The niceness of the club's own worker: below the pages, as the hash gate's threads are.
+inline constexpr int kClubWorkerNiceness = 5;
+
+class ClubWorker {
+ public:
+  // Holds at most `most_held` works; an owner with `most_of_one` of them held or begun is full
+  // (OwnerFull). `on_start` runs first on its thread (the pool sets the thread's gate listener
+  // there), `on_done` after each work (the pool looks at the pages it holds again).
+  ClubWorker(std::size_t most_held, int most_of_one, std::function<void()> on_start,
+             std::function<void()> on_done = {});
+  ~ClubWorker();
+  ClubWorker(const ClubWorker&) = delete;
+  ClubWorker& operator=(const ClubWorker&) = delete;
+
+  // Takes `work` of `owner` (moved from it) unless it holds its bound of all works or is stopping:
+  // false, the caller does it.
+  bool HandOver(platform::LaterClubWork& work, std::string_view owner);
+  // Whether `owner` has its share of works held or begun: the pool then keeps the owner's queued
+  // pages waiting a bounded time, as for a full share of reports, so that one who causes work on
+  // and on waits for it without a thread; his work after that is taken all the same.
+  bool OwnerFull(std::string_view owner) const;
+  // Does what it holds for up to `drain`, gives what is left work(false), and ends its thread.
+  void Stop(std::chrono::milliseconds drain);
+  std::size_t Held() const;  // works handed over and not yet begun
+
+ private:
+  void Run(const std::function<void()>& on_start);
+
+  const std::function<void()> on_done_;
+  struct HeldWork {
+    platform::LaterClubWork work;
+    std::string owner;
+  };
+
+  const std::size_t most_held_;
+  const int most_of_one_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<HeldWork> held_;
+  std::map<std::string, int, std::less<>> of_owner_;  // works held or begun, by owner (those with any)
+  bool stopping_ = false;
+  std::chrono::steady_clock::time_point drain_until_{};
+  std::thread thread_;  // last: it starts once the rest is made
 };
 
 }  // namespace host

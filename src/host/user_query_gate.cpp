@@ -14,6 +14,7 @@ UserQueryLimits UserQueryLimitsFor(int threads, int run_limit, int configured_ru
   limits.page_wait = run_time;
   const int held = std::max(2, (threads - run_limit) / 2);
   limits.running = configured_running > 0 ? configured_running : std::max(1, platform::UsableProcessors() / 2);
+  limits.club_running = limits.running;
   limits.running = std::min(limits.running, held - 1);
   limits.per_login = std::min(configured_per_login > 0 ? configured_per_login : 1, limits.running);
   limits.waiting = held - limits.running;

@@ -35,6 +35,9 @@ struct UserQueryLimits {
   int running = 1;    // runs at once in the whole server
   int per_login = 1;  // runs at once of one owner, and runs of that owner that may wait
   int waiting = 4;    // runs that may wait for a turn, of all owners together
+  // Runs of the club's statements (mail template sections) at once, in the ClubWorkGate apart
+  // from these: the same setting of runs at once (0: half the usable processors, at least 1).
+  int club_running = 0;
   // How long a page of an owner whose runs fill its share (Full) waits in the worker pool's queue
   // for them to end before it runs all the same: the longest a run may take.
   std::chrono::milliseconds page_wait{5000};
@@ -42,7 +45,8 @@ struct UserQueryLimits {
 
 // The limits for a pool of `threads` of which `run_limit` run pages, and the settings of the runs
 // at once (`configured_running`; 0: half the usable processors, at least 1) and of one login
-// (`configured_per_login`; 0: 1), whose runs last at most `run_time`. Runs and their waits
+// (`configured_per_login`; 0: 1), whose runs last at most `run_time`; the club's runs at once
+// follow `configured_running` as well, apart from members' runs. Runs and their waits
 // together hold at most half of the threads that the page turns leave (at least one of each),
 // whatever the settings say.
 UserQueryLimits UserQueryLimitsFor(int threads, int run_limit, int configured_running, int configured_per_login,

@@ -20,10 +20,37 @@ int WorkerThreadCount(int configured) {
 
 int RunLimit(int configured) { return configured > 0 ? configured : platform::UsableProcessors() + 1; }
 
+namespace {
+
+// The club's works that pages may hand over at once (a notice each: a few KB; past them a page
+// composes its notice itself), and of one owner before his queued pages wait for one of them to
+// end (a member who books twice at once is answered at once both times; one who books on and on
+// waits for the notices he causes).
+constexpr std::size_t kMostHandedOver = 1000;
+constexpr int kMostHandedOverOfOne = 2;
+
+// Per worker thread: whether its job holds a turn now, and which of its scopes lent it.
+thread_local bool t_holds_turn = false;
+thread_local bool t_lent_by_wait = false;
+thread_local bool t_lent_by_gate = false;
+thread_local bool t_in_club_work = false;  // its granted gated work is the club's
+thread_local bool t_club_worker = false;   // the thread is the club's worker: its runs wait for a turn
+
+}  // namespace
+
+void WorkerPool::OnClubWorker() {
+  t_club_worker = true;
+  platform::SetGatedWorkListener(&turn_giver_);
+}
+
 WorkerPool::WorkerPool(int threads, int run_limit, UserQueryLimits user_queries)
     : limit_(run_limit > 0 ? run_limit : INT_MAX),
+      processors_(platform::UsableProcessors()),
       user_queries_(user_queries),
-      club_work_(std::max(1, platform::UsableProcessors() / 2)) {
+      club_work_(user_queries.club_running > 0 ? user_queries.club_running
+                                               : std::max(1, platform::UsableProcessors() / 2)),
+      club_worker_(
+          kMostHandedOver, kMostHandedOverOfOne, [this] { OnClubWorker(); }, [this] { Reconsider(); }) {
   threads_.reserve(static_cast<std::size_t>(std::max(threads, 1)));
   for (int i = 0; i < std::max(threads, 1); ++i) threads_.emplace_back([this] { Work(); });
 }
@@ -45,7 +72,7 @@ std::deque<WorkerPool::QueuedPage>::iterator WorkerPool::NextPage() {
   if (!TurnFree()) return pages_.end();
   std::optional<std::chrono::steady_clock::time_point> now;
   for (auto page = pages_.begin(); page != pages_.end(); ++page) {
-    if (stopping_ || page->owner.empty() || !user_queries_.Full(page->owner)) return page;
+    if (stopping_ || page->owner.empty() || !OwnerHeld(page->owner)) return page;
     if (!now) now = std::chrono::steady_clock::now();
     if (*now >= page->held_until) return page;
   }
@@ -89,6 +116,10 @@ void WorkerPool::HandOutQueued() {
   }
 }
 
+bool WorkerPool::OwnerHeld(std::string_view owner) const {
+  return user_queries_.Full(owner) || club_worker_.OwnerFull(owner);
+}
+
 void WorkerPool::Reconsider() {
   std::lock_guard lock(mutex_);
   HandOutQueued();
@@ -100,6 +131,7 @@ int WorkerPool::IdleCount() const {
 }
 
 void WorkerPool::Shutdown() {
+  club_worker_.Stop(user_queries_.Limits().page_wait);  // what it holds runs on a while, the rest is kept
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
@@ -113,16 +145,6 @@ void WorkerPool::Shutdown() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-namespace {
-
-// Per worker thread: whether its job holds a turn now, and which of its scopes lent it.
-thread_local bool t_holds_turn = false;
-thread_local bool t_lent_by_wait = false;
-thread_local bool t_lent_by_gate = false;
-thread_local bool t_in_club_work = false;  // its granted gated work is the club's
-
-}  // namespace
-
 bool WorkerPool::LendTurn() {
   if (!t_holds_turn) return false;
   std::lock_guard lock(mutex_);
@@ -132,10 +154,14 @@ bool WorkerPool::LendTurn() {
   return true;
 }
 
+// A free turn is one that no queued page can take now: a freed turn goes to a queued page at once
+// while a worker is idle, so pages queued beside a free turn wait for a worker (every one of them
+// busy, in a wait of its own or a gate's) or for their login's share. A page that its reading
+// thread runs needs no worker: it runs in that turn and passes them, as files pass pages.
 bool WorkerPool::TryTakeTurn(std::string_view owner) {
   std::lock_guard lock(mutex_);
-  if (stopping_ || !TurnFree() || !pages_.empty()) return false;
-  if (!owner.empty() && user_queries_.Full(owner)) return false;
+  if (stopping_ || !TurnFree()) return false;
+  if (!owner.empty() && OwnerHeld(owner)) return false;
   ++running_;
   t_holds_turn = true;
   return true;
@@ -162,10 +188,14 @@ void WorkerPool::TurnGiver::EndIdleWait() {
 platform::GateAnswer WorkerPool::TurnGiver::BeginGatedWork(const platform::GateRequest& request) {
   const bool lent = pool_.LendTurn();
   const bool club = request.kind == platform::GateKind::kClub;
-  const platform::GateAnswer answer = club ? pool_.club_work_.Enter(request) : pool_.user_queries_.Enter(request);
+  // The club's worker holds no page: its runs wait for a turn, however long, and never pass the bound.
+  platform::GateRequest asked = request;
+  if (club && t_club_worker) asked.deadline = std::chrono::steady_clock::time_point::max();
+  const platform::GateAnswer answer = club ? pool_.club_work_.Enter(asked) : pool_.user_queries_.Enter(request);
   if (answer == platform::GateAnswer::kGranted) {
     t_lent_by_gate = lent;
     t_in_club_work = club;
+    ++pool_.statements_;
     return answer;
   }
   if (lent) pool_.TakeTurnBack();
@@ -174,6 +204,7 @@ platform::GateAnswer WorkerPool::TurnGiver::BeginGatedWork(const platform::GateR
 }
 
 void WorkerPool::TurnGiver::EndGatedWork(std::string_view owner) {
+  --pool_.statements_;
   if (std::exchange(t_in_club_work, false)) {
     pool_.club_work_.Leave();
   } else {
@@ -181,6 +212,25 @@ void WorkerPool::TurnGiver::EndGatedWork(std::string_view owner) {
   }
   if (std::exchange(t_lent_by_gate, false)) pool_.TakeTurnBack();
   pool_.Reconsider();  // the owner's held pages, and the pages of others, may run now
+}
+
+std::chrono::steady_clock::duration WorkerPool::TurnGiver::GiveWay(std::chrono::steady_clock::duration most) {
+  using Clock = std::chrono::steady_clock;
+  // Short naps: a page's fraction of a millisecond ends soon, and the statement then goes on.
+  constexpr auto kNap = std::chrono::microseconds(500);
+  if (!pool_.ProcessorsWanted()) return {};
+  const Clock::time_point start = Clock::now();
+  --pool_.statements_;  // paused: it wants no processor; back when there is one beside the pages
+  for (Clock::duration paused{}; paused < most && pool_.ProcessorsWanted(1); paused = Clock::now() - start)
+    std::this_thread::sleep_for(std::min<Clock::duration>(kNap, most - paused));
+  ++pool_.statements_;
+  return Clock::now() - start;
+}
+
+bool WorkerPool::TurnGiver::HandOverClubWork(platform::LaterClubWork& work, std::string_view owner) {
+  if (t_club_worker || pool_.club_work_.TurnFree()) return false;
+  // Past the owner's share too: his page waited in the queue for it as long as a run may take.
+  return pool_.club_worker_.HandOver(work, owner);
 }
 
 // A worker that finishes a job takes the next queued one (a file at once, a page while a turn is

@@ -19,11 +19,16 @@
 // gate instead: a member's report in one of the pool's UserQueryGate, whose bounds (runs at once,
 // per login, waiting) keep such runs to a bounded share of the processors and of the threads; the
 // club's own (a mail template's section) in one of its ClubWorkGate, which never refuses and
-// never waits behind reports.
-// The queued pages of a login whose statements fill its share wait in the queue until one of
-// them ends, at most as long as such a statement may run, and pages of others pass them: so
-// a login posting a report from many sessions holds a thread for only its share, and its other
-// sessions do not run page after page that the gate would only refuse.
+// never waits behind reports; a page whose notice would wait for that gate's turn hands the notice
+// to the pool's ClubWorker instead and answers (platform::HandOverClubWork). Either kind gives way while pages hold as many turns as there are
+// processors (GiveWay: the statement pauses, and the pause is not its time), so a page never
+// shares a processor with a user's statement: pages come first, the gates' shares after them.
+// The queued pages of a login whose statements fill its share, or whose notices fill his share
+// of the club's worker, wait in the queue until one of them ends, at most as long as such a
+// statement may run, and pages of others pass them: so a login posting a report from many
+// sessions holds a thread for only its share, and its other sessions do not run page after page
+// that the gate would only refuse; and a member who books on and on waits for his notices
+// without a thread.
 // The threads start once and never grow. The reading threads (reading_threads.h) run the pages
 // that need not wait themselves, each in a turn of this pool taken without waiting (TryTakeTurn),
 // so the bound counts every page that runs.
@@ -36,6 +41,7 @@
 // turn and keep all of them half-cold. Layer: host (Tessel).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -74,11 +80,12 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   // A page of `owner` (the login of its request) waits while the owner's runs of users'
-  // statements fill its share (UserQueryGate::Full), for at most the limits' page_wait.
+  // statements fill its share (UserQueryGate::Full), or his notices his share of the club's worker
+  // (ClubWorker::OwnerFull), for at most the limits' page_wait.
   void Submit(std::function<void()> job, Lane lane = Lane::kPage, std::string owner = {});
   // A page that the thread which read it runs itself, in a turn of the pool: takes a turn when
-  // one is free, no queued page waits for one and `owner`'s share of users' statements is not
-  // full; false: the page goes to the queue (Submit) as any other. A page that took a turn gives
+  // one is free (then no queued page can take it: they wait for a worker or for their login's
+  // share) and `owner`'s share of users' statements is not full; false: the page goes to the queue (Submit) as any other. A page that took a turn gives
   // it back with ReturnTurn when it ends. The thread hears its waits through Listener().
   bool TryTakeTurn(std::string_view owner);
   void ReturnTurn();
@@ -94,6 +101,14 @@ class WorkerPool {
   // The workers waiting for a job now.
   int IdleCount() const;
   const UserQueryGate& UserQueries() const { return user_queries_; }
+  // Whether the pages running now (holding a turn: not waiting, not in gated work) and the users'
+  // statements going on (granted and not paused, `beside` more of them) want more processors than
+  // the usable ones: statements then give way to the pages (platform::GatedWork::GiveWay). With no
+  // page running they take every processor their gates allow.
+  bool ProcessorsWanted(int beside = 0) const {
+    const int pages = running_.load(std::memory_order_relaxed);
+    return pages > 0 && pages + statements_.load(std::memory_order_relaxed) + beside > processors_;
+  }
 
  private:
   // Where an idle worker waits for the job handed to it; it lives on the worker's own stack.
@@ -111,12 +126,19 @@ class WorkerPool {
     void EndIdleWait() override;
     platform::GateAnswer BeginGatedWork(const platform::GateRequest& request) override;
     void EndGatedWork(std::string_view owner) override;
+    // Waits while the pages running and the users' statements going on want more processors than
+    // there are (ProcessorsWanted), the calling statement's included.
+    std::chrono::steady_clock::duration GiveWay(std::chrono::steady_clock::duration most) override;
+    // Takes the club's work for the club's worker while the club's gate has no free turn.
+    bool HandOverClubWork(platform::LaterClubWork& work, std::string_view owner) override;
 
    private:
     WorkerPool& pool_;
   };
 
   void Work();
+  // What the club's worker does first on its thread: its statements take the gates' turns here.
+  void OnClubWorker();
   // A page waiting for a worker or a turn.
   struct QueuedPage {
     std::function<void()> job;
@@ -134,6 +156,9 @@ class WorkerPool {
   std::optional<std::chrono::steady_clock::time_point> NextHoldEnd() const;
   // Looks at the queue again after the gate changed.
   void Reconsider();
+  // Whether the queued pages of `owner` wait: his share of users' statements is full, or the
+  // club's worker holds his share of notices.
+  bool OwnerHeld(std::string_view owner) const;
   bool TurnFree() const { return running_ < limit_; }
   // The calling worker's page gives its turn to a queued job (false: it holds none); and takes
   // it back at once, past the limit if need be.
@@ -141,11 +166,16 @@ class WorkerPool {
   void TakeTurnBack();
 
   const int limit_;
+  const int processors_;  // the usable processors, which pages take before users' statements
   TurnGiver turn_giver_{*this};
   UserQueryGate user_queries_;
   ClubWorkGate club_work_;  // the club's statements: mail template sections
+  ClubWorker club_worker_;  // the club's work that pages handed over (its thread's listener: turn_giver_)
   mutable std::mutex mutex_;
-  int running_ = 0;                          // pages holding a turn: running, not in an IdleWait or GatedWork
+  // Pages holding a turn: running, not in an IdleWait or GatedWork. Changed under the mutex; read
+  // without it by the statements that ask whether to give way.
+  std::atomic<int> running_ = 0;
+  std::atomic<int> statements_ = 0;          // users' statements granted a gate's turn and not paused for pages
   std::vector<IdleWorker*> idle_;            // the workers waiting, the one idle last at the back
   std::deque<QueuedPage> pages_;             // pages waiting for a worker or a turn, in arrival order
   std::deque<std::function<void()>> files_;  // answers without a page waiting for a worker

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "frame/frame.h"
-#include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "mail/informed_users.h"
 #include "mail/mailqueue_row.h"
@@ -66,9 +65,9 @@ void SendThroughCdonts(db::Connection& connection, const FinishedMail& mail, Sen
   if (!reply_to.empty()) message.Value("Reply-To", reply_to);
   message.From = Trimmed(mail.account.FromAdress);
   message.Subject = TrimBlanks(mail.subject);
-  message.Body = BodyByChangeKind(mail.body);
+  message.Body = BodyByChangeKind(mail.body, run);
   WriteNext(blocks);
-  run.informed = InformedUsersBcc(connection).list;
+  run.informed = InformedOf(connection, run).list;
   WriteNext(blocks);
   const std::string to = Trimmed(mail.to);
   const std::string cc = Trimmed(mail.cc);
@@ -91,9 +90,9 @@ void SendThroughSmtpQueue(db::Connection& connection, const FinishedMail& mail, 
   email.FromAddress = Trimmed(mail.account.FromAdress);
   email.ReplyTo = Trimmed(mail.account.ReplyTo);
   email.Subject = TrimBlanks(mail.subject);
-  email.Body = BodyByChangeKind(mail.body);
+  email.Body = BodyByChangeKind(mail.body, run);
   WriteNext(blocks);
-  const InformedUsers informed = InformedUsersBcc(connection);
+  const InformedUsers& informed = InformedOf(connection, run);
   run.informed = informed.list;
   for (const std::string& address : informed.addresses) email.AddMultipleBcc(address);
   WriteNext(blocks);
@@ -292,11 +291,15 @@ HostAccount HostAccount::FromRow(const db::Recordset& row) {
   return account;
 }
 
-std::string BodyByChangeKind(const BodyParts& parts) {
-  const std::string kind = Frame::SessionValue(session_names::kTypeOfChange).ToText();
-  if (kind == "$1") return "";
+const InformedUsers& InformedOf(db::Connection& connection, SendRun& run) {
+  if (!run.informed_users) run.informed_users = InformedUsersBcc(connection);
+  return *run.informed_users;
+}
+
+std::string BodyByChangeKind(const BodyParts& parts, const SendRun& run) {
+  if (run.type_of_change == "$1") return "";
   std::string body = JoinBodyParts(parts);
-  if (kind == "$3") body += Frame::SessionValue(session_names::kChange).ToText();
+  if (run.type_of_change == "$3") body += run.change;
   return body;
 }
 

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "mail/informed_users.h"
 #include "mail/pending_mails.h"
 #include "mail/template_expansion.h"
 #include "platform/mail/cdonts_mail.h"
@@ -49,13 +51,21 @@ struct FinishedMail {
   vb::Variant to, cc, bcc;  // the recipient lists (may be Null)
 };
 
-// State of one MailNotifySend run.
+// State of one MailNotifySend run. What it reads of the session is read when the run starts, so
+// that the club's worker can finish a run after its page has answered (platform::LaterClubWork).
 struct SendRun {
   bool MailSent = false;
   std::string informed;                   // the informed-users list of the latest InformedUsersBcc
   platform::mail::MailSettings settings;  // the page's mail values, its deadline for mail included
   PendingMails* held = nullptr;           // set: sends and queue writes wait there (a held mail counts as sent)
+  std::string type_of_change;             // the session's TypeOfChange: "$1".."$5"
+  std::string change;                     // the session's Change (the change list of an update)
+  // Who is informed besides the lists (InformedUsersBcc): asked once per run, of the session then.
+  std::optional<InformedUsers> informed_users;
 };
+
+// The run's informed users: InformedUsersBcc the first time it is asked, its answer after that.
+const InformedUsers& InformedOf(db::Connection& connection, SendRun& run);
 
 // The way of delivery a MailComponent value names: trimmed, exactly "MS CDONTS"; else holding
 // "ChilkatSmtpQ" (any case); else holding "Chilkat" (any case); else none.
@@ -124,9 +134,9 @@ bool SendOrQueue(platform::mail::NewMail& message, const HostAccount& account);
 bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email,
                         const HostAccount& account);
 
-// The body of the mail by the session's TypeOfChange: "" for "$1", the joined parts followed by
-// the session's Change for "$3", the joined parts otherwise.
-std::string BodyByChangeKind(const BodyParts& parts);
+// The body of the mail by the run's TypeOfChange: "" for "$1", the joined parts followed by the
+// run's Change for "$3", the joined parts otherwise.
+std::string BodyByChangeKind(const BodyParts& parts, const SendRun& run);
 
 // Sends, queues or stores the mail of one host row. With `blocks` (the host row's pass cursor,
 // standing at the component steps' first block) it writes the steps' nine template blocks in

@@ -41,13 +41,13 @@ std::string MergedBcc(const vb::Variant& bcc, const std::string& informed) {
 
 void StoreMailqueueRow(db::Connection& connection, const FinishedMail& mail, SendRun& run) {
   const HostAccount& account = mail.account;
-  run.informed = InformedUsersBcc(connection).list;
+  run.informed = InformedOf(connection, run).list;
   const std::string bcc = MergedBcc(mail.bcc, run.informed);
   const std::string recipients = mail.to.ToText() + mail.cc.ToText() + bcc + run.informed;
   if (vb::Len(recipients) <= 3) return;
-  QueueRowOrKeep(connection, account, vb::Variant(TrimBlanks(mail.subject)), vb::Variant(BodyByChangeKind(mail.body)),
-                 vb::Variant(TrimBlanks(mail.to.ToText())), vb::Variant(TrimBlanks(mail.cc.ToText())),
-                 vb::Variant(bcc));
+  QueueRowOrKeep(connection, account, vb::Variant(TrimBlanks(mail.subject)),
+                 vb::Variant(BodyByChangeKind(mail.body, run)), vb::Variant(TrimBlanks(mail.to.ToText())),
+                 vb::Variant(TrimBlanks(mail.cc.ToText())), vb::Variant(bcc));
 }
 
 void QueueRowOrKeep(db::Connection& connection, const HostAccount& account, const vb::Variant& subject,

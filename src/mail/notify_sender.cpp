@@ -1,8 +1,12 @@
 // src/mail/notify_sender.cpp: the second lookup, the actor's addresses, the host rows and their lists.
 #include "mail/notify_sender.h"
 
+#include <algorithm>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "frame/frame.h"
 #include "frame/page.h"
@@ -14,6 +18,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/regex/regexp.h"
+#include "platform/threads/gated_work.h"
 
 namespace pelko::mail {
 namespace {
@@ -95,22 +100,136 @@ void MailSender::BuildLists(const vb::Variant& add_to, const vb::Variant& cc_to,
   }
 }
 
-std::optional<std::string> MailSender::ExpandTemplates(const db::Recordset& rows, ExpansionContext& context,
-                                                       BlockCursor& row, FinishedMail& mail) {
-  BlockCursor section = row.Pass();
-  context.on_block = SectionBlocks(row, section);
-  ExpandedMail expanded = ExpandMail(frame_.Connection(), TrimmedOrNull(rows.Field("Subject")),
-                                     TrimmedOrNull(rows.Field("Body")), context, [&] {
-                                       row.Skip(kSectionBlocks);
-                                       row.Next();
-                                       context.on_block = SectionBlocks(row, section);
-                                     });
-  if (expanded.fault) return expanded.fault;
-  mail.subject = std::move(expanded.subject);
-  mail.body = std::move(expanded.body);
-  row.Skip(kSectionBlocks);
-  row.Next();
-  return std::nullopt;
+// One host row's mail as the page reads it: its account, its templates and its lists.
+struct HostRowMail {
+  HostAccount account;
+  vb::Variant subject, body;  // the templates, trimmed (Null stays Null)
+  vb::Variant to, cc, bcc;
+};
+
+namespace {
+
+// What a notice needs to be finished without its page: the page's values, read now.
+struct Notice {
+  std::string connection_text;  // the page's database
+  vb::Variant component;        // the settings row's MailComponent
+  ExpansionContext context;
+  SendRun run;
+  std::vector<HostRowMail> mails;
+};
+
+bool HasSection(const vb::Variant& text) { return text.ToText().find('{') != std::string::npos; }
+
+// The host row's mail as kept when its templates are not expanded: the templates as stored.
+UnexpandedMail Unexpanded(const HostRowMail& host) {
+  return {host.account,     host.subject.ToText(), host.body.ToText(),
+          host.to.ToText(), host.cc.ToText(),      host.bcc.ToText()};
+}
+
+// Expands one host row's subject and body (the sections of both within one mail's time) and
+// hands the mail over, or keeps it with its reason when a query section failed or was stopped.
+// With `row` (the host row's pass cursor after its lists) it writes the expansion's and the
+// component steps' blocks there.
+void FinishMail(db::Connection& connection, const vb::Variant& component, const HostRowMail& host,
+                ExpansionContext& context, SendRun& run, BlockCursor* row) {
+  std::optional<BlockCursor> section;
+  const auto section_blocks = [&] {
+    if (row == nullptr) return std::function<void(SectionPoint)>();
+    section = row->Pass();
+    return SectionBlocks(*row, *section);
+  };
+  context.on_block = section_blocks();
+  const ExpandedMail expanded = ExpandMail(connection, host.subject, host.body, context, [&] {
+    if (row == nullptr) return;
+    row->Skip(kSectionBlocks);
+    row->Next();
+    context.on_block = section_blocks();
+  });
+  context.on_block = nullptr;
+  if (expanded.fault) {
+    // Kept with its reason, never dropped; a fallback row sends, as for a mail not sent.
+    KeepUnexpanded(run.settings, Unexpanded(host), *expanded.fault, run.held);
+    return;
+  }
+  if (row != nullptr) {
+    row->Skip(kSectionBlocks);
+    row->Next();
+  }
+  FinishedMail mail;
+  mail.account = host.account;
+  mail.subject = expanded.subject;
+  mail.body = expanded.body;
+  mail.to = host.to;
+  mail.cc = host.cc;
+  mail.bcc = host.bcc;
+  MailComponentDispatch(connection, component, mail, run, row);
+}
+
+// The notice finished by the club's worker after its page answered: on a connection of its own,
+// writing no blocks. A host row's mail that cannot be finished (the server stopped first, the
+// database failed) is kept unexpanded with the reason: no page is there to end with the error.
+void FinishLater(Notice& notice, bool run) {
+  std::size_t finished = 0;
+  try {
+    if (run) {
+      db::Connection connection;
+      connection.Open(notice.connection_text);
+      for (; finished < notice.mails.size(); ++finished)
+        FinishMail(connection, notice.component, notice.mails[finished], notice.context, notice.run, nullptr);
+      connection.Close();
+      return;
+    }
+    for (; finished < notice.mails.size(); ++finished) {
+      KeepUnexpanded(notice.run.settings, Unexpanded(notice.mails[finished]),
+                     "the server stopped before its query sections ran", nullptr);
+    }
+  } catch (const std::exception& error) {
+    for (; finished < notice.mails.size(); ++finished) {
+      KeepUnexpanded(notice.run.settings, Unexpanded(notice.mails[finished]),
+                     std::string("it could not be finished: ") + error.what(), nullptr);
+    }
+  }
+}
+
+}  // namespace
+
+// A notice whose sections would wait for the club's turn goes to the club's worker, which finishes
+// it after the page answers: a notice of a stored insert or update (no transaction is open), whose
+// sections read what stays. A deletion's sections read the rows that go, so it is composed now.
+// What the notice reads of the session is read now.
+bool MailSender::HandedOver(std::vector<HostRowMail>& mails, const vb::Variant& component, ExpansionContext& context,
+                            SendRun& run) {
+  const bool sections = std::any_of(mails.begin(), mails.end(), [](const HostRowMail& host) {
+    return HasSection(host.subject) || HasSection(host.body);
+  });
+  const bool of_what_stays = run.type_of_change == "$2" || run.type_of_change == "$3";
+  if (!sections || !of_what_stays || run.held != nullptr || frame_.Connection().InTransaction()) return false;
+  auto notice = std::make_shared<Notice>();
+  notice->connection_text = frame_.ConnectionText;
+  notice->component = component;
+  notice->context = context;
+  notice->run = run;
+  notice->run.settings.deadline = nullptr;  // not the page's: each call has its own time-out
+  InformedOf(frame_.Connection(), notice->run);
+  notice->mails = mails;
+  platform::LaterClubWork work = [notice](bool run_it) { FinishLater(*notice, run_it); };
+  return platform::HandOverClubWork(work);
+}
+
+std::vector<HostRowMail> MailSender::HostRows(const std::string& menu_item) {
+  std::vector<HostRowMail> mails;
+  db::Recordset rows = frame_.Connection().Execute(
+      "SELECT * FROM Mail_Configuration WHERE trim(MenuItemNumber) = ? ORDER BY SMTPHostNumber", menu_item);
+  while (!rows.Eof()) {
+    // The lists carry from one row to the next where a row leaves one empty.
+    BuildLists(rows.Field("AddTo"), rows.Field("CCTo"), rows.Field("BccTo"),
+               IsSetExceptZero(rows.Field("NoMailToActor")));
+    mails.push_back({HostAccount::FromRow(rows), TrimmedOrNull(rows.Field("Subject")),
+                     TrimmedOrNull(rows.Field("Body")), to_list_, cc_list_, bcc_list_});
+    rows.MoveNext();
+  }
+  rows.Close();
+  return mails;
 }
 
 void MailSender::MailNotifySend(PendingMails* held) {
@@ -124,6 +243,8 @@ void MailSender::MailNotifySend(PendingMails* held) {
   SendRun run;
   run.settings = frame_.PageMailSettings();
   run.held = held;
+  run.type_of_change = Frame::SessionValue(session_names::kTypeOfChange).ToText();
+  run.change = Frame::SessionValue(session_names::kChange).ToText();
   const std::string menu_item = MenuItemOfPage(connection, page_name, true);
   blocks.Next();
   ReadActorAddresses();
@@ -134,40 +255,19 @@ void MailSender::MailNotifySend(PendingMails* held) {
   context.variant = TemplateVariant::kNotification;
   context.login_id = Frame::UserThenAdminId();
   context.user_name = Frame::SessionValue(session_names::kUserName).ToText();
-  context.type_of_change = Frame::SessionValue(session_names::kTypeOfChange).ToText();
+  context.type_of_change = run.type_of_change;
   context.deleted_record = Frame::SessionValue(session_names::kDeleteRecord).ToText();
   context.bounds = Frame::TemplateSectionBounds();
 
-  db::Recordset rows =
-      connection.Execute("SELECT * FROM Mail_Configuration WHERE trim(MenuItemNumber) = ? ORDER BY SMTPHostNumber",
-                         menu_item);
-  while (!rows.Eof()) {
-    BlockCursor row = blocks.Pass();
-    row.Next();
-    BuildLists(rows.Field("AddTo"), rows.Field("CCTo"), rows.Field("BccTo"),
-               IsSetExceptZero(rows.Field("NoMailToActor")));
-    row.Next();
-
-    FinishedMail mail;
-    mail.account = HostAccount::FromRow(rows);
-    if (const std::optional<std::string> fault = ExpandTemplates(rows, context, row, mail)) {
-      // Kept with its reason, never dropped; a fallback row sends, as for a mail not sent.
-      KeepUnexpanded(run.settings,
-                     {mail.account, TrimmedOrNull(rows.Field("Subject")).ToText(),
-                      TrimmedOrNull(rows.Field("Body")).ToText(), to_list_.ToText(), cc_list_.ToText(),
-                      bcc_list_.ToText()},
-                     *fault, run.held);
-      rows.MoveNext();
-      continue;
+  std::vector<HostRowMail> mails = HostRows(menu_item);
+  if (!HandedOver(mails, component, context, run)) {
+    for (const HostRowMail& host : mails) {
+      BlockCursor row = blocks.Pass();
+      row.Next();
+      row.Next();  // after the row's lists
+      FinishMail(connection, component, host, context, run, &row);
     }
-
-    mail.to = to_list_;
-    mail.cc = cc_list_;
-    mail.bcc = bcc_list_;
-    MailComponentDispatch(connection, component, mail, run, &row);
-    rows.MoveNext();
   }
-  rows.Close();
   frame_.Blocks.Skip(kSenderBlocks);
 
   Frame::SetSessionValue(session_names::kTypeOfChange, vb::Variant("abandon"));

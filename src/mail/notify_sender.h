@@ -8,8 +8,8 @@
 // from one notification of the page to the next. Layer: mail subsystem (Pelko).
 #pragma once
 
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "mail/pending_mails.h"
 #include "platform/value/variant.h"
@@ -26,7 +26,8 @@ class Frame;
 namespace pelko::mail {
 
 struct ExpansionContext;
-struct FinishedMail;
+struct HostRowMail;
+struct SendRun;
 
 // Template blocks the sender writes (or passes) per run.
 inline constexpr int kSenderBlocks = 22;
@@ -40,7 +41,10 @@ class MailSender {
   // Failed sends are logged and queued, the page goes on; a host row whose subject or body has a
   // query section that fails or is stopped sends no mail and is logged, the page goes on; other
   // database failures raise (the request ends, stored rows stay). With `held`, the sends and queue writes wait there for the page's
-  // commit (the composition, its queries and blocks happen now).
+  // commit (the composition, its queries and blocks happen now). A notice whose sections would
+  // wait for the club's turn, outside a transaction and without `held`, is finished by the club's
+  // worker after the page's answer (HandedOver); the page passes its host rows' blocks, which
+  // hold nothing.
   void MailNotifySend(PendingMails* held = nullptr);
 
  private:
@@ -48,10 +52,14 @@ class MailSender {
   // The host row's lists: column trimmed, actor's addresses removed, separators tidied.
   void BuildLists(const vb::Variant& add_to, const vb::Variant& cc_to, const vb::Variant& bcc_to,
                   bool no_mail_to_actor);
-  // Expands the host row's subject and body into `mail` (the sections of both within one mail's
-  // time) and writes their blocks; gives why not when a query section failed or was stopped.
-  std::optional<std::string> ExpandTemplates(const db::Recordset& rows, ExpansionContext& context, BlockCursor& row,
-                                             FinishedMail& mail);
+  // The menu item's host rows in SMTPHostNumber order, each with its lists as they stand after it.
+  std::vector<HostRowMail> HostRows(const std::string& menu_item);
+  // Hands the notice to the club's worker (platform::HandOverClubWork) when its sections would
+  // wait for the club's turn, it tells of an insert or an update (a deletion's sections read the
+  // rows that go) and the page holds no transaction and no mails for a commit: false, the page
+  // finishes it now.
+  bool HandedOver(std::vector<HostRowMail>& mails, const vb::Variant& component, ExpansionContext& context,
+                  SendRun& run);
 
   Frame& frame_;
   std::string first_actor_address_;

@@ -237,12 +237,13 @@ std::vector<int> ResultColumns(std::string_view section, const db::RowView& row)
   throw SectionFault("The query section was stopped: " + why);
 }
 
-// What is left of the mail's time for its sections (the whole time when no mail was started).
+// What is left of the mail's time for its sections (the whole time when no mail was started):
+// its waits for a turn and pauses for pages take none of it.
 std::chrono::milliseconds TimeLeft(const ExpansionContext& context) {
-  if (context.mail_deadline == std::chrono::steady_clock::time_point{}) return context.bounds.time;
-  const auto left =
-      std::chrono::ceil<std::chrono::milliseconds>(context.mail_deadline - std::chrono::steady_clock::now());
-  return std::min(left, context.bounds.time);
+  if (context.mail_time == nullptr) return context.bounds.time;
+  const auto end = context.mail_time->started + context.bounds.time + context.mail_time->waited;
+  return std::min(std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()),
+                  context.bounds.time);
 }
 
 // Step 10: runs the section and appends the values of its rows. A section reads as a report
@@ -273,6 +274,7 @@ void RunSection(db::Connection& connection, const std::string& section, const Ex
   } catch (const vb::RuntimeError& fault) {
     throw SectionFault(fault.what());
   }
+  if (context.mail_time != nullptr) context.mail_time->waited += outcome.waited;
   if (outcome.stop != db::QueryStop::kNone) RaiseStopped(outcome.stop);
 }
 
@@ -344,7 +346,15 @@ std::string JoinBodyParts(const BodyParts& parts) {
 ExpandedMail ExpandMail(db::Connection& connection, const vb::Variant& subject_template,
                         const vb::Variant& body_template, ExpansionContext& context,
                         const std::function<void()>& before_body) {
-  context.mail_deadline = std::chrono::steady_clock::now() + context.bounds.time;
+  // The mail's time, for as long as it is expanded, whatever ends it.
+  struct MailTimeScope {
+    ExpansionContext& context;
+    ExpansionContext::MailTime time{std::chrono::steady_clock::now()};
+    explicit MailTimeScope(ExpansionContext& of) : context(of) { context.mail_time = &time; }
+    ~MailTimeScope() { context.mail_time = nullptr; }
+    MailTimeScope(const MailTimeScope&) = delete;
+    MailTimeScope& operator=(const MailTimeScope&) = delete;
+  } mail_time(context);
   ExpandedMail mail;
   try {
     mail.subject = ExpandSubject(connection, subject_template, context);

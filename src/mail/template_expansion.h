@@ -7,7 +7,9 @@
 // (db::GuardedQuery, as the club's statement: a turn of the club's gate, never a member's): it only reads (a statement that would write fails as a faulty query does),
 // secret columns read as Null, and it runs within the caller's request (ExpansionContext::bounds)
 // and within kSectionRows rows and kSectionBytes bytes; the sections of one mail (its subject and
-// its body) share one time for their queries (ExpandMail starts it for each mail). A section that fails,
+// its body) share one time for their queries (ExpandMail starts it for each mail), of which a
+// section's wait for the club's turn, and its pauses while pages want the processors, take
+// nothing, so a notice is kept for a fault of its own alone. A section that fails,
 // would write or passes a bound raises SectionFault: the mail it belongs to is not sent (its
 // sender keeps it in failed/ with the reason). The login id, the user name, the reservation id
 // and the deleted record id reach it as bound parameters, never as query text. The subject form
@@ -59,8 +61,14 @@ struct ExpansionContext {
   // them (a page passes Frame::UserQueryBounds()); rows and bytes are each section's own bounds
   // above.
   db::QueryBounds bounds;
-  // The end of the current mail's time for its sections; set by ExpandMail for each mail.
-  std::chrono::steady_clock::time_point mail_deadline{};
+  // The current mail's time for its sections: from its start, and as much later as its sections
+  // waited for a turn or paused for pages (db::QueryOutcome::waited); set by ExpandMail for each
+  // mail, none outside it (each section has its whole time then).
+  struct MailTime {
+    std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::duration waited{};
+  };
+  MailTime* mail_time = nullptr;
 };
 
 // A query section that failed, would have written, or was stopped by a bound (its mail's time,
@@ -91,7 +99,7 @@ struct ExpandedMail {
 };
 
 // The one way every sender expands a mail: starts the mail's time for its sections (its
-// subject's and its body's share bounds.time from now on), expands the subject, runs
+// subject's and its body's sections share bounds.time from now on, their waits for a turn left out), expands the subject, runs
 // `before_body` (the caller's template blocks between the two; may be empty), then the body. A
 // SectionFault is caught here and given back as `fault`; any other error raises.
 ExpandedMail ExpandMail(db::Connection& connection, const vb::Variant& subject_template,

@@ -1,14 +1,21 @@
 // tests/host/club_work_gate_test.cpp: the gate of the club's statements runs its bound at once, lets
 // a run that finds no turn wait for a freed one, runs it past the bound once its deadline passes or
-// when it holds a database lock, and ends a wait its caller no longer wants; it never refuses.
+// when it holds a database lock, and ends a wait its caller no longer wants; it never refuses. The
+// club's worker does the works handed over in their order on a thread of its own, bounds them,
+// says when an owner holds his share, and on a stop does what it holds for a while and hands the
+// rest over to be kept.
 #include "host/club_work_gate.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -52,6 +59,138 @@ TEST(ClubWorkGate, AFreedTurnGoesToTheWaitingRun) {
   ASSERT_EQ(waiting.wait_for(milliseconds(10000)), std::future_status::ready);
   EXPECT_EQ(waiting.get(), GateAnswer::kGranted);
   EXPECT_EQ(gate.Running(), 2);
+}
+
+// A run without a deadline (the club's worker's) and a page's run wait for the one turn: the freed
+// turn goes to the page's, whose wait is bounded, though it came later; the worker's run follows.
+TEST(ClubWorkGate, AFreedTurnGoesToAPagesRunBeforeTheWorkersOwn) {
+  host::ClubWorkGate gate(1);
+  ASSERT_EQ(gate.Enter(Club(milliseconds(0))), GateAnswer::kGranted);
+  platform::GateRequest patient = Club(milliseconds(0));
+  patient.deadline = Clock::time_point::max();
+  std::future<GateAnswer> worker = std::async(std::launch::async, [&] { return gate.Enter(patient); });
+  std::this_thread::sleep_for(milliseconds(50));  // the worker's run waits first
+  std::future<GateAnswer> page =
+      std::async(std::launch::async, [&gate] { return gate.Enter(Club(milliseconds(60000))); });
+  std::this_thread::sleep_for(milliseconds(50));
+  gate.Leave();
+  ASSERT_EQ(page.wait_for(milliseconds(10000)), std::future_status::ready) << "the page's run did not take the turn";
+  EXPECT_EQ(worker.wait_for(milliseconds(200)), std::future_status::timeout) << "the worker's run took it beside";
+  gate.Leave();
+  ASSERT_EQ(worker.wait_for(milliseconds(10000)), std::future_status::ready);
+  EXPECT_EQ(worker.get(), GateAnswer::kGranted);
+  EXPECT_EQ(gate.Running(), 1);
+}
+
+// Works handed over run on the worker's own thread in the order handed over; past its bound it
+// takes none (the page does the work itself).
+TEST(ClubWorker, DoesTheWorksHandedOverInTheirOrderOnItsOwnThreadWithinItsBound) {
+  std::mutex mutex;
+  std::vector<int> done;
+  std::atomic<bool> release{false};
+  std::thread::id worker_thread;
+  host::ClubWorker worker(3, 10, [&] { worker_thread = std::this_thread::get_id(); });
+  const auto work = [&](int n) -> platform::LaterClubWork {
+    return [&, n](bool run) {
+      while (n == 0 && !release) std::this_thread::sleep_for(milliseconds(1));
+      std::lock_guard lock(mutex);
+      if (run && std::this_thread::get_id() == worker_thread) done.push_back(n);
+    };
+  };
+  platform::LaterClubWork first = work(0);
+  ASSERT_TRUE(worker.HandOver(first, "anna"));
+  while (worker.Held() != 0) std::this_thread::sleep_for(milliseconds(1));  // the first has begun
+  for (int n = 1; n <= 3; ++n) {
+    platform::LaterClubWork next = work(n);
+    ASSERT_TRUE(worker.HandOver(next, n % 2 == 0 ? "anna" : "otto"));
+    EXPECT_FALSE(next) << "the work was not taken from the caller";
+  }
+  platform::LaterClubWork beyond = work(4);
+  EXPECT_FALSE(worker.HandOver(beyond, "otto")) << "it took a work past its bound";
+  EXPECT_TRUE(beyond) << "a work it did not take was taken from the caller";
+  release = true;
+  worker.Stop(std::chrono::seconds(10));
+  EXPECT_EQ(done, (std::vector<int>{0, 1, 2, 3}));
+}
+
+// An owner with its share of works held or begun is full, and no longer once one of them ended;
+// each end is told to the pool.
+TEST(ClubWorker, AnOwnerIsFullWhileItsShareIsHeldOrBegun) {
+  std::atomic<bool> release{false};
+  std::atomic<int> ended{0};
+  host::ClubWorker worker(10, 1, {}, [&] { ++ended; });
+  platform::LaterClubWork slow = [&](bool) {
+    while (!release) std::this_thread::sleep_for(milliseconds(1));
+  };
+  ASSERT_TRUE(worker.HandOver(slow, "anna"));
+  EXPECT_TRUE(worker.OwnerFull("anna"));
+  EXPECT_FALSE(worker.OwnerFull("otto"));
+  release = true;
+  const auto until = Clock::now() + std::chrono::seconds(10);
+  while (ended == 0 && Clock::now() < until) std::this_thread::sleep_for(milliseconds(1));
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(worker.OwnerFull("anna"));
+}
+
+// On a stop the worker does what it holds until its drain time has passed; each work left then is
+// told not to run (its notice is kept), none is dropped; after the stop it takes nothing.
+TEST(ClubWorker, AStopDoesTheHeldWorksForAWhileAndHandsTheRestOverToBeKept) {
+  host::ClubWorker worker(10, 10, {});
+  std::mutex mutex;
+  std::vector<std::pair<int, bool>> told;  // each work's number and whether it was told to run
+  for (int n = 0; n < 3; ++n) {
+    platform::LaterClubWork work = [&, n](bool run) {
+      if (n == 0) std::this_thread::sleep_for(milliseconds(300));  // outlasts the drain time
+      std::lock_guard lock(mutex);
+      told.emplace_back(n, run);
+    };
+    ASSERT_TRUE(worker.HandOver(work, "anna"));
+  }
+  worker.Stop(milliseconds(100));
+  EXPECT_EQ(told, (std::vector<std::pair<int, bool>>{{0, true}, {1, false}, {2, false}}));
+  platform::LaterClubWork late = [](bool) {};
+  EXPECT_FALSE(worker.HandOver(late, "anna"));
+}
+
+// Pages of many owners hand works over at once, each owner's page waiting a moment while its share
+// is full, while the worker runs them and others read its counts: every work runs once, in its
+// owner's order, and the counts end at nothing.
+TEST(ClubWorker, PagesOfManyOwnersHandingOverAtOnceHaveEachWorkRunOnce) {
+  constexpr int kOwners = 8;
+  constexpr int kEach = 40;
+  host::ClubWorker worker(1000, 2, {});
+  std::mutex mutex;
+  std::vector<std::vector<int>> ran(kOwners);
+  std::atomic<bool> handing{true};
+  std::thread reader([&] {
+    while (handing) {
+      (void)worker.Held();
+      (void)worker.OwnerFull("owner 0");
+    }
+  });
+  std::vector<std::thread> pages;
+  for (int o = 0; o < kOwners; ++o) {
+    pages.emplace_back([&, o] {
+      const std::string owner = "owner " + std::to_string(o);
+      for (int n = 0; n < kEach; ++n) {
+        if (worker.OwnerFull(owner)) std::this_thread::sleep_for(milliseconds(1));  // as a held page would
+        platform::LaterClubWork work = [&, o, n](bool run) {
+          std::lock_guard lock(mutex);
+          if (run) ran[static_cast<std::size_t>(o)].push_back(n);
+        };
+        ASSERT_TRUE(worker.HandOver(work, owner));
+      }
+    });
+  }
+  for (std::thread& page : pages) page.join();
+  handing = false;
+  reader.join();
+  worker.Stop(std::chrono::seconds(60));
+  std::vector<int> in_order(kEach);
+  for (int n = 0; n < kEach; ++n) in_order[static_cast<std::size_t>(n)] = n;
+  for (int o = 0; o < kOwners; ++o) EXPECT_EQ(ran[static_cast<std::size_t>(o)], in_order) << "owner " << o;
+  EXPECT_EQ(worker.Held(), 0u);
+  EXPECT_FALSE(worker.OwnerFull("owner 0"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // tests/host/worker_pool_test.cpp: the worker pool hands a job to the worker idle last, queues
 // what finds none in arrival order, runs what is queued before it ends, lets only its run limit
 // of jobs run at once, lets a job that waits without working or runs a user's statement give its
-// turn away, and runs answers without a page before queued pages.
+// turn away, runs answers without a page before queued pages, lets a page of a reading thread
+// take a free turn past pages that wait for a worker, and makes users' statements give way while
+// pages want the processors.
 #include "host/worker_pool.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 
 #include "platform/threads/gated_work.h"
 #include "platform/threads/idle_wait.h"
+#include "platform/threads/usable_processors.h"
 
 namespace {
 
@@ -259,6 +262,127 @@ TEST(WorkerPool, AnAnswerWithoutAPageDoesNotWaitBehindPages) {
 }
 
 // The defaults follow the processors the process may run on, not the machine's.
+// Every worker busy, a page queued for one, turns free: the page that a reading thread runs itself
+// takes a free turn at once (it needs no worker), and gives it back.
+TEST(WorkerPool, AReadingThreadsPageTakesAFreeTurnPastPagesThatWaitForAWorker) {
+  host::WorkerPool pool(2, 4);
+  WaitUntilIdle(pool, 2);
+  std::atomic<bool> release{false};
+  std::atomic<int> in{0};
+  std::atomic<bool> queued_ran{false};
+  for (int i = 0; i < 2; ++i) {
+    pool.Submit([&] {
+      ++in;
+      while (!release) std::this_thread::sleep_for(milliseconds(1));
+    });
+  }
+  while (in != 2) std::this_thread::sleep_for(milliseconds(1));
+  pool.Submit([&] { queued_ran = true; });
+  EXPECT_TRUE(pool.TryTakeTurn("")) << "a free turn was kept for a page that waits for a worker";
+  pool.ReturnTurn();
+  release = true;
+  EXPECT_TRUE(Eventually(queued_ran));
+}
+
+// Pages holding as many turns as there are processors: a user's statement beside them gives way
+// (it pauses until they end, at most as long as it is allowed), unless it holds a database lock;
+// with no page running it goes on at once.
+TEST(WorkerPool, AUsersStatementGivesWayWhilePagesWantTheProcessors) {
+  using Clock = std::chrono::steady_clock;
+  const int processors = platform::UsableProcessors();
+  const struct {
+    const char* name;
+    bool pages;
+    bool holds_lock;
+    bool pauses;
+  } rows[] = {
+      {"pages hold every processor", true, false, true},
+      {"it holds a database lock", true, true, false},
+      {"no page runs", false, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    host::WorkerPool pool(processors + 2, 0, {.running = 1, .per_login = 1, .waiting = 1});
+    WaitUntilIdle(pool, processors + 2);
+    std::atomic<bool> release{false};
+    std::atomic<int> in{0};
+    const int pages = row.pages ? processors : 0;
+    for (int i = 0; i < pages; ++i) {
+      pool.Submit([&] {
+        ++in;
+        while (!release) std::this_thread::sleep_for(milliseconds(1));
+      });
+    }
+    while (in != pages) std::this_thread::sleep_for(milliseconds(1));
+    std::atomic<bool> done{false};
+    Clock::duration paused{};
+    Clock::time_point went_on{};
+    pool.Submit([&] {
+      const platform::GatedWork turn(Clock::now() + std::chrono::seconds(10), nullptr, row.holds_lock,
+                                     platform::GateKind::kClub);
+      paused = turn.GiveWay(std::chrono::seconds(10));
+      went_on = Clock::now();
+      done = true;
+    });
+    if (row.pauses) {
+      std::this_thread::sleep_for(milliseconds(300));
+      EXPECT_FALSE(done) << "the statement did not give way to the pages";
+    }
+    const Clock::time_point released = Clock::now();
+    release = true;
+    ASSERT_TRUE(Eventually(done));
+    if (row.pauses) {
+      EXPECT_GE(went_on, released) << "it went on while the pages held the processors";
+      EXPECT_GT(paused, Clock::duration::zero());
+    } else {
+      EXPECT_EQ(paused, Clock::duration::zero());
+    }
+  }
+}
+
+// The club's gate full: a notice is handed to the club's worker and its page goes on; an owner
+// whose share of notices is held waits in the queue, without a worker, while another's page
+// passes, and runs once one of his notices is done.
+TEST(WorkerPool, APageOfAnOwnerWhoseNoticesFillHisShareWaitsForThemAndOthersPass) {
+  host::WorkerPool pool(4, 0, {.running = 1, .per_login = 1, .waiting = 1, .club_running = 1});
+  WaitUntilIdle(pool, 4);
+  std::atomic<bool> release_turn{false};
+  std::atomic<bool> turn_held{false};
+  pool.Submit([&] {  // another notice's section holds the club's only turn
+    const platform::GatedWork turn(std::chrono::steady_clock::now() + std::chrono::seconds(10), nullptr, false,
+                                   platform::GateKind::kClub);
+    turn_held = true;
+    while (!release_turn) std::this_thread::sleep_for(milliseconds(1));
+  });
+  ASSERT_TRUE(Eventually(turn_held));
+  std::atomic<bool> release_notices{false};
+  std::atomic<int> handed{0};
+  std::atomic<bool> notices_done{false};
+  pool.Submit([&] {
+    const platform::WorkOwner owner("login anna");
+    for (int n = 0; n < 2; ++n) {
+      platform::LaterClubWork notice = [&, n](bool) {
+        while (!release_notices) std::this_thread::sleep_for(milliseconds(1));
+        if (n == 1) notices_done = true;
+      };
+      if (platform::HandOverClubWork(notice)) ++handed;
+    }
+  });
+  while (handed != 2) std::this_thread::sleep_for(milliseconds(1));
+  std::atomic<bool> anna_ran{false};
+  std::atomic<bool> otto_ran{false};
+  pool.Submit([&] { anna_ran = true; }, host::WorkerPool::Lane::kPage, "login anna");
+  pool.Submit([&] { otto_ran = true; }, host::WorkerPool::Lane::kPage, "login otto");
+  EXPECT_TRUE(Eventually(otto_ran)) << "another owner's page waited behind the held one";
+  std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_FALSE(anna_ran) << "a page of an owner whose share of notices is held ran at once";
+  release_notices = true;
+  EXPECT_TRUE(Eventually(anna_ran));
+  EXPECT_TRUE(Eventually(notices_done));
+  release_turn = true;
+  WaitUntilIdle(pool, 4);
+}
+
 TEST(WorkerPool, DefaultSizesFollowTheAffinityMask) {
   cpu_set_t mine;
   CPU_ZERO(&mine);

@@ -1,11 +1,15 @@
 // tests/mail/notice_load_http_test.cpp: every booking's notice goes out while members book at once and another member runs endless reports.
 //
-// The real host serves the site over loopback as on two processors (16 threads, 3 pages and one
-// run of members' statements at a time). The notice of a booking has a query section in its subject that reads the
-// member's latest booking; eight members book at once (a barrier before each round), alone and
-// while another member posts the endless report from four sessions. Every booking that was
-// answered as stored has its notice at the loopback SMTP server, with its own note in the subject,
-// none is kept or lost, and no booking waits as long as one report runs.
+// The real host serves the site over loopback as on two processors (16 threads, 3 pages, one run
+// of members' statements and one of the club's at a time). The notice of a booking has a query
+// section in its subject that reads the member's latest booking; eight members book at once (a
+// barrier before each round), alone and while another member posts the endless report from four
+// sessions; and sixteen members book at once with a slow section in the notice's body (its own
+// run a fraction of the query time, their turns one after another many times that). Every
+// booking that was answered as stored has its notice at the loopback SMTP server, with its own
+// note in the subject, none is kept or lost (a section that waited for its turn still had its
+// whole time), no booking waits as long as one report runs, and another member's home page
+// answers at once meanwhile.
 #include <atomic>
 #include <barrier>
 #include <chrono>
@@ -24,6 +28,7 @@
 #include "support/served_form.h"
 #include "support/served_site_test.h"
 #include "support/site_server.h"
+#include "support/slow_query.h"
 #include "support/smtp_sink.h"
 
 namespace {
@@ -35,11 +40,23 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kPassword = "Cub Pilot";
 constexpr const char* kEndless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c";
-constexpr int kMembers = 8;
-constexpr int kRounds = 3;
+constexpr int kMostMembers = 16;
 constexpr auto kQueryTime = std::chrono::seconds(3);
+// The own run of the slow section: a sixth of the query time (sixteen of them one after another
+// take more than two and a half query times; the machine may slow fivefold and it still runs within one).
+constexpr auto kSlowSectionTime = std::chrono::milliseconds(500);
 
-class NoticeLoadHttp : public ServedSiteTest, public ::testing::WithParamInterface<int> {
+// One mix: members booking at once, beside endless report sessions, with a notice whose body runs
+// the slow section or none.
+struct Load {
+  const char* name;
+  int members;
+  int rounds;
+  int report_sessions;
+  bool slow_section;
+};
+
+class NoticeLoadHttp : public ServedSiteTest, public ::testing::WithParamInterface<Load> {
  protected:
   void SetUp() override {
     site_.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS', Restrict_Reservation = 0");
@@ -49,8 +66,13 @@ class NoticeLoadHttp : public ServedSiteTest, public ::testing::WithParamInterfa
         "Subject = 'Booking {SELECT Notes AS Result1 FROM Reservations WHERE Login_Id = ''%login_id'' ORDER BY ID DESC "
         "LIMIT 1}', Body = 'New booking' WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1");
     site_.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
-    for (int n = 0; n <= kMembers; ++n) {
-      const std::string login = n == kMembers ? "rep" : "m" + std::to_string(n);
+    if (GetParam().slow_section) {
+      const long long count = testing_support::CountTaking(site_, kSlowSectionTime);
+      site_.Execute("UPDATE Mail_Configuration SET Body = ? WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1",
+                    "New booking {" + testing_support::CountingQuery(count) + "}");
+    }
+    for (int n = 0; n <= kMostMembers + 1; ++n) {
+      const std::string login = n == kMostMembers ? "rep" : n == kMostMembers + 1 ? "watcher" : "m" + std::to_string(n);
       testing_support::AddUser(site_,
                                testing_support::BookingMember(login, "Member" + std::to_string(n), "First", kPassword));
     }
@@ -84,7 +106,9 @@ class NoticeLoadHttp : public ServedSiteTest, public ::testing::WithParamInterfa
 };
 
 TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
-  const int report_sessions = GetParam();
+  const int report_sessions = GetParam().report_sessions;
+  const int members_at_once = GetParam().members;
+  const int rounds = GetParam().rounds;
   // The reporter's sessions post the endless report again as soon as each is answered.
   std::vector<std::unique_ptr<Browser>> reporters;
   std::vector<std::string> report_posts;
@@ -117,7 +141,7 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
     ServedForm form;
   };
   std::vector<Member> members;
-  for (int n = 0; n < kMembers; ++n) {
+  for (int n = 0; n < members_at_once; ++n) {
     auto browser = std::make_unique<Browser>(served_->Port());
     ASSERT_EQ(testing_support::SignIn(*browser, "m" + std::to_string(n), kPassword).status, 302);
     const std::string address = "/reservation_add.asp?date=3/" + std::to_string(n + 1) + "/2030&day_time=10:00";
@@ -125,17 +149,31 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
     members.push_back({std::move(browser), address, std::move(form)});
   }
   if (report_sessions > 0) std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the reports run
+  // Another member reads the home page while the members book.
+  testing_support::Browser watcher(served_->Port());
+  ASSERT_EQ(testing_support::SignIn(watcher, "watcher", kPassword).status, 302);
+  std::atomic<bool> booked{false};
+  Clock::duration slowest_home{};
+  std::thread watching([&] {
+    while (!booked) {
+      const auto start = Clock::now();
+      const testing_support::HttpReply home = watcher.Get("/home.asp");
+      slowest_home = std::max(slowest_home, Clock::now() - start);
+      EXPECT_EQ(home.status, 200);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
 
   std::mutex mutex;
   std::set<std::string> stored;  // the notes of the bookings answered as stored
   int refused = 0;
   Clock::duration slowest{};
-  std::barrier round(kMembers);
+  std::barrier round(members_at_once);
   std::vector<std::thread> booking;
-  for (int n = 0; n < kMembers; ++n) {
+  for (int n = 0; n < members_at_once; ++n) {
     booking.emplace_back([&, n] {
       Member& member = members[static_cast<std::size_t>(n)];
-      for (int r = 0; r < kRounds; ++r) {
+      for (int r = 0; r < rounds; ++r) {
         const std::string note = "note-" + std::to_string(n) + "-" + std::to_string(r);
         member.form.Set("Notes", note);
         member.form.Set("Time_Hour_Start", std::to_string(8 + 2 * r));  // a slot of its own: stored, not queued
@@ -147,7 +185,11 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
         const auto took = Clock::now() - start;
         std::lock_guard lock(mutex);
         slowest = std::max(slowest, took);
-        if (reply.status < 400 && reply.body.find("Your reservation is stored.") != std::string::npos) {
+        // Stored: the answer says so, or sends the browser on to the check of the stored booking.
+        const bool answered_stored =
+            (reply.status == 200 && reply.body.find("Your reservation is stored.") != std::string::npos) ||
+            (reply.status == 302 && reply.Header("Location").starts_with("reservation_check_date.asp"));
+        if (answered_stored) {
           stored.insert(note);
         } else {
           ++refused;
@@ -156,28 +198,35 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
     });
   }
   for (std::thread& thread : booking) thread.join();
+  booked = true;
+  watching.join();
   stop = true;
   for (std::thread& thread : reporting) thread.join();
 
   EXPECT_EQ(refused, 0);
-  EXPECT_EQ(stored.size(), static_cast<std::size_t>(kMembers * kRounds));
-  ASSERT_TRUE(sink_.WaitForMessages(stored.size())) << sink_.Messages().size() << " of " << stored.size();
+  EXPECT_EQ(stored.size(), static_cast<std::size_t>(members_at_once * rounds));
+  // The notices that waited for the club's turn are finished by the club's worker after the answers.
+  ASSERT_TRUE(sink_.WaitForMessages(stored.size(), std::chrono::seconds(60)))
+      << sink_.Messages().size() << " of " << stored.size() << ", kept: " << KeptMails();
   std::set<std::string> noticed;
   for (const testing_support::ReceivedMail& mail : sink_.Messages()) noticed.insert(mail.subject);
   std::set<std::string> expected;
   for (const std::string& note : stored) expected.insert("Booking " + note);
   EXPECT_EQ(noticed, expected);
   EXPECT_EQ(KeptMails(), 0u);
-  // No booking waited as long as one report runs.
-  EXPECT_LT(slowest, kQueryTime);
+  // No booking waited as long as one report runs (one that composes its slow notice itself waits
+  // a bounded time for a turn and runs its sections), nor the home page for any of them.
+  EXPECT_LT(slowest, GetParam().slow_section ? 3 * kQueryTime : kQueryTime);
+  EXPECT_LT(slowest_home, std::chrono::seconds(1));
   if (report_sessions > 0) {
     EXPECT_GT(reports_stopped.load(), 0) << "the reports did not run";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Reporters, NoticeLoadHttp, ::testing::Values(0, 4),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == 0 ? std::string("members_alone") : "beside_endless_reports";
-                         });
+INSTANTIATE_TEST_SUITE_P(Mixes, NoticeLoadHttp,
+                         ::testing::Values(Load{"members_alone", 8, 3, 0, false},
+                                           Load{"beside_endless_reports", 8, 3, 4, false},
+                                           Load{"slow_section_sixteen_at_once", kMostMembers, 1, 0, true}),
+                         [](const ::testing::TestParamInfo<Load>& info) { return std::string(info.param.name); });
 
 }  // namespace

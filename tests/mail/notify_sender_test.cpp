@@ -10,6 +10,7 @@
 #include "mail_fixture.h"
 #include "platform/log/event_log.h"
 #include "platform/mail/smtp_queue_worker.h"
+#include "support/slow_query.h"
 
 namespace mail_test {
 namespace {
@@ -230,21 +231,8 @@ TEST_F(Sender, TheSectionsOfOneMailShareTheTimeForAQuery) {
   constexpr int kSectionsInEach = 9;
   // A query section that takes about `time` on this machine now, and the number it counts to.
   const auto slow_section = [this](std::chrono::milliseconds time) {
-    const auto query = [](long long count) {
-      return "WITH RECURSIVE c(x)AS(SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x<" + std::to_string(count) +
-             ")SELECT count(*)Result1 FROM c";
-    };
-    long long count = 1000;
-    std::chrono::duration<double> taken{};
-    while (true) {
-      const auto start = std::chrono::steady_clock::now();
-      site_.Execute(query(count));
-      taken = std::chrono::steady_clock::now() - start;
-      if (taken >= time / 30) break;
-      count *= 2;
-    }
-    count = static_cast<long long>(static_cast<double>(count) * (time / taken));
-    return std::pair{"{" + query(count) + "}", count};
+    const long long count = testing_support::CountTaking(site_, time);
+    return std::pair{"{" + testing_support::CountingQuery(count) + "}", count};
   };
   pelko::UseInstallation({.query_time_limit = kLimit, .mail = settings_});
   const auto [one, count] = slow_section(kLimit / 5);

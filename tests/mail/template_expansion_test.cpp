@@ -1,16 +1,19 @@
 // tests/mail/template_expansion_test.cpp: ExpandTemplate on a fixture database.
 //
 // Placeholders, the change word, the 999-character window, section rows and columns, the view
-// rule, deletion narrowing with datediff removal, bound values (never spliced), the body part rule
-// and a failing section query.
+// rule, deletion narrowing with datediff removal, bound values (never spliced), the body part rule,
+// a failing section query, and a mail's time, which counts its sections' own runs, never their
+// waits for a turn.
 #include "mail/template_expansion.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/threads/gated_work.h"
 #include "platform/value/runtime_error.h"
 #include "support/page_runner.h"
 
@@ -18,6 +21,7 @@ namespace mail_test {
 namespace {
 
 using pelko::mail::ExpandBody;
+using pelko::mail::ExpandMail;
 using pelko::mail::ExpandSubject;
 using pelko::mail::ExpansionContext;
 using pelko::mail::SectionPoint;
@@ -251,6 +255,63 @@ TEST_F(Expansion, SectionsStopAtTheirBounds) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   }
   EXPECT_EQ(Subject(endless + "SELECT x AS Result1 FROM c LIMIT 3}", long_enough), "123");
+}
+
+// The club's gate as it is while other notices' sections hold its turns: each run of the club
+// gets its turn only after `wait` (a real wait, longer than the mail's whole time).
+class FullClubGate : public platform::GatedWorkListener {
+ public:
+  explicit FullClubGate(std::chrono::milliseconds wait) : wait_(wait) { platform::SetGatedWorkListener(this); }
+  ~FullClubGate() { platform::SetGatedWorkListener(nullptr); }
+  FullClubGate(const FullClubGate&) = delete;
+  FullClubGate& operator=(const FullClubGate&) = delete;
+  platform::GateAnswer BeginGatedWork(const platform::GateRequest&) override {
+    std::this_thread::sleep_for(wait_);
+    return platform::GateAnswer::kGranted;
+  }
+  void EndGatedWork(std::string_view) override {}
+
+ private:
+  std::chrono::milliseconds wait_;
+};
+
+// A mail's sections share the time of one query, counted from each one's start: a section that
+// waited for its turn longer than that time still gets it, in the subject and in the body, after
+// sections that waited before it; a section whose own run passes it still fails with its reason.
+TEST_F(Expansion, AMailsTimeCountsItsSectionsRunsNotTheirWaitsForATurn) {
+  const FullClubGate gate(std::chrono::milliseconds(400));
+  const std::string endless =
+      "{WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) AS Result1 FROM c}";
+  const struct {
+    const char* name;
+    const char* subject;
+    std::string body;
+    const char* fault;  // what the fault names; "" when the mail is expanded
+    const char* expected_body;
+  } rows[] = {
+      {"every section waited longer than the mail's time", "{SELECT 'Glider' AS Result1}",
+       "{SELECT 'day' AS Result1} {SELECT Event AS Result1 FROM Events WHERE ID = 16}", "", "day Alpha"},
+      {"a section that runs past the time on its own", "{SELECT 'Glider' AS Result1}", "Body " + endless,
+       "ran longer than a query may run", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ExpansionContext context = Context("$2");
+    context.bounds.time = std::chrono::milliseconds(300);
+    const auto start = std::chrono::steady_clock::now();
+    const pelko::mail::ExpandedMail mail =
+        ExpandMail(connection_, vb::Variant(row.subject), vb::Variant(row.body), context);
+    if (*row.fault == '\0') {
+      ASSERT_FALSE(mail.fault) << *mail.fault;
+      EXPECT_EQ(mail.subject, "Glider");
+      EXPECT_EQ(pelko::mail::JoinBodyParts(mail.body), row.expected_body);
+    } else {
+      ASSERT_TRUE(mail.fault);
+      EXPECT_NE(mail.fault->find(row.fault), std::string::npos) << *mail.fault;
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+    EXPECT_EQ(context.mail_time, nullptr);
+  }
 }
 
 }  // namespace

@@ -4,13 +4,18 @@
 // reports hold every turn and the waiting room. Every way a template is expanded (the notification of
 // each kind of change whose mail runs sections, the promotion mail, the mail server form's test mail) still sends its mail
 // with the section's rows; a section that fails on its own (an SQL error, its time) keeps its
-// mail in the queue folder's failed/ with the reason, counted for the home page with its kind.
+// mail in the queue folder's failed/ with the reason, counted for the home page with its kind. While
+// the club's gate has no free turn, a notice told of a stored change (an insert, an update) is
+// handed over and finished afterwards on another thread, as the club's worker does, with what the
+// page read (the change list included); one the server stops before is kept with that reason; a
+// deletion's, composed inside its transaction, and the other mails are never handed over.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mail/kept_mails.h"
@@ -62,6 +67,23 @@ class SaturatedGate : public platform::GatedWorkListener {
     return request.kind == platform::GateKind::kClub ? GateAnswer::kGranted : GateAnswer::kBusy;
   }
   void EndGatedWork(std::string_view) override {}
+};
+
+// The club's gate with no free turn: the thread's listener takes every notice handed over, to be
+// done by the test afterwards; the club's runs are granted.
+class HandingOver : public platform::GatedWorkListener {
+ public:
+  HandingOver() { platform::SetGatedWorkListener(this); }
+  ~HandingOver() { platform::SetGatedWorkListener(nullptr); }
+  HandingOver(const HandingOver&) = delete;
+  HandingOver& operator=(const HandingOver&) = delete;
+  GateAnswer BeginGatedWork(const platform::GateRequest&) override { return GateAnswer::kGranted; }
+  void EndGatedWork(std::string_view) override {}
+  bool HandOverClubWork(platform::LaterClubWork& work, std::string_view) override {
+    taken.push_back(std::move(work));
+    return true;
+  }
+  std::vector<platform::LaterClubWork> taken;
 };
 
 const pelko::PageRegistry& Registry() {
@@ -199,6 +221,61 @@ TEST_F(TemplateTurns, ASectionThatFailsOnItsOwnKeepsItsMailWithTheReason) {
   EXPECT_EQ(notice.of_kind[static_cast<std::size_t>(platform::mail::KeptKind::kTemplateFault)], static_cast<int>(kept));
   ASSERT_FALSE(notice.forms.empty());
   EXPECT_EQ(notice.forms.front().link.rfind("mail_config.asp?menuitem=", 0), 0u) << notice.forms.front().link;
+}
+
+// A notice handed over is sent when it is done later on a thread without the page, with the
+// section's rows and what the page read (an update's change list); one the server stops before
+// is kept with that reason. A deletion's notice and the other mails go out from their page.
+TEST_F(TemplateTurns, ANoticeHandedOverIsSentLaterOrKeptWhenTheServerStopsFirst) {
+  const struct {
+    const char* kind;
+    bool handed_over;
+    const char* body_has;
+  } rows[] = {
+      {"insert", true, "Body Glider day"},
+      {"update", true, "Color: #1 -> #2"},
+      {"delete", false, "Body Glider day"},
+      {"series deletion", false, ""},
+      {"promotion", false, ""},
+      {"test mail", false, ""},
+  };
+  std::size_t sent = 0;
+  std::size_t kept = 0;
+  for (const bool stops_first : {false, true}) {
+    for (const auto& row : rows) {
+      if (stops_first && !row.handed_over) continue;
+      SCOPED_TRACE(std::string(row.kind) + (stops_first ? ", the server stops first" : ""));
+      const Kind* kind = nullptr;
+      const std::vector<Kind> kinds = EveryKind();
+      for (const Kind& each : kinds)
+        if (std::string_view(each.name) == row.kind) kind = &each;
+      ASSERT_NE(kind, nullptr);
+      HandingOver gate;
+      const PageRun run = RunKind(kind->prepare(*this, kind->section));
+      ASSERT_FALSE(run.failed()) << run.error;
+      ASSERT_EQ(gate.taken.size(), row.handed_over ? 1u : 0u);
+      if (row.handed_over) {
+        EXPECT_EQ(sink_.Messages().size(), sent) << "a notice handed over went out from its page";
+        std::thread([&] { gate.taken.front()(!stops_first); }).join();
+      }
+      if (stops_first) {
+        // Each host row's mail (the fallback row's too: the first was not sent).
+        const std::vector<std::string> reasons = KeptReasons();
+        ASSERT_GT(reasons.size(), kept) << "the notice was not kept";
+        const auto stopped = std::count_if(reasons.begin(), reasons.end(), [](const std::string& reason) {
+          return reason.find("the server stopped before its query sections ran") != std::string::npos;
+        });
+        EXPECT_EQ(static_cast<std::size_t>(stopped), reasons.size());
+        kept = reasons.size();
+        continue;
+      }
+      ASSERT_TRUE(sink_.WaitForMessages(++sent)) << run.output;
+      const testing_support::ReceivedMail mail = sink_.Messages().back();
+      EXPECT_NE(mail.subject.find("Notice Glider day"), std::string::npos) << mail.subject;
+      EXPECT_NE(mail.body.find(row.body_has), std::string::npos) << mail.body;
+    }
+  }
+  EXPECT_EQ(sink_.Messages().size(), sent);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ using Clock = std::chrono::steady_clock;
 // kLongestValue (tens of milliseconds), so the time is looked at after a few of them.
 constexpr int kProgressSteps = 10;
 constexpr auto kWantedEvery = std::chrono::milliseconds(50);  // how often the caller is asked
+constexpr auto kGiveWayEvery = std::chrono::milliseconds(1);  // how often the run asks whether pages want it
 constexpr std::size_t kNumberBytes = 8;                       // what a number, or Null, counts as
 
 std::string Quoted(std::string_view name) {
@@ -126,16 +127,40 @@ int Authorize(void* data, int action, const char* first, const char* second, con
 }
 
 // The bounds of one run as the progress handler sees them, and why it stopped the statement.
+// Pauses for pages move the deadline later (the run's and its functions'), up to the run's time
+// in all, so that a run paused by pages still gets its whole time and holds its thread at most
+// twice that.
 struct RunWatch {
   Clock::time_point deadline;
   const std::function<bool()>* wanted = nullptr;
   Clock::time_point next_ask;
+  const platform::GatedWork* turn = nullptr;
+  internal::CallDeadline* functions = nullptr;
+  Clock::time_point next_give_way{};
+  Clock::duration pauses_left{};  // what the run may still pause
+  Clock::duration paused{};
   QueryStop stop = QueryStop::kNone;
 };
 
+// Gives way to pages when they want every processor; the pause is not the run's time.
+Clock::time_point GiveWay(RunWatch& watch, Clock::time_point now) {
+  if (watch.turn == nullptr || now < watch.next_give_way || watch.pauses_left <= Clock::duration::zero()) return now;
+  const Clock::duration pause = watch.turn->GiveWay(watch.pauses_left);
+  if (pause > Clock::duration::zero()) {
+    watch.pauses_left -= pause;
+    watch.paused += pause;
+    watch.deadline += pause;
+    watch.next_ask += pause;
+    if (watch.functions != nullptr) watch.functions->Extend(pause);
+    now = Clock::now();
+  }
+  watch.next_give_way = now + kGiveWayEvery;
+  return now;
+}
+
 int OnProgress(void* data) {
   auto& watch = *static_cast<RunWatch*>(data);
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point now = GiveWay(watch, Clock::now());
   if (now >= watch.deadline) {
     watch.stop = QueryStop::kTime;
     return 1;
@@ -269,15 +294,21 @@ QueryOutcome GuardedQuery::ForEachRow(std::string_view sql, const std::function<
   // A member's run takes a turn for members' statements, waiting for one no longer than it may
   // run; the club's a turn for the club's, waiting no longer than that either and then running all
   // the same. A run inside a transaction holds the file's lock and takes its turn at once.
-  const platform::GatedWork turn(Clock::now() + bounds.time, &bounds.wanted, sqlite3_get_autocommit(handle.Db()) == 0,
+  const Clock::time_point asked = Clock::now();
+  const platform::GatedWork turn(asked + bounds.time, &bounds.wanted, sqlite3_get_autocommit(handle.Db()) == 0,
                                  author_ == StatementAuthor::kClub ? platform::GateKind::kClub
                                                                    : platform::GateKind::kMember);
   if (turn.Answer() != platform::GateAnswer::kGranted) {
     QueryOutcome refused;
     refused.stop = turn.Answer() == platform::GateAnswer::kBusy ? QueryStop::kBusy : QueryStop::kNotWanted;
+    refused.waited = Clock::now() - asked;
     return refused;
   }
-  RunWatch watch{Clock::now() + bounds.time, &bounds.wanted, Clock::now() + kWantedEvery};
+  // Its time counts from here: the wait for the turn is not its own.
+  const Clock::time_point start = Clock::now();
+  RunWatch watch{start + bounds.time, &bounds.wanted, start + kWantedEvery, &turn, &handle.deadline};
+  watch.next_give_way = start + kGiveWayEvery;
+  watch.pauses_left = bounds.time;
   const RunScope scope(handle, watch, bounds.bytes);
   internal::Statement statement = handle.PrepareUncached(sql);
   // The authorizer never hears of some statements that write (VACUUM): SQLite's own judgement.
@@ -309,6 +340,7 @@ QueryOutcome GuardedQuery::ForEachRow(std::string_view sql, const std::function<
     if (watch.stop == QueryStop::kNone) throw;
     outcome.stop = watch.stop;
   }
+  outcome.waited = start - asked + watch.paused;
   return outcome;
 }
 

@@ -32,7 +32,9 @@
 // template's section, set by those who set the mail servers) holds one too, of the club's kind:
 // it runs in a turn of the gate for the club's statements, never waits behind members' statements
 // nor counts against their turns, and is never refused: one that finds no turn waits for one no
-// longer than its time and then runs all the same; its bounds of time, rows and bytes hold. Statements are prepared outside the handle's
+// longer than its time and then runs all the same; its bounds of time, rows and bytes hold. Either
+// kind gives way while pages want every processor (a pause that does not count as its time, at most
+// as long as its time in all; never inside a transaction), so pages win a processor. Statements are prepared outside the handle's
 // statement cache, so no statement prepared before the policy was installed runs under it. The destructor removes the
 // authorizer and drops the copies whatever happened, so the handle goes back to the pool as it
 // came. Layer: platform (Tessel), database layer.
@@ -74,7 +76,8 @@ inline constexpr std::chrono::seconds kDefaultQueryTime{5};
 // The longest value (text or blob, in bytes) that a run may make, whatever its byte bound.
 inline constexpr std::size_t kLongestValue = 16 * 1024 * 1024;
 
-// Where a run stops. The time counts from the statement's start; rows and bytes count the
+// Where a run stops. The time counts the statement's own run: from its start, after its turn,
+// without the pauses in which it gave way to pages (platform::GatedWork::GiveWay); rows and bytes count the
 // result handed to the caller (a value's text or blob bytes, a number as a few bytes); no single
 // value may be longer than `bytes` either. `wanted` is asked a few times a second while the
 // statement runs: false stops it (the request that asked for it has ended).
@@ -93,6 +96,9 @@ enum class QueryStop { kNone, kRows, kBytes, kTime, kNotWanted, kBusy };
 struct QueryOutcome {
   bool gave_columns = true;  // false: the statement gives no result columns
   QueryStop stop = QueryStop::kNone;
+  // How long the run waited, not working: for its turn, and in its pauses for pages. Whoever
+  // shares a time among several runs (a mail's sections) leaves it out of that time.
+  std::chrono::steady_clock::duration waited{};
 };
 
 // Who wrote a statement, which decides the turn it runs in: a member (a stored report, the report

@@ -70,6 +70,10 @@ class CallDeadline {
     budget_ = kWorkBetweenLooks;
   }
   void Stop() { end_.reset(); }
+  // The end moves later by `more` (the run paused that long for pages: the pause is not its time).
+  void Extend(Clock::duration more) {
+    if (end_) *end_ += more;
+  }
   // `work` more rounds of a call's work (a character compared, a byte hashed); the clock is read
   // after every kWorkBetweenLooks of them.
   void Spend(std::size_t work) {

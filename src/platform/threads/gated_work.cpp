@@ -36,12 +36,28 @@ bool StillWanted(const GateRequest& request, std::unique_lock<std::mutex>& held)
   return wanted;
 }
 
+std::chrono::steady_clock::duration GatedWorkListener::GiveWay(std::chrono::steady_clock::duration /*most*/) {
+  return {};
+}
+
+bool GatedWorkListener::HandOverClubWork(LaterClubWork& /*work*/, std::string_view /*owner*/) { return false; }
+
+bool HandOverClubWork(LaterClubWork& work) {
+  return t_listener != nullptr && t_listener->HandOverClubWork(work, t_owner);
+}
+
 GatedWork::GatedWork(std::chrono::steady_clock::time_point deadline, const std::function<bool()>* wanted,
-                     bool holds_lock, GateKind kind) {
+                     bool holds_lock, GateKind kind)
+    : holds_lock_(holds_lock) {
   if (t_depth++ != 0 || t_listener == nullptr) return;
   owner_ = t_owner;
   answer_ = t_listener->BeginGatedWork(GateRequest{owner_, deadline, wanted, holds_lock, kind});
   heard_ = answer_ == GateAnswer::kGranted;
+}
+
+std::chrono::steady_clock::duration GatedWork::GiveWay(std::chrono::steady_clock::duration most) const {
+  if (!heard_ || holds_lock_ || t_listener == nullptr || most <= std::chrono::steady_clock::duration::zero()) return {};
+  return t_listener->GiveWay(most);
 }
 
 GatedWork::~GatedWork() {

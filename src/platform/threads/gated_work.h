@@ -9,7 +9,10 @@
 // is refused when its login already holds its share or too many wait. Whose work it is (the
 // login of the request the thread serves) is named by a WorkOwner scope of the thread's owner.
 // On a thread without a listener every GatedWork runs at once. Scopes nest; only the outermost
-// one asks. Layer: platform (Tessel).
+// one asks. A granted run asks now and then whether to give way (GiveWay): while pages want every
+// processor it pauses, so pages always win a processor over users' statements; a run that holds
+// a database lock never pauses. Neither the wait for a turn nor a pause counts against the run's
+// bounds: they count its own run. Layer: platform (Tessel).
 #pragma once
 
 #include <chrono>
@@ -39,6 +42,11 @@ struct GateRequest {
   GateKind kind = GateKind::kMember;
 };
 
+// Work of the club that may run after its page has answered (a notice whose sections would wait
+// for the club's turn): work(true) does it; work(false) keeps what it would have sent with the
+// reason that it could not run (the server stopped before its turn came).
+using LaterClubWork = std::function<void(bool run)>;
+
 // How often work that waits for a turn asks whether it is still wanted.
 inline constexpr auto kAskWantedEvery = std::chrono::milliseconds(50);
 
@@ -52,10 +60,23 @@ class GatedWorkListener {
  public:
   virtual GateAnswer BeginGatedWork(const GateRequest& request) = 0;
   virtual void EndGatedWork(std::string_view owner) = 0;
+  // Asked during granted work that holds no lock: waits while work that comes first (pages) wants
+  // every processor, at most `most`, and gives the time it waited. By default it waits for nothing.
+  virtual std::chrono::steady_clock::duration GiveWay(std::chrono::steady_clock::duration most);
+  // Takes the club's work of `owner` (the thread's WorkOwner) to do on a worker of its own after
+  // the page's answer, when a run of the club would wait for a turn now (moved from `work` only
+  // then). By default it takes none.
+  virtual bool HandOverClubWork(LaterClubWork& work, std::string_view owner);
 
  protected:
   ~GatedWorkListener() = default;
 };
+
+// Hands the club's work to the thread's listener (HandOverClubWork): true when it took it, which
+// it does while the club's gate has no free turn; false when the caller does it now itself (a turn
+// is free, the thread has no listener, or the club's worker holds as much as it may, of all or of
+// the thread's owner).
+bool HandOverClubWork(LaterClubWork& work);
 
 // Sets the calling thread's listener (nullptr: none); for the code that owns the thread.
 void SetGatedWorkListener(GatedWorkListener* listener);
@@ -83,11 +104,16 @@ class GatedWork {
   GatedWork& operator=(const GatedWork&) = delete;
 
   GateAnswer Answer() const { return answer_; }
+  // Pauses while pages want every processor (the listener's GiveWay), at most `most`; gives the
+  // time paused, which the run adds to its time. Zero for a run that holds a database lock, for a
+  // nested scope and on a thread without a listener.
+  std::chrono::steady_clock::duration GiveWay(std::chrono::steady_clock::duration most) const;
 
  private:
   GateAnswer answer_ = GateAnswer::kGranted;
-  bool heard_ = false;  // the listener granted it and hears its end
-  std::string owner_;   // whose turn it took
+  bool heard_ = false;       // the listener granted it and hears its end
+  bool holds_lock_ = false;  // it holds a database lock that others wait for: it never pauses
+  std::string owner_;        // whose turn it took
 };
 
 }  // namespace platform

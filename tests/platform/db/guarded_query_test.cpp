@@ -9,7 +9,9 @@
 #include <chrono>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db_fixture.h"
@@ -425,6 +427,55 @@ TEST_F(GuardedQueryTest, ARunAsksForTheTurnOfItsAuthor) {
     EXPECT_EQ(gate.ended, row.ended);
     EXPECT_EQ(gate.kind,
               row.author == db::StatementAuthor::kClub ? platform::GateKind::kClub : platform::GateKind::kMember);
+  }
+  platform::SetGatedWorkListener(nullptr);
+}
+
+// A run's time counts its own run: neither its wait for a turn nor a pause in which it gave way to
+// pages takes any of it, so it stops at its time after both; a run inside a transaction holds the
+// file's lock and never pauses.
+TEST_F(GuardedQueryTest, ARunsTimeLeavesOutItsWaitForATurnAndItsPausesForPages) {
+  using std::chrono::milliseconds;
+  using Clock = std::chrono::steady_clock;
+  struct Gate : platform::GatedWorkListener {
+    int pauses = 0;
+    platform::GateAnswer BeginGatedWork(const platform::GateRequest&) override {
+      std::this_thread::sleep_for(milliseconds(200));  // the gate was full
+      return platform::GateAnswer::kGranted;
+    }
+    void EndGatedWork(std::string_view) override {}
+    Clock::duration GiveWay(Clock::duration most) override {
+      if (pauses++ > 0) return {};
+      const auto start = Clock::now();
+      std::this_thread::sleep_for(std::min<Clock::duration>(milliseconds(200), most));  // pages held the processors
+      return Clock::now() - start;
+    }
+  } gate;
+  platform::SetGatedWorkListener(&gate);
+  db::Connection c = db_.Open();
+  for (const bool in_transaction : {false, true}) {
+    SCOPED_TRACE(in_transaction ? "inside a transaction" : "on its own");
+    gate.pauses = 0;
+    std::optional<db::Transaction> transaction;
+    if (in_transaction) transaction.emplace(c.BeginTransaction());
+    db::GuardedQuery query(c, db::QueryPolicy{}, db::StatementAuthor::kMember);
+    db::QueryBounds bounds;
+    bounds.time = milliseconds(300);
+    const auto start = Clock::now();
+    const db::QueryOutcome outcome = query.ForEachRow(
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c",
+        [](const db::RowView&) {}, bounds);
+    const auto took = Clock::now() - start;
+    EXPECT_EQ(outcome.stop, db::QueryStop::kTime);
+    EXPECT_GE(outcome.waited, milliseconds(in_transaction ? 200 : 400));  // the turn's wait and the pause
+    EXPECT_GE(took - outcome.waited, milliseconds(300)) << "it ran less than its time";
+    EXPECT_LT(took - outcome.waited, milliseconds(1500));
+    EXPECT_GE(took, milliseconds(in_transaction ? 500 : 700)) << "the wait or the pause was counted as its time";
+    if (in_transaction) {
+      EXPECT_EQ(gate.pauses, 0);
+    } else {
+      EXPECT_GT(gate.pauses, 0);
+    }
   }
   platform::SetGatedWorkListener(nullptr);
 }
