@@ -55,6 +55,15 @@ void AddAdministratorCheck(std::vector<platform::HashCheck>& checks, std::string
   if (!password_hash.empty()) checks.push_back({std::string(password_hash), std::string(typed)});
 }
 
+void AddNewPasswordHash(std::vector<platform::HashCheck>& checks, std::string_view posted) {
+  if (!vb::IsBlank(posted)) checks.push_back({.plain = PasswordComparedForm(posted)});
+}
+
+void AddNewAnswerHash(std::vector<platform::HashCheck>& checks, std::string_view posted) {
+  std::string normal = AnswerNormalForm(posted);
+  if (!vb::IsBlank(posted) && !normal.empty()) checks.push_back({.plain = std::move(normal)});
+}
+
 std::string AnswerNormalForm(std::string_view answer) { return vb::LCase(vb::WithoutSpaces(answer)); }
 
 std::string AnswerStoredForm(std::string_view answer) {
@@ -84,6 +93,12 @@ bool AnswerAccepts(std::string_view stored, std::string_view posted) {
   const std::string stored_normal = AnswerNormalForm(stored);
   if (stored_normal.empty()) return false;
   return stored_normal == posted_normal;
+}
+
+void AddAnswerCheck(std::vector<platform::HashCheck>& checks, std::string_view stored, std::string_view posted) {
+  std::string posted_normal = AnswerNormalForm(posted);
+  if (platform::LooksLikePasswordHash(stored) && !posted_normal.empty())
+    checks.push_back({std::string(stored), std::move(posted_normal)});
 }
 
 bool AdministratorPasswordAccepts(std::string_view password_hash, std::string_view typed) {

@@ -43,11 +43,17 @@ bool PasswordCheckWithoutRow(std::string_view typed);
 
 // The hash checks that PasswordAccepts, PasswordCheckWithoutRow and AdministratorPasswordAccepts
 // make for the same arguments, for a page that awaits them before it runs (awaited_hashes.h):
-// none for a stored value that is Null or in the clear, or an empty administrator hash.
+// none for a stored value that is Null or in the clear, or an empty administrator hash. Every page
+// of the host that checks a password or an answer awaits its checks so (the sign-in, the
+// forgotten-password dialogue, the own row's current password): its wait holds no page thread.
 void AddPasswordCheck(std::vector<platform::HashCheck>& checks, const vb::Variant& stored, std::string_view typed);
 void AddCheckWithoutRow(std::vector<platform::HashCheck>& checks, std::string_view typed);
 void AddAdministratorCheck(std::vector<platform::HashCheck>& checks, std::string_view password_hash,
                            std::string_view typed);
+// The new hashes that PasswordStoredForm and AnswerStoredForm make of a posted password or
+// answer, named ahead in the same way (none for a blank value, or an answer of no normal form).
+void AddNewPasswordHash(std::vector<platform::HashCheck>& checks, std::string_view posted);
+void AddNewAnswerHash(std::vector<platform::HashCheck>& checks, std::string_view posted);
 
 // ---- Secret answers ----
 // The normal form: every blank (the space character) removed, then lower case. Other white
@@ -65,6 +71,9 @@ void HashAnswerKeptInClear(db::Connection& connection, const vb::Variant& id, co
 // Whether a stored answer (not Null: the caller reads it as text) accepts a posted answer. A
 // stored value whose normal form is empty matches nothing, not even an empty answer.
 bool AnswerAccepts(std::string_view stored, std::string_view posted);
+// The hash check that AnswerAccepts makes for the same arguments (none for an answer kept in the
+// clear or an empty posted answer), for a page that awaits it before it runs.
+void AddAnswerCheck(std::vector<platform::HashCheck>& checks, std::string_view stored, std::string_view posted);
 
 // ---- The fixed administrator id ----
 // Whether the typed password matches the installation's administrator password hash exactly.

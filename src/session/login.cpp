@@ -78,16 +78,23 @@ platform::HashesReady clogin::AwaitPasswordChecks() {
     if (const auto settings = CurrentInstallationSettings())
       AddAdministratorCheck(checks, settings->admin_password_hash, password_);
   }
-  db::Recordset rows = frame_.Connection().Execute("SELECT Password FROM Users WHERE Login_Id = ? ORDER BY ID", id_);
+  db::Recordset rows =
+      frame_.Connection().Execute("SELECT Password, Secret_Answer FROM Users WHERE Login_Id = ? ORDER BY ID", id_);
   if (rows.Eof()) AddCheckWithoutRow(checks, password_);
-  for (; !rows.Eof(); rows.MoveNext()) AddPasswordCheck(checks, rows.Field("Password"), password_);
+  for (; !rows.Eof(); rows.MoveNext()) {
+    const vb::Variant stored = rows.Field("Password");
+    AddPasswordCheck(checks, stored, password_);
+    // A right password kept in the clear: its hash and that of an answer kept in the clear, made
+    // ahead for HashSecretsKeptInClear.
+    if (PasswordKeptInClear(stored) && PasswordAccepts(stored, password_)) {
+      AddNewPasswordHash(checks, password_);
+      if (const vb::Variant answer = rows.Field("Secret_Answer"); AnswerKeptInClear(answer))
+        AddNewAnswerHash(checks, answer.ToText());
+    }
+  }
   rows.Close();
-  // A suspect id's hash waits behind every other, and one from an address that keeps failing
-  // behind those from clean addresses: a flood never stands before a member's own sign-in.
-  const platform::HashTurn turn = outlook.suspect           ? platform::HashTurn::kLast
-                                  : outlook.address_failing ? platform::HashTurn::kAfterFirst
-                                                            : platform::HashTurn::kFirst;
-  return platform::AwaitHashes(std::move(checks), turn);
+  // A flood never stands before a member's own sign-in (Outlook::Turn).
+  return platform::AwaitHashes(std::move(checks), outlook.Turn());
 }
 
 void clogin::IdentityReset() {

@@ -14,6 +14,7 @@
 #include "frame/administrator.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "platform/crypto/awaited_hashes.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/value/runtime_error.h"
@@ -64,6 +65,13 @@ bool ContactMatches(const vb::Variant& column, const std::string& datum) {
   return value.find(datum) != std::string::npos || datum.find(value) != std::string::npos;
 }
 
+// Whether the dialogue refuses further attempts: the session's count of wrong answers, or the
+// counts across sessions of the user found and of the client's address.
+bool AttemptsExhausted() {
+  return SecretAnswerAttempts() == kAttemptsAllowed ||
+         SharedResetAttemptLimits().Exhausted(FoundUserId(), ClientAddress());
+}
+
 }  // namespace
 
 std::string ContactNormalForm(std::string_view datum) { return vb::LCase(vb::WithoutSpaces(datum)); }
@@ -77,6 +85,8 @@ void cpw_reset::Execcpw_reset() {
   frame_.TextLoad();
   frame_.Blocks.Expect("refused");
   frame_.RefererGuard("asp_x", "default.asp");
+  step_ = StepNumber();
+  if (step_ == 3.0) AwaitAnswerCheck();
   frame_.DocumentStart();
   frame_.TitleWrite();
   frame_.StyleSheet();
@@ -87,7 +97,6 @@ void cpw_reset::Execcpw_reset() {
   ResetAttemptsGate();
   frame_.Blocks.Next("reset icon");
   frame_.Blocks.Next();
-  step_ = StepNumber();
   if (step_ == 1.0) AskForContactDatum();
   frame_.Blocks.JumpTo("after step 1");
   if (step_ == 2.0) ContactDatumLookup();
@@ -97,13 +106,33 @@ void cpw_reset::Execcpw_reset() {
   frame_.Closing();
 }
 
+// Before the page changes anything: the hash check of the posted answer against the stored one of
+// the user found, awaited where the host parks the request meanwhile (platform::AwaitHashes, which
+// may end this run of the page to run it again once the check is done), with the hash of a right
+// answer kept in the clear that the page stores in its place. A dialogue that refuses
+// further attempts awaits none. A session that answered wrong before queues behind first attempts.
+void cpw_reset::AwaitAnswerCheck() {
+  const long user = FoundUserId();
+  if (user == 0 || AttemptsExhausted()) return;
+  std::vector<platform::HashCheck> checks;
+  db::Recordset row = frame_.Connection().Execute("SELECT SECRET_ANSWER FROM Users WHERE ID = ?", user);
+  if (const vb::Variant stored = row.Eof() ? vb::Variant::Null() : row.Field("SECRET_ANSWER"); !stored.IsNull()) {
+    const std::string posted = Frame::RequestValue("Secret_Answer").ToText();
+    AddAnswerCheck(checks, stored.ToText(), posted);
+    // A right answer kept in the clear: its hash, made ahead for HashAnswerKeptInClear.
+    if (AnswerKeptInClear(stored) && AnswerAccepts(stored.ToText(), posted)) AddNewAnswerHash(checks, stored.ToText());
+  }
+  row.Close();
+  const platform::HashTurn turn =
+      SecretAnswerAttempts() > 0 ? platform::HashTurn::kAfterFirst : platform::HashTurn::kFirst;
+  answer_refused_ = platform::AwaitHashes(std::move(checks), turn) == platform::HashesReady::kRefused;
+}
+
 // The session's count of wrong answers, and the counts across sessions of the user found in this
 // session and of the client's address: a new cookie per guess gains nothing.
 void cpw_reset::ResetAttemptsGate() {
   frame_.Blocks.Expect("attempts gate");
-  const bool exhausted = SecretAnswerAttempts() == kAttemptsAllowed ||
-                         SharedResetAttemptLimits().Exhausted(FoundUserId(), ClientAddress());
-  frame_.ExitRedirectWhen(exhausted, "default.asp");
+  frame_.ExitRedirectWhen(AttemptsExhausted(), "default.asp");
 }
 
 void cpw_reset::AskForContactDatum() {
@@ -212,7 +241,7 @@ void cpw_reset::SecretAnswerCheck() {
   std::optional<db::Recordset> row;
   vb::Variant stored;
   bool right = false;
-  if (has_user) {
+  if (has_user && !answer_refused_) {
     row = frame_.Connection().Execute(
         "SELECT LOGIN_ID, SECRET_ANSWER, LASTNAME, FIRSTNAME, MIDDLENAME, USERGROUP FROM Users WHERE ID = ?",
         vb::CLng(found));
@@ -223,8 +252,8 @@ void cpw_reset::SecretAnswerCheck() {
     }
   }
   if (!right) {
-    // A wrong answer, or no user found in this session (a post without step 2, or the user was
-    // deleted since): one failed attempt, and back to the question.
+    // A wrong answer, an answer refused unchecked, or no user found in this session (a post
+    // without step 2, or the user was deleted since): one failed attempt, and back to the question.
     CountFailedAttempt();
     if (row) row->Close();
     if (Frame::SessionValue(session_names::kUserInfo).ToText().empty()) {

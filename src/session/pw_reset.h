@@ -7,7 +7,9 @@
 // where the password is changed. Failed look-ups and wrong answers count together in
 // Wrong_Secret_Answer_Attempts; at 3 every request goes back to default.asp (ResetAttemptsGate).
 // Step 3 checks the answer of the user that step 2 found in this session (kept in the session),
-// never of a user named by the post. Layer: session pages (Pelko).
+// never of a user named by the post. The answer's hash is awaited before the page runs
+// (platform::AwaitHashes): the host parks the post meanwhile, in the hash gate's queue of its
+// address, and an answer refused there counts as a wrong one, unhashed. Layer: session pages (Pelko).
 #pragma once
 
 #include <optional>
@@ -28,12 +30,14 @@ class cpw_reset : public Page {
   void ContactDatumLookup();
   void AnswerForm(const std::string& colour, double remaining);
   void NoQuestionNotice(const std::string& colour);
+  void AwaitAnswerCheck();
   void SecretAnswerCheck();
 
   std::optional<double> step_;
   std::string question_;
   bool has_question_ = false;
   long found_id_ = 0;
+  bool answer_refused_ = false;  // its address had as many hashes waiting as it may: no check
   Frame frame_;
 };
 

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/crypto/hash_gate.h"
 #include "session/failure_counts.h"
 
 namespace pelko {
@@ -86,6 +87,13 @@ class SignInThrottle {
     bool checked = false;
     bool suspect = false;
     bool address_failing = false;  // its address's failures passed the free ones
+    // Where its hash queues beside others': a suspect id's behind every other, one from an
+    // address that keeps failing behind those from clean addresses.
+    platform::HashTurn Turn() const {
+      return suspect           ? platform::HashTurn::kLast
+             : address_failing ? platform::HashTurn::kAfterFirst
+                               : platform::HashTurn::kFirst;
+    }
   };
   Outlook Foresee(std::string_view login_id, std::string_view address);
   // The wait that a failure of `login_id` from `address` arriving now would be answered after.

@@ -4,6 +4,7 @@
 #include "frame/installation.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
+#include "platform/crypto/awaited_hashes.h"
 #include "platform/db/connection.h"
 #include "platform/vb/strings.h"
 #include "users/user_form_reply.h"
@@ -23,6 +24,11 @@ void cuser_add_reply::Execcuser_add_reply() {
   const users::Editor editor{.admin_id = Frame::SessionValue(session_names::kAdminId).ToText(),
                              .language = frame_.Language(),
                              .min_password_length = least};
+  // The new password's and answer's hashes made before the page changes anything, the request
+  // parked meanwhile.
+  std::vector<platform::HashCheck> hashes;
+  users::AddNewSecretHashes(hashes, posted);
+  platform::AwaitHashes(std::move(hashes), platform::HashTurn::kFirst);
   check_ = users::InsertUser(frame_.Connection(), posted, editor);
   frame_.Blocks.Next();
   frame_.HeadAndMenu();

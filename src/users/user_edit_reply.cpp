@@ -7,6 +7,7 @@
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
 #include "items/change_list.h"
+#include "platform/crypto/awaited_hashes.h"
 #include "platform/crypto/hash_gate.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -78,32 +79,53 @@ void cuser_edit_reply::Store() {
 }
 
 // What backs a change of the own row's password or secret answer: the dialogue's grant, or the
-// posted current password checked as the sign-in checks it (a wrong one's answer held as a failed
-// sign-in's), before the store's transaction.
+// posted current password checked as the sign-in checks it (its hash awaited with the request
+// parked, a wrong one's answer held as a failed sign-in's), before the store's transaction.
 users::CurrentPassword cuser_edit_reply::ProveCurrentPassword(const users::PostedUser& posted) {
   users::CurrentPassword current;
-  if (!frame_.IsOwnRow(login_id_) || !users::ChangesSecrets(posted)) return current;
-  current.granted = users::PasswordResetGranted(id_);
   const std::string typed = vb::Trim(Frame::RequestValue("Current_Password").ToText());
-  if (current.granted || typed.empty()) return current;
+  current.granted = frame_.IsOwnRow(login_id_) && users::ChangesSecrets(posted) && users::PasswordResetGranted(id_);
+  if (!frame_.IsOwnRow(login_id_) || !users::ChangesSecrets(posted) || current.granted || typed.empty()) {
+    AwaitNewSecretHashes(posted);
+    return current;
+  }
   const std::string login_id = login_id_.ToText();
   const std::string address = Frame::ServerVariable("REMOTE_ADDR").ToText();
+  db::Recordset row = frame_.Connection().Execute("SELECT Password FROM Users WHERE ID = ?", id_);
+  const vb::Variant stored = row.Eof() ? vb::Variant::Null() : row.Field(0);
+  row.Close();
+  // The check awaited before anything changes with the new secrets' hashes, the request parked
+  // meanwhile (platform::AwaitHashes).
+  std::vector<platform::HashCheck> checks;
+  platform::HashTurn turn = platform::HashTurn::kFirst;
+  if (const SignInThrottle::Outlook outlook = SharedSignInThrottle().Foresee(login_id, address); outlook.checked) {
+    AddPasswordCheck(checks, stored, typed);
+    turn = outlook.Turn();
+  }
+  users::AddNewSecretHashes(checks, posted);
+  const platform::HashesReady hashes = platform::AwaitHashes(std::move(checks), turn);
   SignInThrottle::Attempt attempt = SharedSignInThrottle().Begin(login_id, address);
   if (!attempt.Checked()) {
     Response().HoldAnswerUntil(attempt.AnswerAt());
     return current;
   }
   const platform::HashesAfterOthers hash_turn(attempt.Suspect());
-  db::Recordset row = frame_.Connection().Execute("SELECT Password FROM Users WHERE ID = ?", id_);
-  const vb::Variant stored = row.Eof() ? vb::Variant::Null() : row.Field(0);
-  row.Close();
-  if (PasswordAccepts(stored, typed)) {
+  // Refused unchecked when the address had as many hashes waiting as it may: as a wrong password.
+  if (hashes == platform::HashesReady::kReady && PasswordAccepts(stored, typed)) {
     attempt.Succeeded();
     current.matched = stored.ToText();
   } else {
     Response().HoldAnswerUntil(attempt.Failed());
   }
   return current;
+}
+
+// The new password's and answer's hashes, made before the page changes anything with the request
+// parked meanwhile (platform::AwaitHashes).
+void cuser_edit_reply::AwaitNewSecretHashes(const users::PostedUser& posted) {
+  std::vector<platform::HashCheck> checks;
+  users::AddNewSecretHashes(checks, posted);
+  platform::AwaitHashes(std::move(checks), platform::HashTurn::kFirst);
 }
 
 // A new password ends every other session of the row's user, under the login id it had and the

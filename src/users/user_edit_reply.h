@@ -30,6 +30,7 @@ class cuser_edit_reply : public Page {
   void ChangeRight();
   void Store();
   users::CurrentPassword ProveCurrentPassword(const users::PostedUser& posted);
+  static void AwaitNewSecretHashes(const users::PostedUser& posted);
   void FollowOwnRow() const;
   void EndOtherSessions() const;
   void Notify();

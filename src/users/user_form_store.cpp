@@ -204,6 +204,11 @@ bool ChangesSecrets(const PostedUser& posted) {
   return !vb::IsBlank(posted.Value("Password")) || !vb::IsBlank(posted.Value("Secret_Answer"));
 }
 
+void AddNewSecretHashes(std::vector<platform::HashCheck>& checks, const PostedUser& posted) {
+  AddNewPasswordHash(checks, posted.Value("Password"));
+  AddNewAnswerHash(checks, posted.Value("Secret_Answer"));
+}
+
 UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUser& posted, const Editor& editor,
                         bool rename_reservations) {
   UpdateResult result;

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/crypto/awaited_hashes.h"
 #include "platform/value/variant.h"
 
 namespace db {
@@ -153,6 +154,10 @@ struct UpdateResult {
 
 // Whether the post changes a password or a secret answer (a field that is not blank, vb::IsBlank).
 bool ChangesSecrets(const PostedUser& posted);
+// The new hashes that storing the post makes (of its password and its secret answer), added to
+// `checks`, for a page that awaits them before it runs (platform::AwaitHashes): the store then
+// takes them made, and the page's wait for the hash gate holds no thread.
+void AddNewSecretHashes(std::vector<platform::HashCheck>& checks, const PostedUser& posted);
 
 // Checks and, when they pass, stores the post into the row `id` with the rename cascade
 // (future reservations by display name with `rename_reservations`, the writer stamps by login id

@@ -22,14 +22,33 @@ HashChecks::~HashChecks() {
 
 void HashChecks::RunAll() {
   const HashScope plain(nullptr, false);  // the gate's thread hashes each itself
-  for (HashCheck& check : checks_) check.matches = VerifyPasswordNow(check.hash, check.plain);
+  for (HashCheck& check : checks_) {
+    if (!check.hash.empty()) {
+      check.matches = VerifyPasswordNow(check.hash, check.plain);
+      continue;
+    }
+    try {
+      check.hash = HashPasswordNow(check.plain);
+      check.made = true;
+    } catch (const std::exception&) {
+      // out of memory: the page's HashPassword makes it (and reports its failure) itself
+    }
+  }
   ran_ = true;
 }
 
 const bool* HashChecks::Verdict(std::string_view hash, std::string_view plain) const {
   if (!ran_) return nullptr;
   for (const HashCheck& check : checks_) {
-    if (check.hash == hash && check.plain == plain) return &check.matches;
+    if (!check.made && check.hash == hash && check.plain == plain) return &check.matches;
+  }
+  return nullptr;
+}
+
+const std::string* HashChecks::Made(std::string_view plain) const {
+  if (!ran_) return nullptr;
+  for (const HashCheck& check : checks_) {
+    if (check.made && check.plain == plain) return &check.hash;
   }
   return nullptr;
 }
@@ -53,5 +72,7 @@ HashesReady AwaitHashes(std::vector<HashCheck> checks, HashTurn turn) {
 const bool* AwaitedVerdict(std::string_view hash, std::string_view plain) {
   return t_done == nullptr ? nullptr : t_done->Verdict(hash, plain);
 }
+
+const std::string* AwaitedNewHash(std::string_view plain) { return t_done == nullptr ? nullptr : t_done->Made(plain); }
 
 }  // namespace platform

@@ -6,7 +6,8 @@
 // throws `HashesAwaited` with the checks: the host hands them to the hash gate under the client's
 // key, holds the request without a thread, and runs the page again from its start once they are
 // done, in a scope that holds their verdicts; VerifyPassword then answers those checks from the
-// verdicts, with no hash. When the client's key already holds its whole backlog, the page is run
+// verdicts, and HashPassword the new hashes named (a check with no hash) from those made, with no
+// hash. When the client's key already holds its whole backlog, the page is run
 // again at once with the checks refused (`AwaitHashes` answers kRefused, and the page answers as a
 // refused attempt, without a hash). Outside such a scope (a page run in-process) the call returns
 // kReady and VerifyPassword hashes as ever. Layer: platform (Tessel).
@@ -20,11 +21,13 @@
 
 namespace platform {
 
-// One check: whether `plain` matches the password hash `hash`.
+// One check: whether `plain` matches the password hash `hash`; or, named with `hash` empty, a new
+// hash of `plain` made ahead (into `hash`, `made` set) for the page's HashPassword of it.
 struct HashCheck {
   std::string hash;
   std::string plain;
   bool matches = false;
+  bool made = false;
 };
 
 // The checks of one request, with their verdicts once done; the plain texts are wiped when it goes.
@@ -43,6 +46,8 @@ class HashChecks {
   bool Refused() const { return refused_; }
   // The verdict of `plain` against `hash` when it is one of the checks run (nullptr: not one).
   const bool* Verdict(std::string_view hash, std::string_view plain) const;
+  // The new hash made ahead of `plain` (nullptr: none was named, or it could not be made).
+  const std::string* Made(std::string_view plain) const;
 
  private:
   std::vector<HashCheck> checks_;
@@ -79,5 +84,7 @@ HashesReady AwaitHashes(std::vector<HashCheck> checks, HashTurn turn);
 
 // The verdict of a check run ahead for the request on this thread (nullptr: none).
 const bool* AwaitedVerdict(std::string_view hash, std::string_view plain);
+// A new hash of `plain` made ahead for the request on this thread (nullptr: none).
+const std::string* AwaitedNewHash(std::string_view plain);
 
 }  // namespace platform

@@ -57,16 +57,21 @@ struct KeyBytes {
 
 }  // namespace
 
-std::string HashPassword(std::string_view plain) {
+std::string HashPasswordNow(std::string_view plain) {
   StartOnce();
   char hash[crypto_pwhash_STRBYTES];
-  int made = -1;
-  PasswordHashGate().Run([&] {
-    made = crypto_pwhash_str_alg(hash, plain.data(), plain.size(), kPasswordHashOpsLimit, kPasswordHashMemLimit,
-                                 crypto_pwhash_ALG_ARGON2ID13);
-  });
-  if (made != 0) Fail("The password could not be hashed (out of memory)");
+  if (crypto_pwhash_str_alg(hash, plain.data(), plain.size(), kPasswordHashOpsLimit, kPasswordHashMemLimit,
+                            crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    Fail("The password could not be hashed (out of memory)");
+  }
   return std::string(hash);
+}
+
+std::string HashPassword(std::string_view plain) {
+  if (const std::string* made = AwaitedNewHash(plain)) return *made;
+  std::string hash;
+  PasswordHashGate().Run([&] { hash = HashPasswordNow(plain); });
+  return hash;
 }
 
 bool VerifyPasswordNow(std::string_view hash, std::string_view plain) {

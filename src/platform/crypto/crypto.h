@@ -24,12 +24,15 @@ inline constexpr std::string_view kProtectedSecretPrefix = "enc:v1:";
 // Hashes (HashPassword or VerifyPassword) run in the process's hash gate (hash_gate.h), at most
 // as many as the usable processors at once, below the pages' priority; further calls wait, giving
 // their page's turn away. VerifyPassword answers a check that the request awaited before its page
-// ran (awaited_hashes.h) from its verdict, without a hash.
+// ran (awaited_hashes.h) from its verdict, and HashPassword a new hash that it awaited from the
+// hash made, without a hash.
 // The password's hash as text ("$argon2id$..."), with a fresh salt each call.
 std::string HashPassword(std::string_view plain);
 // True when the plain password matches the hash; false for a wrong password or a broken hash.
 bool VerifyPassword(std::string_view hash, std::string_view plain);
-// VerifyPassword on the calling thread, outside the gate: for the work that the gate runs.
+// HashPassword and VerifyPassword on the calling thread, outside the gate: for the work that the
+// gate runs.
+std::string HashPasswordNow(std::string_view plain);
 bool VerifyPasswordNow(std::string_view hash, std::string_view plain);
 // True when the text has the form of a password hash (rows that hold a password in the clear
 // do not).
