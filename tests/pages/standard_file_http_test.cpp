@@ -18,6 +18,7 @@
 #include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
+#include "support/served_site_test.h"
 #include "support/site_server.h"
 
 namespace {
@@ -39,41 +40,31 @@ struct Member {
 };
 constexpr Member kMembers[] = {
     {"Zander", "Zander", "Zoe"},
-    {"\xC3\x84rger", "\xC3\x84rger", "Ulf"},
-    {"\xC3\x96hler", "\xC3\x96hler", "Otto"},
+    {"\303\204rger", "\303\204rger", "Ulf"},
+    {"\303\226hler", "\303\226hler", "Otto"},
     {"Bauer", "Bauer", "Bea"},
-    {"\xC3\x89mile", "\xC3\x89mile", "Jean"},
-    {"\xC3\x85str\xC3\xB6m", "\xC3\x85str\xC3\xB6m", "Ake"},
-    {"\xC3\x98"
-     "degaard",
-     "\xC3\x98"
-     "degaard",
-     "Ola"},
+    {"\303\211mile", "\303\211mile", "Jean"},
+    {"\303\205str\303\266m", "\303\205str\303\266m", "Ake"},
+    {"\303\230degaard", "\303\230degaard", "Ola"},
     {"Adams", "Adams", "Amy"},
     {"Young", "Young", "Yves"},
-    {"\xC3\x89lodie", "\xC3\x89lodie", "Eve"},
-    {"\xC3\x91u\xC3\xB1"
-     "ez",
-     "\xC3\x91u\xC3\xB1"
-     "ez",
-     "Ana"},
-    {"\xC3\xB6zt\xC3\xBCrk", "\xC3\xB6zt\xC3\xBCrk", "Deniz"},
+    {"\303\211lodie", "\303\211lodie", "Eve"},
+    {"\303\221u\303\261ez", "\303\221u\303\261ez", "Ana"},
+    {"\303\266zt\303\274rk", "\303\266zt\303\274rk", "Deniz"},
 };
 
-class StandardFileHttp : public ::testing::Test {
+class StandardFileHttp : public testing_support::ServedSiteTest {
  protected:
   void SetUp() override {
     AddUser(site_, {"boss", "Boss", "Max", "", "Administrator", "_Eng", "realuser", "Chief Pilot"});
     const std::initializer_list<std::string_view> pages = {
         "default.asp",   "login.asp",    "home.asp",           "view_denied.asp",     "record_not_found.asp",
         "user_main.asp", "user_add.asp", "user_add_reply.asp", "reservation_view.asp"};
-    served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "standard-file", pages);
+    Serve("standard-file", pages);
     database_ = served_->Root() / "database" / site_.DatabaseFile().filename();
     boss_ = std::make_unique<Browser>(served_->Port());
     ASSERT_EQ(testing_support::SignIn(*boss_, "boss", "Chief Pilot").status, 302);
   }
-  void TearDown() override { served_.reset(); }
-
   // The member form as served, filled and posted as the browser posts it; the page's answer.
   std::string AddMember(const std::string& id, const std::string& last, const std::string& first) {
     const HttpReply opened = boss_->Get("/user_add.asp", {{"Referer", boss_->Address("/user_main.asp")}});
@@ -114,8 +105,6 @@ class StandardFileHttp : public ::testing::Test {
     return reply;
   }
 
-  testing_support::FixtureSite site_;
-  std::unique_ptr<testing_support::ServedCopy> served_;
   std::filesystem::path database_;
   std::unique_ptr<Browser> boss_;
 };

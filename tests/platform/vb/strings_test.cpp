@@ -207,17 +207,11 @@ TEST(StringsTest, OneIdentityOfANameAndItsStoredForm) {
       {"M\xC3\xBCller", "Mu\xCC\x88ller", true},  // composed and decomposed
       {"M\xC3\x9CLLER", "mu\xCC\x88ller", true},  // and another letter case
       {"j\xC3\xA4\xC3\xA4sk\xC3\xB6", "J\xC3\x84\xC3\x84SK\xC3\x96", true},
-      {"\xC3\x98"
-       "degaard",
-       "\xC3\xB8"
-       "DEGAARD",
-       true},                                                                                          // Ø, ø
+      {"\303\230degaard", "\303\270DEGAARD", true},                                                    // Ø, ø
       {"\xC5\x92uvray", "\xC5\x93UVRAY", true},                                                        // Œ, œ
       {"\xC3\x9E\xC3\xB3rsd\xC3\xB3ttir", "\xC3\xBE\xC3\x93RSD\xC3\x93TTIR", true},                    // Þórsdóttir
       {"\xCE\xA3\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1", "\xCF\x83\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1", true},  // Σοφία
-      {"Stra\xC3\x9F"
-       "e",
-       "STRASSE", true},                   // full case folding
+      {"Stra\303\237e", "STRASSE", true},  // full case folding
       {"bert\xE2\x80\x8B", "bert", true},  // a zero-width space
       {"be\xE2\x80\x8Brt", "bert", true},
       {"dora\xC2\xA0", "dora", true},  // a no-break space at the end
@@ -237,10 +231,7 @@ TEST(StringsTest, OneIdentityOfANameAndItsStoredForm) {
   EXPECT_EQ(VisibleName("Mu\xCC\x88ller"), "M\xC3\xBCller");  // stored composed
   EXPECT_EQ(VisibleName("bert\xE2\x80\x8B"), "bert");
   EXPECT_EQ(VisibleName(" dora\xC2\xA0"), "dora");
-  EXPECT_EQ(VisibleName("Stra\xC3\x9F"
-                        "e"),
-            "Stra\xC3\x9F"
-            "e");  // case stays as typed
+  EXPECT_EQ(VisibleName("Stra\303\237e"), "Stra\303\237e");  // case stays as typed
 }
 
 TEST(StringsTest, CaseMappingOfAccentedLetters) {
