@@ -8,6 +8,7 @@
 #include "events/event_form.h"
 #include "frame/group_lists.h"
 #include "frame/frame.h"
+#include "frame/stored_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/value/ascii.h"
@@ -105,10 +106,13 @@ void UpdateEvent(db::Connection& connection, long long id, const EventValues& va
                      values.name, values.colour, values.disabled, login_id, vb::Now(), id);
   if (rename_reservations && values.name != kept_name && !vb::IsBlank(kept_name) &&
       !NameOfAnother(connection, TrimBlanks(kept_name), id)) {
-    connection.Execute("UPDATE Reservations SET Event = ? WHERE Event = ? AND Date_Start > ?", values.name,
-                       TrimBlanks(kept_name), vb::Now());
+    CarryIntoReservations(connection, BookedName::kEvent, TrimBlanks(kept_name), values.name, vb::Now());
   }
   transaction.Commit();
+}
+
+int EnsureStoredEventNames(db::Connection& connection) {
+  return RewriteBookedNames(connection, "event name", "Events", "Event", BookedName::kEvent);
 }
 
 std::vector<long long> DeleteEvent(db::Connection& connection, long long id, bool delete_reservations,

@@ -53,6 +53,11 @@ void UpdateEvent(db::Connection& connection, long long id, const EventValues& va
 // after now, inside the caller's transaction; the queues of their items are then recomputed and
 // the reservations that waited behind them promoted (reservations::QueueUpkeep). Gives the
 // promoted ids, whose mails the caller sends after the commit; none when no row had that ID.
+// Event names stored otherwise than they read take their stored form (vb::VisibleName) with
+// every booking that carries them, where no other event's name is then the same; others are left
+// and logged (frame/stored_names.h). Gives how many events changed. Run by serve at start.
+int EnsureStoredEventNames(db::Connection& connection);
+
 std::vector<long long> DeleteEvent(db::Connection& connection, long long id, bool delete_reservations,
                                    std::string_view actor_name);
 

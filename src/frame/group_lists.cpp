@@ -1,10 +1,11 @@
-// src/frame/group_lists.cpp: the Disabled-list test, its stored form, renames and the plain group names.
+// src/frame/group_lists.cpp: the Disabled-list test, its stored form, renames and the group names in their stored form.
 #include "frame/group_lists.h"
 
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "frame/stored_names.h"
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
 #include "platform/db/connection.h"
@@ -91,6 +92,13 @@ std::string StandardGroupName(db::Connection& connection) {
   return std::string();
 }
 
+void RenameGroup(db::Connection& connection, const std::string& from, const std::string& to) {
+  connection.Execute("UPDATE Group_Rights SET UserGroup = ? WHERE UserGroup = ?", to, from);
+  connection.Execute("UPDATE Users SET UserGroup = ? WHERE UserGroup = ?", to, from);
+  connection.Execute("UPDATE DropDownValues SET UserGroup = ? WHERE UserGroup = ?", to, from);
+  RenameInGroupLists(connection, from, to);
+}
+
 int EnsurePlainGroupNames(db::Connection& connection) {
   std::vector<std::pair<std::string, std::string>> renames;
   db::Recordset rows = connection.Execute(
@@ -107,14 +115,19 @@ int EnsurePlainGroupNames(db::Connection& connection) {
   db::Transaction transaction = connection.BeginTransaction();
   for (const auto& [marked, plain] : renames) {
     if (!connection.Execute("SELECT 1 FROM Group_Rights WHERE UserGroup = ?", plain).Eof()) continue;
-    connection.Execute("UPDATE Group_Rights SET UserGroup = ? WHERE UserGroup = ?", plain, marked);
-    connection.Execute("UPDATE Users SET UserGroup = ? WHERE UserGroup = ?", plain, marked);
-    connection.Execute("UPDATE DropDownValues SET UserGroup = ? WHERE UserGroup = ?", plain, marked);
-    RenameInGroupLists(connection, marked, plain);
+    RenameGroup(connection, marked, plain);
     ++renamed;
   }
   transaction.Commit();
   return renamed;
+}
+
+int EnsureStoredGroupNames(db::Connection& connection) {
+  return RewriteStoredNames(connection, "group name",
+                            StoredNames(connection, "SELECT rowid, UserGroup FROM Group_Rights WHERE UserGroup <> ''"),
+                            [&connection](const StoredName& group) {
+                              RenameGroup(connection, group.stored, group.plain);
+                            });
 }
 
 }  // namespace pelko

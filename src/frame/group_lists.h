@@ -5,7 +5,9 @@
 // (GroupExcluded); one form writes them (GroupListForm); a group renamed through the value list
 // is renamed in them (RenameInGroupLists); and group names that an earlier version stored with the
 // stored-text markers ("#:#" for an apostrophe) are turned into their plain names once, as serve
-// starts (EnsurePlainGroupNames). The standard group is read by one function (StandardGroupName).
+// starts (EnsurePlainGroupNames), as are names stored otherwise than they read
+// (EnsureStoredGroupNames); both rename by one cascade (RenameGroup). The standard group is read
+// by one function (StandardGroupName).
 // Layer: page frame (Pelko).
 #pragma once
 
@@ -40,10 +42,20 @@ std::string GroupListForm(std::string_view posted);
 // are not written.
 void RenameInGroupLists(db::Connection& connection, std::string_view from, std::string_view to);
 
+// The group `from` becomes `to` in every table that holds a group name: Group_Rights, Users, the
+// user group value list and the Disabled lists. Inside the caller's transaction.
+void RenameGroup(db::Connection& connection, const std::string& from, const std::string& to);
+
 // Group names holding the stored-text markers ("#:#", "@:@", "¬:¬", which an earlier version
 // wrote for ', < and >) become their plain names in Group_Rights, Users, the user group value list
 // and the Disabled lists, in one transaction; a marked name whose plain name another group already
 // bears stays as it is. Gives how many groups were renamed. Run by serve at start.
 int EnsurePlainGroupNames(db::Connection& connection);
+
+// Group names stored otherwise than they read take their stored form (vb::VisibleName) by
+// RenameGroup, where no other group is then the same name; others are left and logged
+// (frame/stored_names.h). Gives how many were renamed. Run by serve at start, after
+// EnsurePlainGroupNames.
+int EnsureStoredGroupNames(db::Connection& connection);
 
 }  // namespace pelko

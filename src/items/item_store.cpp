@@ -2,6 +2,7 @@
 #include "items/item_store.h"
 
 #include "frame/frame.h"
+#include "frame/stored_names.h"
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
 #include "platform/db/connection.h"
@@ -37,7 +38,7 @@ bool MakeItemPlain(db::Connection& connection, long long id, const std::vector<s
                            "\"");
         continue;
       }
-      connection.Execute("UPDATE Reservations SET Sign = ? WHERE Sign = ?", plain, stored[i]);
+      CarryIntoReservations(connection, BookedName::kSign, stored[i], plain);
     }
     assignments += std::string(assignments.empty() ? "" : ", ") + std::string(kStoredColumns[i]) + " = ?";
     values.emplace_back(plain);
@@ -72,6 +73,10 @@ int EnsurePlainItemValues(db::Connection& connection) {
   for (const auto& [id, stored] : marked) changed += MakeItemPlain(connection, id, stored) ? 1 : 0;
   transaction.Commit();
   return changed;
+}
+
+int EnsureStoredSigns(db::Connection& connection) {
+  return RewriteBookedNames(connection, "item sign", "Aircrafts", "Sign", BookedName::kSign);
 }
 
 bool ReferentialIntegrity(const Frame& frame) {
@@ -111,9 +116,7 @@ std::vector<long long> UpdateItem(db::Connection& connection, long long id, cons
     const std::string sign = StoredValue(kSignIndex, posted.values[kSignIndex]);
     if (sign != kept_sign.ToText()) {
       auto upkeep = reservations::QueueUpkeep::Before(connection, {sign, kept_sign.ToText()});
-      // The current time is bound once rather than asked of the database for every row.
-      connection.Execute("UPDATE Reservations SET Sign = ? WHERE Sign = ? AND Date_Start > ?", sign, kept_sign.ToText(),
-                         vb::Now());
+      CarryIntoReservations(connection, BookedName::kSign, kept_sign.ToText(), sign, vb::Now());
       upkeep.FollowSignChange(connection, kept_sign.ToText(), sign);
       promoted = upkeep.Settle(connection, actor_name);
     }

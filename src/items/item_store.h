@@ -53,4 +53,10 @@ std::vector<long long> DeleteItem(db::Connection& connection, long long id, bool
 // changed. Run by serve at start.
 int EnsurePlainItemValues(db::Connection& connection);
 
+// Item signs stored otherwise than they read take their stored form (vb::VisibleName) with every
+// booking that carries them, where no other item's sign is then the same name; others are left
+// and logged (frame/stored_names.h). Gives how many items changed. Run by serve at start, after
+// EnsurePlainItemValues (a sign made plain first is then put in its stored form).
+int EnsureStoredSigns(db::Connection& connection);
+
 }  // namespace pelko::items

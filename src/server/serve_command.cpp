@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "events/event_store.h"
 #include "frame/administrator.h"
 #include "frame/data_model/order_keys.h"
 #include "frame/data_model/schema.h"
@@ -66,7 +67,7 @@ class EventsIntoRequestLog {
 
 // A database made by an earlier version gets the columns that pages now write, the indexes
 // that they rely on for their speed, the record of changed queues, group names and item values in
-// their plain form, and its indexes are rebuilt once in SQLite's own order where an earlier build
+// their plain form, the names of every kind stored as they read, and its indexes are rebuilt once in SQLite's own order where an earlier build
 // wrote them in an order of its own.
 void AddMissingIndexes(const std::filesystem::path& database) {
   db::Connection connection;
@@ -81,7 +82,17 @@ void AddMissingIndexes(const std::filesystem::path& database) {
   data_model::EnsureSchemaScripts(connection);  // the list's indexes, the record of changed queues
   pelko::EnsurePlainGroupNames(connection);
   pelko::items::EnsurePlainItemValues(connection);
-  pelko::users::EnsureStoredLoginIds(connection);  // ids an earlier version stored as typed
+  // Names an earlier version stored as typed take the form they read in (frame/stored_names.h);
+  // the keys that the triggers emptied for them are filled again.
+  int renamed = pelko::users::EnsureStoredLoginIds(connection);
+  renamed += pelko::users::EnsureStoredMemberNames(connection);
+  renamed += pelko::EnsureStoredGroupNames(connection);
+  renamed += pelko::items::EnsureStoredSigns(connection);  // after the markers: made plain, then as it reads
+  renamed += pelko::events::EnsureStoredEventNames(connection);
+  if (renamed > 0) {
+    data_model::FillOrderKeys(connection);
+    data_model::FillLoginKeys(connection);
+  }
   connection.Close();
 }
 

@@ -1,7 +1,7 @@
 // src/users/user_form_store.cpp: the posted user, its checks, the update with its rename cascade and the insert.
 #include "users/user_form_store.h"
 
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,10 +9,10 @@
 #include "frame/frame.h"
 #include "frame/group_lists.h"
 #include "frame/session_names.h"
+#include "frame/stored_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/log/event_log.h"
 #include "platform/value/runtime_error.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
@@ -133,6 +133,11 @@ void CarryLoginId(db::Connection& connection, const std::string& old_login_id, c
   connection.Execute("UPDATE Comments SET Login_Id = ? WHERE Login_Id = ?", new_login_id, old_login_id);
   connection.Execute("UPDATE Events SET Login_Id = ? WHERE Login_Id = ?", new_login_id, old_login_id);
   connection.Execute("UPDATE Reservations SET Login_Id = ? WHERE Login_Id = ?", new_login_id, old_login_id);
+}
+
+// A name part in its stored form (vb::VisibleName); a Null part stays Null.
+vb::Variant StoredPart(const vb::Variant& part) {
+  return part.IsNull() ? vb::Variant::Null() : vb::Variant(vb::VisibleName(part.ToText()));
 }
 
 }  // namespace
@@ -285,11 +290,7 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
         ReservationName(TextOf(row.Field("Lastname")), TextOf(row.Field("Firstname")), TextOf(row.Field("Middlename")));
     const std::string new_name = ReservationName(PlainValue(posted, "Lastname"), PlainValue(posted, "Firstname"),
                                                  PlainValue(posted, "Middlename"));
-    if (new_name != old_name) {
-      // The current time is bound once rather than asked of the database for every row.
-      connection.Execute("UPDATE Reservations SET Reservation_Name = ? WHERE Reservation_Name = ? AND Date_Start > ?",
-                         new_name, old_name, vb::Now());
-    }
+    if (new_name != old_name) CarryIntoReservations(connection, BookedName::kMember, old_name, new_name, vb::Now());
   }
   const bool login_written = sign_in_columns && posted.Posted("Login_Id");
   result.new_login_id = login_written ? PlainValue(posted, "Login_Id") : result.old_login_id;
@@ -345,33 +346,38 @@ UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const
 }
 
 int EnsureStoredLoginIds(db::Connection& connection) {
-  struct Stored {
-    long long id;
-    std::string login_id;
-  };
-  std::vector<Stored> users;
-  std::map<std::string, int> holders;  // by vb::NameKey
-  for (db::Recordset rows = connection.Execute("SELECT ID, Login_Id FROM Users WHERE Login_Id IS NOT NULL");
-       !rows.Eof(); rows.MoveNext()) {
-    users.push_back({rows.Field(0).LongValue(), rows.Field(1).ToText()});
-    ++holders[vb::NameKey(users.back().login_id)];
-  }
-  int rewritten = 0;
-  for (const Stored& user : users) {
-    const std::string plain = vb::VisibleName(user.login_id);
-    if (plain == user.login_id || plain.empty()) continue;
-    if (holders[vb::NameKey(user.login_id)] > 1) {
-      platform::LogEvent("login id of user " + std::to_string(user.id) +
-                         " left as stored: another user's id is the same name");
-      continue;
+  return RewriteStoredNames(connection, "login id",
+                            StoredNames(connection, "SELECT ID, Login_Id FROM Users WHERE Login_Id IS NOT NULL"),
+                            [&connection](const StoredName& id) {
+                              connection.Execute("UPDATE Users SET Login_Id = ?, Login_Key = ? WHERE ID = ?", id.plain,
+                                                 vb::NameKey(id.plain), id.id);
+                              CarryLoginId(connection, id.stored, id.plain);
+                            });
+}
+
+int EnsureStoredMemberNames(db::Connection& connection) {
+  // A member's name is its parts together, as the check of a posted one compares them.
+  std::vector<StoredName> names;
+  for (db::Recordset rows = connection.Execute("SELECT ID, Firstname, Middlename, Lastname FROM Users"); !rows.Eof();
+       rows.MoveNext()) {
+    std::string stored;
+    std::string plain;
+    for (int part = 1; part <= 3; ++part) {
+      stored += TextOf(rows.Field(part));
+      plain += TextOf(StoredPart(rows.Field(part)));
     }
-    db::Transaction transaction = connection.BeginTransaction();
-    connection.Execute("UPDATE Users SET Login_Id = ?, Login_Key = ? WHERE ID = ?", plain, vb::NameKey(plain), user.id);
-    CarryLoginId(connection, user.login_id, plain);
-    transaction.Commit();
-    ++rewritten;
+    names.push_back({rows.Field(0).LongValue(), stored, plain});
   }
-  return rewritten;
+  return RewriteStoredNames(connection, "member name", names, [&connection](const StoredName& member) {
+    db::Recordset row = connection.Execute("SELECT Firstname, Middlename, Lastname FROM Users WHERE ID = ?", member.id);
+    const vb::Variant first = row.Field(0), middle = row.Field(1), last = row.Field(2);
+    row.Close();
+    const vb::Variant new_first = StoredPart(first), new_middle = StoredPart(middle), new_last = StoredPart(last);
+    connection.Execute("UPDATE Users SET Firstname = ?, Middlename = ?, Lastname = ? WHERE ID = ?", new_first,
+                       new_middle, new_last, member.id);
+    CarryIntoReservations(connection, BookedName::kMember, ReservationName(TextOf(last), TextOf(first), TextOf(middle)),
+                          ReservationName(TextOf(new_last), TextOf(new_first), TextOf(new_middle)));
+  });
 }
 
 }  // namespace pelko::users

@@ -350,6 +350,94 @@ TEST(ServeCommand, LoginIdsStoredAsTypedAreStoredAsTheyReadOnOpen) {
   fs::remove_all(dir);
 }
 
+// Every other kind of name an earlier version stored as typed (decomposed, a zero-width space
+// inside, a no-break space for a blank) takes the form it reads in when serve opens the file, with
+// the bookings (or, for a group, the members) that carry it, past ones too; one whose stored form
+// another row of its kind already bears is left, its bookings with it, and logged.
+TEST(ServeCommand, NamesOfEveryKindStoredAsTypedAreStoredAsTheyReadOnOpen) {
+  // Each statement and condition with "@" where the name goes.
+  struct Kind {
+    std::string_view logged;
+    std::string row;       // a row of the kind
+    std::string carrier;   // a booking (a member, for a group) that carries its name
+    std::string rows;      // the rows holding the name exactly
+    std::string carriers;  // the carriers holding it exactly
+  };
+  const std::vector<Kind> kinds = {
+      {"member name", "INSERT INTO Users (Login_Id, Lastname, Firstname) VALUES ('id @', '@', 'Hans')",
+       "INSERT INTO Reservations (Reservation_Name, Sign, Date_Start) VALUES ('@, Hans', 'HB-X', '2020-01-01 10:00')",
+       "Users WHERE Lastname = '@'", "Reservations WHERE Reservation_Name = '@, Hans'"},
+      {"group name", "INSERT INTO Group_Rights (UserGroup) VALUES ('@')",
+       "INSERT INTO Users (Login_Id, Lastname, UserGroup) VALUES ('in @', 'In @', '@')",
+       "Group_Rights WHERE UserGroup = '@'", "Users WHERE UserGroup = '@'"},
+      {"item sign", "INSERT INTO Aircrafts (Sign) VALUES ('@')",
+       "INSERT INTO Reservations (Reservation_Name, Sign, Date_Start) VALUES ('Bo, Bert', '@', '2031-01-01 10:00')",
+       "Aircrafts WHERE Sign = '@'", "Reservations WHERE Sign = '@'"},
+      {"event name", "INSERT INTO Events (Event) VALUES ('@')",
+       "INSERT INTO Reservations (Reservation_Name, Sign, Event, Date_Start) VALUES "
+       "('Bo, Bert', 'HB-X', '@', '2020-01-01 10:00')",
+       "Events WHERE Event = '@'", "Reservations WHERE Event = '@'"},
+  };
+  const auto with = [](std::string text, const std::string& name) {
+    for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + name.size()))
+      text.replace(at, 1, name);
+    return text;
+  };
+  // "rows/carriers" holding `name` exactly.
+  const auto count = [&with](const Kind& kind, const std::string& name) {
+    return with("SELECT (SELECT count(*) FROM " + kind.rows + ") || '/' || (SELECT count(*) FROM " + kind.carriers +
+                    ")",
+                name);
+  };
+  struct Spelling {
+    std::string_view what;
+    std::string typed;
+    std::string reads;
+    bool taken;  // another row of the kind bears the form it reads in
+  };
+  const std::vector<Spelling> spellings = {
+      {"decomposed", "Mu\xCC\x88ller", "M\xC3\xBCller", false},
+      {"zero-width space", "Be\xE2\x80\x8Brt", "Bert", false},
+      {"no-break space", "Flug\xC2\xA0Team", "Flug Team", false},
+      {"taken", "Ko\xCC\x88nig", "K\xC3\xB6nig", true},
+  };
+  fs::path dir = fs::temp_directory_path() / ("serve_kinds_test_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const std::string config = InitSiteWithLogFile(dir, {"default.asp"});
+  const fs::path database = dir / "site" / "database" / "Reservation.mdb";
+  {
+    testing_support::OtherProgram earlier(database);
+    for (const Kind& kind : kinds) {
+      for (const Spelling& spelling : spellings) {
+        earlier.Run(with(kind.row + "; " + kind.carrier, spelling.typed));
+        if (spelling.taken) earlier.Run(with(kind.row, spelling.reads));
+      }
+    }
+  }
+  ServeProcess server({"--config", config, "--site", (dir / "site").string(), "--port", "0"},
+                      (dir / "stderr.txt").string());
+  ASSERT_NE(PortOf(server.FirstLine()), 0);
+  EXPECT_EQ(server.Stop().first, 0);
+  std::stringstream errors;
+  errors << std::ifstream(dir / "stderr.txt").rdbuf();
+  testing_support::OtherProgram after(database);
+  for (const Kind& kind : kinds) {
+    for (const Spelling& spelling : spellings) {
+      SCOPED_TRACE(std::string(kind.logged) + ", " + std::string(spelling.what));
+      EXPECT_EQ(after.Rows(count(kind, spelling.typed)), spelling.taken ? "1/1" : "0/0");
+      EXPECT_EQ(after.Rows(count(kind, spelling.reads)), spelling.taken ? "1/0" : "1/1");
+    }
+    EXPECT_NE(errors.str().find(std::string(kind.logged) + " of row "), std::string::npos) << kind.logged;
+  }
+  // The keys beside the rewritten names (which the triggers emptied) are filled again.
+  EXPECT_EQ(after.Rows("SELECT (SELECT count(*) FROM Users WHERE (Login_Id IS NOT NULL AND Login_Key IS NULL) OR "
+                       "Name_Order IS NULL) + (SELECT count(*) FROM Reservations WHERE Name_Order IS NULL OR "
+                       "Sign_Order IS NULL OR Event_Order IS NULL)"),
+            "0");
+  EXPECT_EQ(testing_support::SqliteTool(database, "PRAGMA integrity_check"), "ok");
+  fs::remove_all(dir);
+}
+
 // SIGTERM while a member's report runs an endless query, which may run ten minutes: the query
 // stops at once, its visitor is told so, and the server stops within its usual few seconds.
 TEST(ServeCommand, SigtermStopsARunningReportQuery) {
