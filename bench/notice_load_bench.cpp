@@ -104,13 +104,7 @@ class NoticeRun {
         "SMTPHost = '127.0.0.1', SMTPPort = ?, Body = 'New booking' WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1",
         std::to_string(sink_.Port()));
     site_.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
-    for (int n = 0; n <= kMostMembers + 1; ++n) {
-      const std::string login = n == kMostMembers ? "rep" : n == kMostMembers + 1 ? "watcher" : "m" + std::to_string(n);
-      testing_support::AddUser(site_,
-                               testing_support::BookingMember(login, "Member" + std::to_string(n), "First", kPassword));
-    }
-    site_.Execute("INSERT INTO Aircrafts (Sign, Type) VALUES ('D-EABC', 'C172')");
-    site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#00FF00')");
+    testing_support::AddBookingClub(site_, kMostMembers, kPassword);
     cpu_set_t all;
     CPU_ZERO(&all);
     ::sched_getaffinity(0, sizeof all, &all);

@@ -71,13 +71,7 @@ class NoticeLoadHttp : public ServedSiteTest, public ::testing::WithParamInterfa
       site_.Execute("UPDATE Mail_Configuration SET Body = ? WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1",
                     "New booking {" + testing_support::CountingQuery(count) + "}");
     }
-    for (int n = 0; n <= kMostMembers + 1; ++n) {
-      const std::string login = n == kMostMembers ? "rep" : n == kMostMembers + 1 ? "watcher" : "m" + std::to_string(n);
-      testing_support::AddUser(site_,
-                               testing_support::BookingMember(login, "Member" + std::to_string(n), "First", kPassword));
-    }
-    site_.Execute("INSERT INTO Aircrafts (Sign, Type) VALUES ('D-EABC', 'C172')");
-    site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#00FF00')");
+    testing_support::AddBookingClub(site_, kMostMembers, kPassword);
     host::HostOptions options = testing_support::QuietHostOptions();
     options.worker_threads = 16;  // as on two processors
     options.page_run_limit = 3;

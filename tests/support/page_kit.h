@@ -62,6 +62,10 @@ NewUser BookingMember(std::string login_id, std::string last, std::string first,
 // Adds the row; gives its ID. The second form adds it through `connection` (a served copy's).
 long long AddUser(const FixtureSite& site, const NewUser& user);
 long long AddUser(db::Connection& connection, const NewUser& user);
+// The club of the booking load runs: booking members m0 .. m<members - 1>, "rep" (who runs reports)
+// and "watcher" (who reads the home page), each with `password`; the aircraft D-EABC, a C172, and
+// the event Flight.
+void AddBookingClub(const FixtureSite& site, int members, const std::string& password);
 
 // Menu item number (1 to 16) to right letters ("VSIUD").
 using MenuRights = std::map<int, std::string>;
