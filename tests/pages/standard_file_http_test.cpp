@@ -34,24 +34,20 @@ constexpr const char* kPassword = "Glider 7";
 // The members the administrator adds: login id, last name, first name (German, French, Scandinavian,
 // Spanish, Turkish and Icelandic letters, small and capital initials, ASCII names beside them).
 struct Member {
-  const char* id;
-  const char* last;
-  const char* first;
+  const char *id, *last, *first;
 };
-constexpr Member kMembers[] = {
-    {"Zander", "Zander", "Zoe"},
-    {"\303\204rger", "\303\204rger", "Ulf"},
-    {"\303\226hler", "\303\226hler", "Otto"},
-    {"Bauer", "Bauer", "Bea"},
-    {"\303\211mile", "\303\211mile", "Jean"},
-    {"\303\205str\303\266m", "\303\205str\303\266m", "Ake"},
-    {"\303\230degaard", "\303\230degaard", "Ola"},
-    {"Adams", "Adams", "Amy"},
-    {"Young", "Young", "Yves"},
-    {"\303\211lodie", "\303\211lodie", "Eve"},
-    {"\303\221u\303\261ez", "\303\221u\303\261ez", "Ana"},
-    {"\303\266zt\303\274rk", "\303\266zt\303\274rk", "Deniz"},
-};
+constexpr Member kMembers[] = {{"Zander", "Zander", "Zoe"},
+                               {"\303\204rger", "\303\204rger", "Ulf"},
+                               {"\303\226hler", "\303\226hler", "Otto"},
+                               {"Bauer", "Bauer", "Bea"},
+                               {"\303\211mile", "\303\211mile", "Jean"},
+                               {"\303\205str\303\266m", "\303\205str\303\266m", "Ake"},
+                               {"\303\230degaard", "\303\230degaard", "Ola"},
+                               {"Adams", "Adams", "Amy"},
+                               {"Young", "Young", "Yves"},
+                               {"\303\211lodie", "\303\211lodie", "Eve"},
+                               {"\303\221u\303\261ez", "\303\221u\303\261ez", "Ana"},
+                               {"\303\266zt\303\274rk", "\303\266zt\303\274rk", "Deniz"}};
 
 class StandardFileHttp : public testing_support::ServedSiteTest {
  protected:

@@ -199,8 +199,7 @@ TEST(StringsTest, VisibleNameSameNameAndBlankFreeForm) {
 // the same name, or another one, both ways round.
 TEST(StringsTest, OneIdentityOfANameAndItsStoredForm) {
   struct Pair {
-    const char* a;
-    const char* b;
+    const char *a, *b;
     bool same;
   };
   const Pair pairs[] = {
