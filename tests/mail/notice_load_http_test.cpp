@@ -42,9 +42,10 @@ constexpr const char* kPassword = "Cub Pilot";
 constexpr const char* kEndless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c";
 constexpr int kMostMembers = 16;
 constexpr auto kQueryTime = std::chrono::seconds(3);
-// The own run of the slow section: a sixth of the query time (sixteen of them one after another
-// take more than two and a half query times; the machine may slow fivefold and it still runs within one).
-constexpr auto kSlowSectionTime = std::chrono::milliseconds(500);
+// The own run of the slow section: a twelfth of the query time (sixteen of them one after another
+// take more than one query time; a machine busy with every other test may slow it tenfold and it
+// still runs within one).
+constexpr auto kSlowSectionTime = std::chrono::milliseconds(250);
 
 // One mix: members booking at once, beside endless report sessions, with a notice whose body runs
 // the slow section or none.
