@@ -1,8 +1,6 @@
 // src/host/client_address.cpp: the client's address of a request, direct or named by a trusted proxy.
 #include "host/client_address.h"
 
-#include <arpa/inet.h>
-
 #include <optional>
 #include <stdexcept>
 
@@ -11,48 +9,12 @@
 namespace host {
 namespace {
 
-using Bytes = std::array<std::uint8_t, 16>;
+using Bytes = platform::AddressBytes;
+using platform::IsMappedV4;
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-// The 16 bytes of an IPv4 (as IPv4-mapped IPv6) or IPv6 address text; nothing for any other text.
-std::optional<Bytes> Parse(std::string_view text) {
-  if (text.empty() || text.size() > 45) return std::nullopt;
-  const std::string terminated(text);
-  Bytes bytes{};
-  in_addr v4{};
-  if (::inet_pton(AF_INET, terminated.c_str(), &v4) == 1) {
-    bytes[10] = bytes[11] = 0xff;
-    const auto* four = reinterpret_cast<const std::uint8_t*>(&v4.s_addr);
-    for (int i = 0; i < 4; ++i) bytes[12 + i] = four[i];
-    return bytes;
-  }
-  in6_addr v6{};
-  if (::inet_pton(AF_INET6, terminated.c_str(), &v6) == 1) {
-    for (int i = 0; i < 16; ++i) bytes[i] = v6.s6_addr[i];
-    return bytes;
-  }
-  return std::nullopt;
-}
-
-bool IsMappedV4(const Bytes& bytes) {
-  for (int i = 0; i < 10; ++i) {
-    if (bytes[i] != 0) return false;
-  }
-  return bytes[10] == 0xff && bytes[11] == 0xff;
-}
-
-std::string Written(const Bytes& bytes) {
-  char text[INET6_ADDRSTRLEN] = {};
-  if (IsMappedV4(bytes)) {
-    ::inet_ntop(AF_INET, bytes.data() + 12, text, sizeof text);
-  } else {
-    ::inet_ntop(AF_INET6, bytes.data(), text, sizeof text);
-  }
   return text;
 }
 
@@ -64,12 +26,12 @@ std::optional<Bytes> HopAddress(std::string_view hop) {
   if (hop.starts_with('[')) {
     const std::size_t close = hop.find(']');
     if (close == std::string_view::npos) return std::nullopt;
-    return Parse(hop.substr(1, close - 1));
+    return platform::ParseAddress(hop.substr(1, close - 1));
   }
-  if (const auto parsed = Parse(hop)) return parsed;
+  if (const auto parsed = platform::ParseAddress(hop)) return parsed;
   const std::size_t colon = hop.find(':');
   if (colon != std::string_view::npos && hop.find(':', colon + 1) == std::string_view::npos)
-    return Parse(hop.substr(0, colon));  // an IPv4 address with a port
+    return platform::ParseAddress(hop.substr(0, colon));  // an IPv4 address with a port
   return std::nullopt;
 }
 
@@ -108,7 +70,7 @@ std::string_view ForwardedFor(std::string_view element) {
 TrustedProxies::TrustedProxies(const std::vector<std::string>& entries) {
   for (const std::string& entry : entries) {
     const std::size_t slash = entry.find('/');
-    const auto bytes = Parse(std::string_view(entry).substr(0, slash));
+    const auto bytes = platform::ParseAddress(std::string_view(entry).substr(0, slash));
     if (!bytes) throw std::invalid_argument("\"" + entry + "\" is no address or network");
     Range range{*bytes, 128};
     if (slash != std::string::npos) {
@@ -125,7 +87,7 @@ TrustedProxies::TrustedProxies(const std::vector<std::string>& entries) {
 
 bool TrustedProxies::Trusts(std::string_view address) const {
   if (ranges_.empty()) return false;
-  const auto bytes = Parse(address);
+  const auto bytes = platform::ParseAddress(address);
   if (!bytes) return false;
   for (const Range& range : ranges_) {
     bool inside = true;
@@ -139,21 +101,12 @@ bool TrustedProxies::Trusts(std::string_view address) const {
   return false;
 }
 
-std::string AddressKey(std::string_view address) {
-  const auto bytes = Parse(address);
-  if (!bytes) return std::string(address);
-  if (IsMappedV4(*bytes)) return Written(*bytes);
-  Bytes network = *bytes;
-  for (int i = 8; i < 16; ++i) network[i] = 0;
-  return Written(network) + "/64";
-}
-
 ClientAddress::ClientAddress(std::string text, bool forwarded)
-    : text_(std::move(text)), key_(AddressKey(text_)), forwarded_(forwarded) {}
+    : text_(std::move(text)), key_(text_), forwarded_(forwarded) {}
 
 ClientAddress ClientAddress::Direct(std::string_view peer) {
-  const auto bytes = Parse(peer);
-  return ClientAddress(bytes ? Written(*bytes) : std::string(peer), false);
+  const auto bytes = platform::ParseAddress(peer);
+  return ClientAddress(bytes ? platform::WrittenAddress(*bytes) : std::string(peer), false);
 }
 
 ClientAddress ClientAddress::Of(std::string_view peer, const NameValueList& headers, const TrustedProxies& proxies) {
@@ -169,11 +122,11 @@ ClientAddress ClientAddress::Of(std::string_view peer, const NameValueList& head
   for (auto hop = hops.rbegin(); hop != hops.rend(); ++hop) {
     const auto bytes = HopAddress(*hop);
     if (!bytes) break;
-    client = Written(*bytes);
+    client = platform::WrittenAddress(*bytes);
     if (!proxies.Trusts(client)) return ClientAddress(client, true);
   }
-  const auto bytes = Parse(client);
-  return ClientAddress(bytes ? Written(*bytes) : client, client != peer);
+  const auto bytes = platform::ParseAddress(client);
+  return ClientAddress(bytes ? platform::WrittenAddress(*bytes) : client, client != peer);
 }
 
 }  // namespace host

@@ -7,8 +7,9 @@
 // `for=` (RFC 7239), that is not itself a trusted proxy. From every other peer both fields are
 // ignored, so a client cannot name itself another address. The address is made once per request by
 // the HTTP layer and passed on whole: the sign-in throttle, the forgotten-password dialogue, the
-// hash queue, the owner of a request's work and the logs read it, never the peer. Its key groups an
-// IPv6 address by its /64 (one subscriber's network), an IPv4-mapped one as the IPv4 address.
+// hash queue, the owner of a request's work and the logs read it, never the peer. Its key
+// (platform::AddressKey) groups an IPv6 address by its /64 (one subscriber's network), an
+// IPv4-mapped one as the IPv4 address.
 // Layer: host (Tessel).
 #pragma once
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "host/request.h"
+#include "platform/value/address_key.h"
 
 namespace host {
 
@@ -51,20 +53,16 @@ class ClientAddress {
 
   // The address as the logs and REMOTE_ADDR show it.
   const std::string& Text() const { return text_; }
-  // What per-address bounds count it by: the address, an IPv6 one's /64 network ("2001:db8:1:2::/64").
-  const std::string& Key() const { return key_; }
+  // What per-address bounds count it by (platform::AddressKey: an IPv6 address by its /64).
+  const platform::AddressKey& Key() const { return key_; }
   // Whether a trusted proxy named it (false: the peer itself).
   bool Forwarded() const { return forwarded_; }
 
  private:
   ClientAddress(std::string text, bool forwarded);
   std::string text_;
-  std::string key_;
+  platform::AddressKey key_;
   bool forwarded_ = false;
 };
-
-// The bound's key of an address text: itself, an IPv6 address's /64, an IPv4-mapped one's IPv4
-// address; a text that is no address stays as it is.
-std::string AddressKey(std::string_view address);
 
 }  // namespace host

@@ -84,6 +84,20 @@ bool ClubWorker::HandOver(platform::LaterClubWork& work, std::string_view owner)
   return true;
 }
 
+bool ClubWorker::HasRoom() const {
+  std::lock_guard lock(mutex_);
+  return !stopping_ && held_.size() < most_held_;
+}
+
+void ClubWorker::TakeUp(platform::LaterClubWork work) {
+  {
+    std::lock_guard lock(mutex_);
+    held_.push_back({std::move(work), std::string()});
+    ++of_owner_[std::string()];
+  }
+  wake_.notify_one();
+}
+
 bool ClubWorker::OwnerFull(std::string_view owner) const {
   std::lock_guard lock(mutex_);
   const auto found = of_owner_.find(owner);

@@ -19,9 +19,11 @@
 // thread). It holds a bounded number (a page whose work finds it full does the work itself, as
 // above); while an owner's share of works is held or begun, the pool keeps his queued pages
 // waiting a bounded time, without a thread (a member who books on and on waits for the notices he
-// causes, and does not set his sections running past the gate's bound); on an orderly stop what it holds runs on for a bounded time, and what is left then is
-// kept with its reason, so a notice is sent or kept, never dropped. (A process that is killed
-// loses what it held: the change it tells of is stored, its notice is not.)
+// causes, and does not set his sections running past the gate's bound); on an orderly stop what it
+// holds runs on for a bounded time, and what is left then is told so (work(false)). A notice is
+// written to the mail queue folder before its page hands it over and answers, and removed once it
+// is finished, so what is left at a stop, or when the process is killed, is taken up at the next
+// start (TakeUp) and sent then, never dropped.
 #pragma once
 
 #include <chrono>
@@ -79,6 +81,11 @@ class ClubWorker {
   // Takes `work` of `owner` (moved from it) unless it holds its bound of all works or is stopping:
   // false, the caller does it.
   bool HandOver(platform::LaterClubWork& work, std::string_view owner);
+  // Whether HandOver would take a work now (not stopping, below its bound of works).
+  bool HasRoom() const;
+  // Takes work left by an earlier run of the server (held notices found at the start), past the
+  // bound of works: what that run held was bounded, and none of it is dropped.
+  void TakeUp(platform::LaterClubWork work);
   // Whether `owner` has its share of works held or begun: the pool then keeps the owner's queued
   // pages waiting a bounded time, as for a full share of reports, so that one who causes work on
   // and on waits for it without a thread; his work after that is taken all the same.

@@ -232,7 +232,7 @@ std::string SiteHandler::LoginOf(const Session& session) const {
 void SiteHandler::FindOwner(HttpRequest& request) {
   std::string login;
   request.session = sessions_.Find(SessionToken(request), &login);
-  request.owner = OwnerText(login, request.client.Key());
+  request.owner = OwnerText(login, request.client.Key().Text());
 }
 
 std::string SiteHandler::OwnerText(std::string_view login_key, std::string_view address_key) const {
@@ -333,7 +333,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::strin
   if (request.owner.empty()) {
     std::string login;
     found = sessions_.Find(SessionToken(request), &login);
-    own_owner = OwnerText(login, request.client.Key());
+    own_owner = OwnerText(login, request.client.Key().Text());
   }
   const std::string_view owner_of_work = request.owner.empty() ? std::string_view(own_owner) : request.owner;
   // The session: the cookie's, locked for this request, or a new one.

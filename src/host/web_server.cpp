@@ -120,7 +120,7 @@ struct WebServer::Impl {
   std::atomic<int> open_connections = 0;
   // Open connections per client key (ClientAddress::Key), trusted proxies' not counted.
   std::mutex per_address_mutex;
-  std::unordered_map<std::string, int> per_address;
+  std::unordered_map<std::string, int> per_address;  // by platform::AddressKey's text
   std::atomic<bool> running = false;
   std::atomic<bool> stopping = false;  // Stop() was called: no running page's work is wanted any more
   // One event loop per reading thread; each runs until stopped, with or without connections.
@@ -184,19 +184,19 @@ struct WebServer::Impl {
     most_open_since_trim = open;
   }
   // Counts a new connection from `key`; false when the address holds its bound already.
-  bool AdmitFrom(const std::string& key) {
+  bool AdmitFrom(const platform::AddressKey& key) {
     const std::lock_guard lock(per_address_mutex);
-    int& open = per_address[key];
+    int& open = per_address[key.Text()];
     if (open >= options.max_connections_per_address) {
-      if (open == 0) per_address.erase(key);
+      if (open == 0) per_address.erase(key.Text());
       return false;
     }
     ++open;
     return true;
   }
-  void LeftFrom(const std::string& key) {
+  void LeftFrom(const platform::AddressKey& key) {
     const std::lock_guard lock(per_address_mutex);
-    const auto found = per_address.find(key);
+    const auto found = per_address.find(key.Text());
     if (found != per_address.end() && --found->second <= 0) per_address.erase(found);
   }
 };
@@ -212,8 +212,8 @@ namespace {
 // cannot cancel a read that another thread is starting.
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  // `counted_key`: the per-address count it holds ("": none, a trusted proxy's).
-  Connection(WebServer::Impl& server, tcp::socket socket, std::string peer, std::string counted_key)
+  // `counted_key`: the per-address count it holds (empty: none, a trusted proxy's).
+  Connection(WebServer::Impl& server, tcp::socket socket, std::string peer, platform::AddressKey counted_key)
       : server_(server),
         options_(server.options),
         socket_(std::move(socket)),
@@ -227,7 +227,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
   ~Connection() {
     --server_.open_connections;
-    if (!counted_key_.empty()) server_.LeftFrom(counted_key_);
+    if (!counted_key_.Empty()) server_.LeftFrom(counted_key_);
   }
 
   void Start() {
@@ -469,7 +469,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     parked->hashes = checks;
     auto self = shared_from_this();
     const bool queued = platform::PasswordHashGate().Submit(
-        &server_, request.client.Key(), checks->Turn(), [checks] { checks->RunAll(); },
+        &server_, request.client.Key().Text(), checks->Turn(), [checks] { checks->RunAll(); },
         [self] { return self->ClientWaits(); },
         [self, parked](bool ran) {
           if (!ran) return asio::post(self->socket_.get_executor(), [self] { self->Close(); });
@@ -700,9 +700,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool timer_waiting_ = false;
   Clock::time_point timer_at_;
   unsigned timer_number_ = 0;
-  const std::string peer_;         // the connection's peer address
-  const std::string counted_key_;  // its count per address ("": not counted)
-  std::string client_text_;        // the client of the last request read (ClientAddress::Text)
+  const std::string peer_;                  // the connection's peer address
+  const platform::AddressKey counted_key_;  // its count per address (empty: not counted)
+  std::string client_text_;                 // the client of the last request read (ClientAddress::Text)
   int local_port_ = 0;
   int served_ = 0;
   bool keep_alive_ = false;
@@ -730,7 +730,7 @@ void WebServer::Impl::Accept() {
     }
     beast::error_code ignored;
     std::string peer = socket.remote_endpoint(ignored).address().to_string();
-    std::string counted_key;
+    platform::AddressKey counted_key;
     if (!proxies.Trusts(peer)) {
       counted_key = ClientAddress::Direct(peer).Key();
       if (!AdmitFrom(counted_key)) {
@@ -804,6 +804,8 @@ void WebServer::Stop() {
 }
 
 bool WebServer::IsRunning() const { return impl_->running; }
+
+void WebServer::TakeUpClubWork(platform::LaterClubWork work) { impl_->workers.TakeUpClubWork(std::move(work)); }
 
 Application& WebServer::App() { return impl_->site.App(); }
 

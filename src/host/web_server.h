@@ -20,6 +20,7 @@
 
 #include "host/application.h"
 #include "host/page_object.h"
+#include "platform/threads/gated_work.h"
 
 namespace host {
 
@@ -116,6 +117,10 @@ class WebServer {
   void Stop();
   // Whether Listen() is accepting connections.
   bool IsRunning() const;
+
+  // Hands the club's worker work that an earlier run of the server left (held notices found at
+  // the start): it runs as the notices pages hand over do.
+  void TakeUpClubWork(platform::LaterClubWork work);
 
   // The application object shared by all requests.
   Application& App();

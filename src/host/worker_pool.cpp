@@ -227,6 +227,10 @@ std::chrono::steady_clock::duration WorkerPool::TurnGiver::GiveWay(std::chrono::
   return Clock::now() - start;
 }
 
+bool WorkerPool::TurnGiver::WouldTakeClubWork(std::string_view /*owner*/) {
+  return !t_club_worker && !pool_.club_work_.TurnFree() && pool_.club_worker_.HasRoom();
+}
+
 bool WorkerPool::TurnGiver::HandOverClubWork(platform::LaterClubWork& work, std::string_view owner) {
   if (t_club_worker || pool_.club_work_.TurnFree()) return false;
   // Past the owner's share too: his page waited in the queue for it as long as a run may take.

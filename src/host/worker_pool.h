@@ -94,6 +94,8 @@ class WorkerPool {
   // turn to a queued request while it waits and runs users' statements in the gate's turns.
   platform::IdleWaitListener& IdleListener() { return turn_giver_; }
   platform::GatedWorkListener& GatedListener() { return turn_giver_; }
+  // Hands the club's worker work that an earlier run of the server left (ClubWorker::TakeUp).
+  void TakeUpClubWork(platform::LaterClubWork work) { club_worker_.TakeUp(std::move(work)); }
   // Runs the jobs already queued, then ends and joins every thread.
   void Shutdown();
   int ThreadCount() const { return static_cast<int>(threads_.size()); }
@@ -131,6 +133,7 @@ class WorkerPool {
     std::chrono::steady_clock::duration GiveWay(std::chrono::steady_clock::duration most) override;
     // Takes the club's work for the club's worker while the club's gate has no free turn.
     bool HandOverClubWork(platform::LaterClubWork& work, std::string_view owner) override;
+    bool WouldTakeClubWork(std::string_view owner) override;
 
    private:
     WorkerPool& pool_;

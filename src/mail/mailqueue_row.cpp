@@ -19,15 +19,13 @@ vb::Variant TrimmedOrNull(const vb::Variant& value) {
   return vb::Variant(TrimBlanks(value.ToText()));
 }
 
-// The password as the row keeps it: a protected value stays as stored; one written without
-// protection (an older row) is protected under the installation's key before it is stored.
+}  // namespace
+
 vb::Variant ProtectedPassword(const vb::Variant& stored) {
   const vb::Variant trimmed = TrimmedOrNull(stored);
   if (trimmed.IsNull() || trimmed.ToText().empty() || platform::IsProtectedSecret(trimmed.ToText())) return trimmed;
   return vb::Variant(platform::ProtectSecret(trimmed.ToText(), CurrentInstallation().mail.secret_key));
 }
-
-}  // namespace
 
 std::string MergedBcc(const vb::Variant& bcc, const std::string& informed) {
   std::string merged = bcc.ToText();

@@ -25,6 +25,11 @@ void AppendMailqueueRow(db::Connection& connection, const HostAccount& account, 
 void QueueRowOrKeep(db::Connection& connection, const HostAccount& account, const vb::Variant& subject,
                     const vb::Variant& body, const vb::Variant& to, const vb::Variant& cc, const vb::Variant& bcc);
 
+// A host row's password as the system holds it beside the row (a Mailqueue row, a held notice):
+// trimmed; a protected value stays as stored, one stored without protection (an older row) is
+// protected under the installation's key.
+vb::Variant ProtectedPassword(const vb::Variant& stored);
+
 // The Bcc list merged with the informed-users list ("a, b, " after "x;y" gives "x;y, a, b,"; after
 // an empty list "a, b"), trimmed.
 std::string MergedBcc(const vb::Variant& bcc, const std::string& informed);

@@ -3,20 +3,28 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "frame/frame.h"
+#include "frame/installation.h"
 #include "frame/page.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "mail/held_notice.h"
 #include "mail/mail_dispatch.h"
 #include "mail/mail_rule.h"
 #include "mail/template_expansion.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/log/event_log.h"
+#include "platform/mail/mail_queue.h"
 #include "platform/regex/regexp.h"
 #include "platform/threads/gated_work.h"
 
@@ -100,23 +108,7 @@ void MailSender::BuildLists(const vb::Variant& add_to, const vb::Variant& cc_to,
   }
 }
 
-// One host row's mail as the page reads it: its account, its templates and its lists.
-struct HostRowMail {
-  HostAccount account;
-  vb::Variant subject, body;  // the templates, trimmed (Null stays Null)
-  vb::Variant to, cc, bcc;
-};
-
 namespace {
-
-// What a notice needs to be finished without its page: the page's values, read now.
-struct Notice {
-  std::string connection_text;  // the page's database
-  vb::Variant component;        // the settings row's MailComponent
-  ExpansionContext context;
-  SendRun run;
-  std::vector<HostRowMail> mails;
-};
 
 bool HasSection(const vb::Variant& text) { return text.ToText().find('{') != std::string::npos; }
 
@@ -165,30 +157,54 @@ void FinishMail(db::Connection& connection, const vb::Variant& component, const 
   MailComponentDispatch(connection, component, mail, run, row);
 }
 
-// The notice finished by the club's worker after its page answered: on a connection of its own,
-// writing no blocks. A host row's mail that cannot be finished (the server stopped first, the
-// database failed) is kept unexpanded with the reason: no page is there to end with the error.
-void FinishLater(Notice& notice, bool run) {
-  std::size_t finished = 0;
+// A notice held in the queue folder's notices/ while the club's worker holds it.
+struct Held {
+  HeldNotice notice;
+  std::filesystem::path file;  // its file in notices/
+};
+
+platform::mail::MailQueueFolder QueueFolderOf(const platform::mail::MailSettings& settings) {
+  return platform::mail::MailQueueFolder(settings.queue_dir, settings.secret_key);
+}
+
+// The notice finished by the club's worker after its page answered (or after a restart, its file
+// taken up): on a connection of its own, writing no blocks. Its file records each host row
+// finished, so that a stop in the middle sends no row twice, and goes once every row is sent,
+// queued or kept. A host row's mail that cannot be finished (the database failed) is kept
+// unexpanded with the reason: no page is there to end with the error. When the server stops before
+// its turn (`run` false) the notice stays in its file for the next start.
+void FinishLater(Held& held, bool run) {
+  if (!run) return;
+  HeldNotice& notice = held.notice;
+  const platform::mail::MailQueueFolder folder = QueueFolderOf(notice.run.settings);
   try {
-    if (run) {
-      db::Connection connection;
-      connection.Open(notice.connection_text);
-      for (; finished < notice.mails.size(); ++finished)
-        FinishMail(connection, notice.component, notice.mails[finished], notice.context, notice.run, nullptr);
-      connection.Close();
-      return;
+    db::Connection connection;
+    connection.Open(notice.connection_text);
+    for (; notice.done < notice.mails.size();) {
+      FinishMail(connection, notice.component, notice.mails[notice.done], notice.context, notice.run, nullptr);
+      if (++notice.done < notice.mails.size()) platform::mail::WriteFileAtomically(held.file, HeldNoticeText(notice));
     }
-    for (; finished < notice.mails.size(); ++finished) {
-      KeepUnexpanded(notice.run.settings, Unexpanded(notice.mails[finished]),
-                     "the server stopped before its query sections ran", nullptr);
-    }
+    connection.Close();
   } catch (const std::exception& error) {
-    for (; finished < notice.mails.size(); ++finished) {
-      KeepUnexpanded(notice.run.settings, Unexpanded(notice.mails[finished]),
+    for (; notice.done < notice.mails.size(); ++notice.done) {
+      KeepUnexpanded(notice.run.settings, Unexpanded(notice.mails[notice.done]),
                      std::string("it could not be finished: ") + error.what(), nullptr);
     }
   }
+  try {
+    folder.Remove(held.file);
+  } catch (const std::exception& error) {
+    platform::LogEvent(std::string("a finished notice's file stays: ") + error.what());
+  }
+}
+
+// The club's work of a held notice, its values for the composition set as the installation's now.
+platform::LaterClubWork WorkOf(std::shared_ptr<Held> held) {
+  held->notice.context.variant = TemplateVariant::kNotification;
+  held->notice.context.bounds = Frame::TemplateSectionBounds();
+  held->notice.run.settings = CurrentInstallation().mail;  // no page's deadline: each call has its own time-out
+  held->notice.run.held = nullptr;
+  return [held](bool run_it) { FinishLater(*held, run_it); };
 }
 
 }  // namespace
@@ -204,16 +220,58 @@ bool MailSender::HandedOver(std::vector<HostRowMail>& mails, const vb::Variant& 
   });
   const bool of_what_stays = run.type_of_change == "$2" || run.type_of_change == "$3";
   if (!sections || !of_what_stays || run.held != nullptr || frame_.Connection().InTransaction()) return false;
-  auto notice = std::make_shared<Notice>();
-  notice->connection_text = frame_.ConnectionText;
-  notice->component = component;
-  notice->context = context;
-  notice->run = run;
-  notice->run.settings.deadline = nullptr;  // not the page's: each call has its own time-out
-  InformedOf(frame_.Connection(), notice->run);
-  notice->mails = mails;
-  platform::LaterClubWork work = [notice](bool run_it) { FinishLater(*notice, run_it); };
-  return platform::HandOverClubWork(work);
+  if (!platform::ClubWorkWouldBeTaken()) return false;
+  auto held = std::make_shared<Held>();
+  HeldNotice& notice = held->notice;
+  notice.connection_text = frame_.ConnectionText;
+  notice.component = component;
+  notice.context = context;
+  notice.run = run;
+  InformedOf(frame_.Connection(), notice.run);
+  notice.mails = mails;
+  // Written before the page answers, so that neither a stop nor a kill loses it; a notice that
+  // cannot be written is composed by its page.
+  const platform::mail::MailQueueFolder folder = QueueFolderOf(run.settings);
+  try {
+    held->file = folder.HoldNotice(HeldNoticeText(notice));
+  } catch (const std::exception& error) {
+    platform::LogEvent(std::string("a notice is composed by its page: it cannot be held: ") + error.what());
+    return false;
+  }
+  platform::LaterClubWork work = WorkOf(held);
+  if (platform::HandOverClubWork(work)) return true;
+  try {
+    folder.Remove(held->file);  // the club's worker filled up meanwhile: the page composes it
+  } catch (const std::exception& error) {
+    platform::LogEvent(std::string("a notice waits for the next start: ") + error.what());
+    return true;  // its file stays, and the next start sends it
+  }
+  return false;
+}
+
+std::vector<platform::LaterClubWork> TakeUpHeldNotices() {
+  std::vector<platform::LaterClubWork> works;
+  const platform::mail::MailQueueFolder folder = QueueFolderOf(CurrentInstallation().mail);
+  for (const std::filesystem::path& file : folder.HeldNotices()) {
+    auto held = std::make_shared<Held>();
+    held->file = file;
+    try {
+      std::ifstream in(file, std::ios::binary);
+      const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      if (!in && !in.eof()) throw std::runtime_error("it cannot be read");
+      held->notice = ParseHeldNotice(text);
+    } catch (const std::exception& error) {
+      platform::LogEvent("a held notice is set aside, unread: " + file.string() + ": " + error.what());
+      try {
+        folder.SetAsideNotice(file);
+      } catch (const std::exception&) {
+        // It stays; the next start tells of it again.
+      }
+      continue;
+    }
+    works.push_back(WorkOf(held));
+  }
+  return works;
 }
 
 std::vector<HostRowMail> MailSender::HostRows(const std::string& menu_item) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mail/pending_mails.h"
+#include "platform/threads/gated_work.h"
 #include "platform/value/variant.h"
 
 namespace db {
@@ -43,8 +44,8 @@ class MailSender {
   // database failures raise (the request ends, stored rows stay). With `held`, the sends and queue writes wait there for the page's
   // commit (the composition, its queries and blocks happen now). A notice whose sections would
   // wait for the club's turn, outside a transaction and without `held`, is finished by the club's
-  // worker after the page's answer (HandedOver); the page passes its host rows' blocks, which
-  // hold nothing.
+  // worker after the page's answer (HandedOver), held in the queue folder before the page answers;
+  // the page passes its host rows' blocks, which hold nothing.
   void MailNotifySend(PendingMails* held = nullptr);
 
  private:
@@ -56,8 +57,9 @@ class MailSender {
   std::vector<HostRowMail> HostRows(const std::string& menu_item);
   // Hands the notice to the club's worker (platform::HandOverClubWork) when its sections would
   // wait for the club's turn, it tells of an insert or an update (a deletion's sections read the
-  // rows that go) and the page holds no transaction and no mails for a commit: false, the page
-  // finishes it now.
+  // rows that go) and the page holds no transaction and no mails for a commit; the notice is
+  // written to the queue folder's notices/ first (a stop or a kill leaves it for the next start):
+  // false, the page finishes it now.
   bool HandedOver(std::vector<HostRowMail>& mails, const vb::Variant& component, ExpansionContext& context,
                   SendRun& run);
 
@@ -68,6 +70,12 @@ class MailSender {
   vb::Variant cc_list_{std::string()};
   vb::Variant bcc_list_{std::string()};
 };
+
+// The notices that the queue folder holds (notices/: handed to the club's worker by a run of the
+// server that stopped or was killed before they were finished), each as the club's work that
+// finishes it: `serve` hands them to its club's worker at the start. A file that cannot be read is
+// logged and set aside.
+std::vector<platform::LaterClubWork> TakeUpHeldNotices();
 
 // The text of a regular-expression pattern that matches `text` literally.
 std::string PatternLiteral(std::string_view text);

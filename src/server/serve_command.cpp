@@ -5,7 +5,8 @@
 // site_dir), holds the site database's serve lock, prints "listening on http://ADDRESS:PORT/" once
 // it accepts connections, sends the event log where the request log goes, and stops cleanly on
 // SIGINT or SIGTERM (pages still running hear that their client no longer waits, so the queries
-// that users wrote stop at once and the stop takes no longer than the pages' own steps). A port
+// that users wrote stop at once and the stop takes no longer than the pages' own steps); the
+// notices that an earlier run left in the mail queue folder go to the club's worker at the start. A port
 // that another socket holds gives "port N is already in use" and exit code 2. Layer: server.
 #include <pthread.h>
 #include <signal.h>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "events/event_store.h"
@@ -28,6 +30,7 @@
 #include "frame/page_rows.h"
 #include "host/web_server.h"
 #include "items/item_store.h"
+#include "mail/notify_sender.h"
 #include "pages/page_table.h"
 #include "platform/config/installation_settings.h"
 #include "platform/crypto/crypto.h"
@@ -166,6 +169,9 @@ int RunServe(const CommandLine& line) {
     std::cerr << "pelko: " << in_use.what() << "\n";
     return 2;
   }
+  // The notices that an earlier run handed to its club's worker and did not finish (it stopped or
+  // was killed first) are finished now, as if just handed over.
+  for (platform::LaterClubWork& work : pelko::mail::TakeUpHeldNotices()) server.TakeUpClubWork(std::move(work));
   const std::string first_password = EnsureAdministratorPassword(line, settings);
   if (!first_password.empty()) {
     // Shown once, on the console only: the settings file keeps nothing but its hash.

@@ -39,13 +39,14 @@ void clogin::Execclogin() {
   id_ = vb::Trim(Frame::RequestValue("ID").ToText());
   password_ = vb::Trim(Frame::RequestValue("Password").ToText());
   address_ = Frame::ServerVariable("REMOTE_ADDR").ToText();
+  client_ = platform::AddressKey(address_);
   const platform::HashesReady hashes = AwaitPasswordChecks();
   frame_.Blocks.Next("identity reset");
   IdentityReset();
   frame_.Blocks.Next();
   TakePendingReportLink();
   frame_.Blocks.Next();
-  attempt_ = SharedSignInThrottle().Begin(id_, address_);
+  attempt_ = SharedSignInThrottle().Begin(id_, client_);
   if (!attempt_.Checked()) {
     LogOutcome("refused unchecked, too many attempts waiting");
     Response().HoldAnswerUntil(attempt_.AnswerAt());
@@ -71,7 +72,7 @@ void clogin::Execclogin() {
 // host parks the request meanwhile (platform::AwaitHashes, which may end this run of the page to
 // run it again once they are done). An attempt the throttle would refuse unchecked awaits none.
 platform::HashesReady clogin::AwaitPasswordChecks() {
-  const SignInThrottle::Outlook outlook = SharedSignInThrottle().Foresee(id_, address_);
+  const SignInThrottle::Outlook outlook = SharedSignInThrottle().Foresee(id_, client_);
   if (!outlook.checked) return platform::HashesReady::kReady;
   std::vector<platform::HashCheck> checks;
   if (IsAdministrator(id_)) {

@@ -37,7 +37,8 @@ class clogin : public Page {
 
   std::string id_;
   std::string password_;
-  std::string address_;  // the client's address, REMOTE_ADDR
+  std::string address_;          // the client's address, REMOTE_ADDR (the log's)
+  platform::AddressKey client_;  // its key, what the throttle counts
   SignInThrottle::Attempt attempt_;
   std::string report_id_;
   std::string report_language_;

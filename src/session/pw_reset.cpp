@@ -30,7 +30,8 @@ constexpr int kAttemptsAllowed = 3;
 constexpr int kMinDatumChars = 7;
 constexpr std::string_view kFoundUserKey = "Reset_User_ID";
 
-std::string ClientAddress() { return Frame::ServerVariable("REMOTE_ADDR").ToText(); }
+// The client's key, what the dialogue's limits count.
+platform::AddressKey ClientKey() { return platform::AddressKey(Frame::ServerVariable("REMOTE_ADDR").ToText()); }
 
 // The id of the user the contact datum found in this session; 0 when none.
 long FoundUserId() {
@@ -43,7 +44,7 @@ long FoundUserId() {
 void CountFailedAttempt() {
   Frame::SetSessionValue(session_names::kWrongSecretAnswerAttempts,
                          vb::Variant(static_cast<int>(SecretAnswerAttempts()) + 1));
-  SharedResetAttemptLimits().Failed(FoundUserId(), ClientAddress());
+  SharedResetAttemptLimits().Failed(FoundUserId(), ClientKey());
 }
 
 // The request value `step` as a number; a value that is no number runs no step.
@@ -68,8 +69,7 @@ bool ContactMatches(const vb::Variant& column, const std::string& datum) {
 // Whether the dialogue refuses further attempts: the session's count of wrong answers, or the
 // counts across sessions of the user found and of the client's address.
 bool AttemptsExhausted() {
-  return SecretAnswerAttempts() == kAttemptsAllowed ||
-         SharedResetAttemptLimits().Exhausted(FoundUserId(), ClientAddress());
+  return SecretAnswerAttempts() == kAttemptsAllowed || SharedResetAttemptLimits().Exhausted(FoundUserId(), ClientKey());
 }
 
 }  // namespace
@@ -275,7 +275,7 @@ void cpw_reset::SecretAnswerCheck() {
                          vb::Variant(UserDisplayName(row->Field("LASTNAME"), row->Field("FIRSTNAME"),
                                                      row->Field("MIDDLENAME"))));
   MarkSignedIn();
-  SharedResetAttemptLimits().Succeeded(FoundUserId(), ClientAddress());
+  SharedResetAttemptLimits().Succeeded(FoundUserId(), ClientKey());
   Frame::SetSessionValue(session_names::kUserInfo, vb::Variant(""));
   Frame::SetSessionValue(session_names::kWrongSecretAnswerAttempts, vb::Variant(0));
   Frame::SetSessionValue(kFoundUserKey, vb::Variant(""));

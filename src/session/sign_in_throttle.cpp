@@ -39,22 +39,24 @@ std::string SignInThrottle::PairKey(std::string_view id_key, std::string_view ad
   return key;
 }
 
-std::chrono::milliseconds SignInThrottle::Delay(std::string_view login_id, std::string_view address) const {
+std::chrono::milliseconds SignInThrottle::Delay(std::string_view login_id, const platform::AddressKey& client) const {
+  const std::string& address = client.Text();
   const std::string id_key = LoginIdKey(login_id);
   return std::max({WaitAfter(by_pair_.Count(PairKey(id_key, address)), kFreeFailuresPerId),
                    WaitAfter(by_id_.Count(id_key), kFreeFailuresPerId),
                    WaitAfter(by_address_.Count(address), kFreeFailuresPerAddress)});
 }
 
-SignInThrottle::Attempt SignInThrottle::Begin(std::string_view login_id, std::string_view address) {
+SignInThrottle::Attempt SignInThrottle::Begin(std::string_view login_id, const platform::AddressKey& client) {
+  const std::string& address = client.Text();
   Attempt attempt;
   attempt.throttle_ = this;
   attempt.id_key_ = LoginIdKey(login_id);
-  attempt.address_ = std::string(address);
+  attempt.address_ = address;
   const std::string pair = PairKey(attempt.id_key_, address);
   // Under the lock from the delay to the count, so that attempts at one moment see each other.
   const std::lock_guard lock(mutex_);
-  const std::chrono::milliseconds wait = Delay(login_id, address);
+  const std::chrono::milliseconds wait = Delay(login_id, client);
   const Clock::time_point now = clock_();
   attempt.answer_at_ = now + wait;
   if (wait.count() > 0) {
@@ -73,13 +75,14 @@ SignInThrottle::Attempt SignInThrottle::Begin(std::string_view login_id, std::st
   return attempt;
 }
 
-SignInThrottle::Outlook SignInThrottle::Foresee(std::string_view login_id, std::string_view address) {
+SignInThrottle::Outlook SignInThrottle::Foresee(std::string_view login_id, const platform::AddressKey& client) {
+  const std::string& address = client.Text();
   const std::string pair = PairKey(LoginIdKey(login_id), address);
   const std::lock_guard lock(mutex_);
   Outlook outlook;
-  if (Delay(login_id, address).count() > 0) {
+  if (Delay(login_id, client).count() > 0) {
     Expire(clock_());
-    if (PlacesFull(pair, std::string(address))) return outlook;
+    if (PlacesFull(pair, address)) return outlook;
   }
   outlook.checked = true;
   outlook.suspect = by_pair_.Count(pair) > 0;
@@ -130,16 +133,18 @@ int SignInThrottle::Held(const std::unordered_map<std::string, int>& counts, con
   return found == counts.end() ? 0 : found->second;
 }
 
-int SignInThrottle::Waiting(std::string_view login_id, std::string_view address) {
+int SignInThrottle::Waiting(std::string_view login_id, const platform::AddressKey& client) {
+  const std::string& address = client.Text();
   const std::lock_guard lock(mutex_);
   Expire(clock_());
   return Held(held_by_pair_, PairKey(LoginIdKey(login_id), address));
 }
 
-int SignInThrottle::WaitingFrom(std::string_view address) {
+int SignInThrottle::WaitingFrom(const platform::AddressKey& client) {
+  const std::string& address = client.Text();
   const std::lock_guard lock(mutex_);
   Expire(clock_());
-  return Held(held_by_address_, std::string(address));
+  return Held(held_by_address_, address);
 }
 
 int SignInThrottle::WaitingInAll() {
@@ -161,19 +166,22 @@ std::string UserFrom(long user_id, std::string_view address) {
 
 }  // namespace
 
-bool ResetAttemptLimits::Exhausted(long user_id, std::string_view address) const {
+bool ResetAttemptLimits::Exhausted(long user_id, const platform::AddressKey& client) const {
+  const std::string& address = client.Text();
   if (user_id == 0) return by_address_.Count(address) >= kPerAddress;
   return by_user_and_address_.Count(UserFrom(user_id, address)) >= kPerUserFromAddress ||
          by_user_.Count(std::to_string(user_id)) >= kPerUser;
 }
 
-void ResetAttemptLimits::Failed(long user_id, std::string_view address) {
+void ResetAttemptLimits::Failed(long user_id, const platform::AddressKey& client) {
+  const std::string& address = client.Text();
   if (user_id == 0) return by_address_.Add(address);
   by_user_and_address_.Add(UserFrom(user_id, address));
   by_user_.Add(std::to_string(user_id));
 }
 
-void ResetAttemptLimits::Succeeded(long user_id, std::string_view address) {
+void ResetAttemptLimits::Succeeded(long user_id, const platform::AddressKey& client) {
+  const std::string& address = client.Text();
   by_user_and_address_.Clear(UserFrom(user_id, address));
 }
 

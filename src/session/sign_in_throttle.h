@@ -2,7 +2,8 @@
 //
 // Failed sign-ins are counted per login id from one client address, per login id from anywhere
 // (letter case and blanks around the id ignored, "Administrator" included) and per address, not
-// per cookie. An attempt's password is checked when it arrives; a right one is answered at once.
+// per cookie; an address counts by its key (platform::AddressKey: an IPv6 one by its /64), which
+// every method takes. An attempt's password is checked when it arrives; a right one is answered at once.
 // A wrong one is answered only after the wait its counts had earned when it came (after a few
 // free failures, doubling, capped) and holds a place of its id-and-address and of its address
 // meanwhile. A place is a record with an end time, not a thread: the page answers and the host
@@ -13,7 +14,7 @@
 // own and is checked at once whatever strangers send, and so is a member whose own id has no
 // failures, behind an address where others fail, while that address's places are not all held.
 // Also the limits of the forgotten-password dialogue, whose wrong answers count per user found
-// and address.
+// and address (its key too).
 // Layer: session pages (Pelko).
 #pragma once
 
@@ -27,6 +28,7 @@
 #include <unordered_map>
 
 #include "platform/crypto/hash_gate.h"
+#include "platform/value/address_key.h"
 #include "session/failure_counts.h"
 
 namespace pelko {
@@ -79,7 +81,7 @@ class SignInThrottle {
 
   // An attempt arriving now. Counted as a failure at once (so that attempts at the same moment
   // see each other), until it succeeds; it takes a place when its failure would have to wait.
-  Attempt Begin(std::string_view login_id, std::string_view address);
+  Attempt Begin(std::string_view login_id, const platform::AddressKey& address);
   // What Begin would make of an attempt arriving now, without counting it: whether it would be
   // checked, whether it would be suspect, and whether its address's failures passed their free
   // ones (the sign-in's look ahead before its hash: where its hash queues).
@@ -95,12 +97,12 @@ class SignInThrottle {
                                : platform::HashTurn::kFirst;
     }
   };
-  Outlook Foresee(std::string_view login_id, std::string_view address);
+  Outlook Foresee(std::string_view login_id, const platform::AddressKey& address);
   // The wait that a failure of `login_id` from `address` arriving now would be answered after.
-  std::chrono::milliseconds Delay(std::string_view login_id, std::string_view address) const;
+  std::chrono::milliseconds Delay(std::string_view login_id, const platform::AddressKey& address) const;
   // Places held now: by the id from the address, by the address, in all.
-  int Waiting(std::string_view login_id, std::string_view address);
-  int WaitingFrom(std::string_view address);
+  int Waiting(std::string_view login_id, const platform::AddressKey& address);
+  int WaitingFrom(const platform::AddressKey& address);
   int WaitingInAll();
 
  private:
@@ -142,10 +144,10 @@ class ResetAttemptLimits {
   explicit ResetAttemptLimits(SteadyClock clock);
   // Whether the dialogue refuses further answers for the user found (0: none, then whether it
   // refuses further look-ups) from the address.
-  bool Exhausted(long user_id, std::string_view address) const;
+  bool Exhausted(long user_id, const platform::AddressKey& address) const;
   // A wrong answer for the user found, or (user 0) a look-up that found nobody.
-  void Failed(long user_id, std::string_view address);
-  void Succeeded(long user_id, std::string_view address);
+  void Failed(long user_id, const platform::AddressKey& address);
+  void Succeeded(long user_id, const platform::AddressKey& address);
 
  private:
   FailureCounts by_user_and_address_;

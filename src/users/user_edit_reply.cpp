@@ -90,7 +90,7 @@ users::CurrentPassword cuser_edit_reply::ProveCurrentPassword(const users::Poste
     return current;
   }
   const std::string login_id = login_id_.ToText();
-  const std::string address = Frame::ServerVariable("REMOTE_ADDR").ToText();
+  const platform::AddressKey address(Frame::ServerVariable("REMOTE_ADDR").ToText());
   db::Recordset row = frame_.Connection().Execute("SELECT Password FROM Users WHERE ID = ?", id_);
   const vb::Variant stored = row.Eof() ? vb::Variant::Null() : row.Field(0);
   row.Close();

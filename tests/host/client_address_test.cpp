@@ -103,7 +103,7 @@ TEST(ClientAddressTest, AnIpv6AddressCountsByItsNetwork) {
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.address);
-    EXPECT_EQ(host::AddressKey(each.address), each.key);
+    EXPECT_EQ(platform::AddressKey(each.address).Text(), each.key);
   }
   EXPECT_EQ(ClientAddress::Direct("2001:db8:1:2::7").Key(), ClientAddress::Direct("2001:db8:1:2::8").Key());
   EXPECT_NE(ClientAddress::Direct("2001:db8:1:2::7").Key(), ClientAddress::Direct("2001:db8:1:3::7").Key());

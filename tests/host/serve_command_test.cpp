@@ -2,7 +2,8 @@
 // its one "listening on" line, serves, refuses a second serve on the same site and a port that
 // another socket holds, stops cleanly on SIGTERM, creates its files for its owner only, and writes
 // its events (sign-in outcomes) into the request log; a database of an earlier version gets its
-// missing indexes and its item values in their plain form.
+// missing indexes and its item values in their plain form; a notice that the club's worker held
+// when the server was killed is sent once after the restart.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -29,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/config/installation_settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "support/served_form.h"
@@ -37,6 +39,7 @@
 #include "support/other_program.h"
 #include "support/pelko_command.h"
 #include "support/site_server.h"
+#include "support/smtp_sink.h"
 
 extern char** environ;
 
@@ -92,6 +95,13 @@ class ServeProcess {
     char c;
     while (::read(out_, &c, 1) == 1 && c != '\n') line += c;
     return line;
+  }
+  // Kills the server as a crash or the system would: SIGKILL, no orderly stop.
+  void Kill() {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = 0;
   }
   // The rest of standard output after SIGTERM, and the exit status; a server that has not stopped
   // within `limit` is killed, and its status is -1.
@@ -486,6 +496,100 @@ TEST(ServeCommand, SigtermStopsARunningReportQuery) {
   const testing_support::HttpReply told = waiting.Read();
   EXPECT_EQ(told.status, 200);
   EXPECT_NE(told.body.find("The query was stopped"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+// A member's booking whose notice the club's worker holds (the club's one turn taken by another
+// member's notice, whose section runs on and on) is answered at once; the server is then killed.
+// The next start sends that notice, exactly once: a start after it was sent sends nothing again.
+TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
+  const fs::path dir = fs::temp_directory_path() / ("serve_kill_test_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const std::string config =
+      InitSiteWithLogFile(dir,
+                          {"default.asp", "login.asp", "home.asp", "reservation_add.asp", "reservation_add_reply.asp"},
+                          "off");
+  testing_support::SmtpSink sink;
+  platform::UpdateInstallationSetting(config, "local_relay_port", std::to_string(sink.Port()));
+  platform::UpdateInstallationSetting(config, "user_query_limit", "1");  // the club's gate: one turn
+  platform::UpdateInstallationSetting(config, "query_time_limit_seconds", "60");
+  {
+    db::Connection connection;
+    connection.OpenFile(dir / "site" / "database" / "Reservation.mdb");
+    connection.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS', Restrict_Reservation = 0");
+    connection.Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+    // The subject tells the booking by its note; m0's body runs on (until the kill), the others' at once.
+    connection.Execute(
+        "UPDATE Mail_Configuration SET FromAdress = 'club@club.test', AddTo = 'office@club.test', NoMailToActor = 0, "
+        "Subject = 'Booking {SELECT Notes AS Result1 FROM Reservations WHERE Login_Id = ''%login_id'' ORDER BY ID "
+        "DESC LIMIT 1}', Body = 'New {WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE "
+        "''%login_id'' = ''m0'') SELECT count(*) AS Result1 FROM c}' WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1");
+    connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
+    testing_support::AddBookingClub(connection, 2, "Cub Pilot");
+  }
+  const fs::path notices = dir / "mailqueue" / "notices";
+  const auto held_notices = [&] {
+    std::error_code ec;
+    std::size_t held = 0;
+    for (const auto& entry : fs::directory_iterator(notices, ec)) held += entry.path().extension() == ".notice";
+    return held;
+  };
+  const std::vector<std::string> args = {"--config", config, "--site", (dir / "site").string(), "--port", "0"};
+  const auto book = [](int port, const std::string& login, int day, const std::string& note) {
+    testing_support::Browser member(port);
+    EXPECT_EQ(testing_support::SignIn(member, login, "Cub Pilot").status, 302);
+    const std::string address = "/reservation_add.asp?date=3/" + std::to_string(day) + "/2030&day_time=10:00";
+    testing_support::ServedForm form = testing_support::BookingForm(member, address, "D-EABC; C172", "Flight");
+    form.Set("Notes", note);
+    return testing_support::PostFrom(member, form, address);
+  };
+  {
+    ServeProcess server(args, (dir / "stderr-1.txt").string());
+    const int port = PortOf(server.FirstLine());
+    ASSERT_NE(port, 0);
+    // m0's notice takes the club's one turn on its page and holds it.
+    std::thread first([&] {
+      try {
+        book(port, "m0", 1, "note-first");
+      } catch (const std::exception&) {
+        // Its page dies with the server.
+      }
+    });
+    // Its booking is stored before its notice runs.
+    db::Connection reading;
+    reading.OpenFile(dir / "site" / "database" / "Reservation.mdb");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (reading.Execute("SELECT count(*) FROM Reservations WHERE Notes = 'note-first'").Field(0).ToText() == "0" &&
+           std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    reading.Close();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const testing_support::HttpReply second = book(port, "m1", 2, "note-second");
+    EXPECT_TRUE(second.status == 302 || second.status == 200) << second.status;
+    EXPECT_EQ(held_notices(), 1u) << "the answered booking's notice is not held in the queue folder";
+    server.Kill();
+    first.join();
+  }
+  EXPECT_TRUE(sink.Messages().empty());
+  {
+    ServeProcess server(args, (dir / "stderr-2.txt").string());
+    ASSERT_NE(PortOf(server.FirstLine()), 0);
+    ASSERT_TRUE(sink.WaitForMessages(1, std::chrono::seconds(30))) << "the held notice was not sent after the restart";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (held_notices() > 0 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(held_notices(), 0u);
+  }
+  {
+    ServeProcess server(args, (dir / "stderr-3.txt").string());
+    ASSERT_NE(PortOf(server.FirstLine()), 0);
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // what a start takes up, it takes up at once
+  }
+  const std::vector<testing_support::ReceivedMail> mails = sink.Messages();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails.front().subject, "Booking note-second");
+  EXPECT_NE(mails.front().body.find("New 1"), std::string::npos) << mails.front().body;
   fs::remove_all(dir);
 }
 

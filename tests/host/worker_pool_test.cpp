@@ -365,6 +365,7 @@ TEST(WorkerPool, APageOfAnOwnerWhoseNoticesFillHisShareWaitsForThemAndOthersPass
         while (!release_notices) std::this_thread::sleep_for(milliseconds(1));
         if (n == 1) notices_done = true;
       };
+      EXPECT_TRUE(platform::ClubWorkWouldBeTaken()) << "the page would write a notice the worker does not take";
       if (platform::HandOverClubWork(notice)) ++handed;
     }
   });

@@ -7,8 +7,8 @@
 // mail in the queue folder's failed/ with the reason, counted for the home page with its kind. While
 // the club's gate has no free turn, a notice told of a stored change (an insert, an update) is
 // handed over and finished afterwards on another thread, as the club's worker does, with what the
-// page read (the change list included); one the server stops before is kept with that reason; a
-// deletion's, composed inside its transaction, and the other mails are never handed over.
+// page read (the change list included), held in the queue folder meanwhile; one the server stops
+// before waits there and is sent once after the next start; a deletion's, composed inside its transaction, and the other mails are never handed over.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "mail/kept_mails.h"
+#include "mail/notify_sender.h"
 #include "mail_fixture.h"
 #include "mail_settings/mail_config_store.h"
 #include "mail_settings/test_mail.h"
+#include "platform/mail/mail_queue.h"
 #include "platform/threads/gated_work.h"
 #include "reservations/queue_promotion.h"
 
@@ -79,6 +81,7 @@ class HandingOver : public platform::GatedWorkListener {
   HandingOver& operator=(const HandingOver&) = delete;
   GateAnswer BeginGatedWork(const platform::GateRequest&) override { return GateAnswer::kGranted; }
   void EndGatedWork(std::string_view) override {}
+  bool WouldTakeClubWork(std::string_view) override { return true; }
   bool HandOverClubWork(platform::LaterClubWork& work, std::string_view) override {
     taken.push_back(std::move(work));
     return true;
@@ -151,6 +154,11 @@ class TemplateTurns : public MailSite {
   }
 
   PageRun RunKind(const PageRequest& request) { return RunPage(site_, request, Registry()); }
+
+  // The notices waiting in the queue folder's notices/ for the club's worker.
+  std::size_t HeldNotices() const {
+    return platform::mail::MailQueueFolder(settings_.queue_dir, settings_.secret_key).HeldNotices().size();
+  }
 
   // The reason files of the mails in failed/ kept for their templates (a fallback row without
   // a sender keeps its mail for that).
@@ -225,8 +233,9 @@ TEST_F(TemplateTurns, ASectionThatFailsOnItsOwnKeepsItsMailWithTheReason) {
 
 // A notice handed over is sent when it is done later on a thread without the page, with the
 // section's rows and what the page read (an update's change list); one the server stops before
-// is kept with that reason. A deletion's notice and the other mails go out from their page.
-TEST_F(TemplateTurns, ANoticeHandedOverIsSentLaterOrKeptWhenTheServerStopsFirst) {
+// stays in the queue folder's notices/ and is sent, once, when the next start takes it up. A
+// deletion's notice and the other mails go out from their page.
+TEST_F(TemplateTurns, ANoticeHandedOverIsSentLaterOrAfterTheNextStartWhenTheServerStopsFirst) {
   const struct {
     const char* kind;
     bool handed_over;
@@ -240,7 +249,6 @@ TEST_F(TemplateTurns, ANoticeHandedOverIsSentLaterOrKeptWhenTheServerStopsFirst)
       {"test mail", false, ""},
   };
   std::size_t sent = 0;
-  std::size_t kept = 0;
   for (const bool stops_first : {false, true}) {
     for (const auto& row : rows) {
       if (stops_first && !row.handed_over) continue;
@@ -256,19 +264,20 @@ TEST_F(TemplateTurns, ANoticeHandedOverIsSentLaterOrKeptWhenTheServerStopsFirst)
       ASSERT_EQ(gate.taken.size(), row.handed_over ? 1u : 0u);
       if (row.handed_over) {
         EXPECT_EQ(sink_.Messages().size(), sent) << "a notice handed over went out from its page";
+        EXPECT_EQ(HeldNotices(), 1u) << "the notice was not held before the page answered";
         std::thread([&] { gate.taken.front()(!stops_first); }).join();
       }
       if (stops_first) {
-        // Each host row's mail (the fallback row's too: the first was not sent).
-        const std::vector<std::string> reasons = KeptReasons();
-        ASSERT_GT(reasons.size(), kept) << "the notice was not kept";
-        const auto stopped = std::count_if(reasons.begin(), reasons.end(), [](const std::string& reason) {
-          return reason.find("the server stopped before its query sections ran") != std::string::npos;
-        });
-        EXPECT_EQ(static_cast<std::size_t>(stopped), reasons.size());
-        kept = reasons.size();
-        continue;
+        EXPECT_EQ(HeldNotices(), 1u) << "the notice did not stay for the next start";
+        EXPECT_TRUE(KeptReasons().empty());
+        EXPECT_EQ(sink_.Messages().size(), sent);
+        // The next start: taken up and finished on the club's worker; then nothing is left.
+        std::vector<platform::LaterClubWork> taken_up = pelko::mail::TakeUpHeldNotices();
+        ASSERT_EQ(taken_up.size(), 1u);
+        std::thread([&] { taken_up.front()(true); }).join();
+        EXPECT_TRUE(pelko::mail::TakeUpHeldNotices().empty()) << "a finished notice would be sent again";
       }
+      EXPECT_EQ(HeldNotices(), 0u);
       ASSERT_TRUE(sink_.WaitForMessages(++sent)) << run.output;
       const testing_support::ReceivedMail mail = sink_.Messages().back();
       EXPECT_NE(mail.subject.find("Notice Glider day"), std::string::npos) << mail.subject;
@@ -276,6 +285,20 @@ TEST_F(TemplateTurns, ANoticeHandedOverIsSentLaterOrKeptWhenTheServerStopsFirst)
     }
   }
   EXPECT_EQ(sink_.Messages().size(), sent);
+}
+
+// A held notice that cannot be read (cut short, not of this system) is set aside, not taken up
+// again at every start, and the mails it holds are not guessed at.
+TEST_F(TemplateTurns, AHeldNoticeThatCannotBeReadIsSetAside) {
+  const platform::mail::MailQueueFolder folder(settings_.queue_dir, settings_.secret_key);
+  const std::filesystem::path cut = folder.HoldNotice("X-Notice-Format: 1\nDatabase S 40\nDBQ=");
+  const std::filesystem::path alien = folder.HoldNotice("Subject: not a notice\n\n");
+  EXPECT_TRUE(pelko::mail::TakeUpHeldNotices().empty());
+  EXPECT_EQ(HeldNotices(), 0u);
+  for (const std::filesystem::path& file : {cut, alien}) {
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".unreadable")) << file;
+  }
+  EXPECT_TRUE(pelko::mail::TakeUpHeldNotices().empty());
 }
 
 }  // namespace

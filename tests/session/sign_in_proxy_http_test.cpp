@@ -2,10 +2,13 @@
 // dialogue behind a real nginx in front of the host: each client counts by its own address, which
 // the trusted proxy names in X-Forwarded-For, so one stranger's failures slow neither another
 // member's typo nor the dialogue of others; a forged X-Forwarded-For counts for nothing, whether a
-// client sends it to the host directly or through the proxy.
+// client sends it to the host directly or through the proxy; every bound counts a client by its
+// address's key (an IPv6 address by its /64, an IPv4-mapped one as the IPv4 address).
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +147,51 @@ TEST_F(BehindProxy, AStrangersLookUpsLeaveTheDialogueToOthers) {
   EXPECT_EQ(asked.status, 200);
   EXPECT_TRUE(asked.body.starts_with("<!DOCTYPE html>"));
   EXPECT_NE(asked.body.find("First aircraft"), std::string::npos) << "the member behind the proxy was refused";
+}
+
+// Every per-address bound counts a client by its key: an IPv6 address by its /64 network (whoever
+// holds one holds all of its addresses), an IPv4-mapped one as the IPv4 address. The clients are
+// named by the trusted proxy (here the test itself, from the proxy's address) in X-Forwarded-For:
+// a stranger's failed sign-ins and failed look-ups from one address hold back another address of
+// the same key, and no other.
+TEST_F(BehindProxy, EachBoundCountsAClientByItsAddressKey) {
+  const struct Case {
+    const char* what;
+    const char* stranger;
+    const char* other;
+    bool same_key;
+  } cases[] = {
+      {"IPv4, another address", "192.0.2.6", "192.0.2.7", false},
+      {"IPv4 and the same address IPv4-mapped", "::ffff:192.0.2.5", "192.0.2.5", true},
+      {"IPv6 within one /64", "2001:db8:1:2::a", "2001:db8:1:2:ffff::b", true},
+      {"IPv6 of another /64", "2001:db8:1:3::a", "2001:db8:1:4::a", false},
+  };
+  const auto look_up = [this](const std::string& client, const std::string& datum) {
+    Browser proxy = Direct(kProxy);
+    const std::vector<std::pair<std::string, std::string>> named = {{"X-Forwarded-For", client}};
+    proxy.Get("/default.asp", named);
+    return proxy.Post("/pw_reset.asp", "step=2&http_referer=pw_reset.asp_x&User_Info=" + datum,
+                      {{"X-Forwarded-For", client}, {"Referer", proxy.Address("/pw_reset.asp?step=1")}});
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    Browser proxy = Direct(kProxy);
+    Guess(proxy, SignInThrottle::kFreeFailuresPerAddress + 2, {{"X-Forwarded-For", each.stranger}});
+    EXPECT_GT(SharedSignInThrottle().Delay("m07", each.stranger).count(), 0) << "counted as the stranger";
+    EXPECT_EQ(SharedSignInThrottle().Delay("m07", kProxy).count(), 0) << "counted as the proxy";
+    EXPECT_EQ(SharedSignInThrottle().Delay("m07", each.other).count() > 0, each.same_key);
+
+    for (int i = 0; i < pelko::ResetAttemptLimits::kPerAddress; ++i)
+      look_up(each.stranger, "nobody" + std::to_string(i));
+    const testing_support::HttpReply asked = look_up(each.other, "m06%40club.example");
+    if (each.same_key) {
+      EXPECT_EQ(asked.Header("Location"), "default.asp") << "the other address of the stranger's key was asked";
+    } else {
+      EXPECT_EQ(asked.status, 200);
+      EXPECT_TRUE(asked.body.starts_with("<!DOCTYPE html>"));
+      EXPECT_NE(asked.body.find("First aircraft"), std::string::npos) << "another key was refused";
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // tests/session/sign_in_throttle_test.cpp: the sign-in waits and their places with a fake clock,
-// attempts from threads, the forgotten-password limits, and the sign-in's use of them: every
+// attempts from threads, the forgotten-password limits, both counting an address by its key, and
+// the sign-in's use of them: every
 // outcome logged without the password, an unknown id hashed like a known one.
 #include "session/sign_in_throttle.h"
 
@@ -274,6 +275,42 @@ TEST(ResetLimits, AStrangersWrongAnswersExhaustOnlyTheStrangersAddress) {
   time.Advance(60min);
   EXPECT_FALSE(limits.Exhausted(7, "10.0.0.1"));
   EXPECT_FALSE(limits.Exhausted(0, "10.0.0.5"));
+}
+
+// Both tables count an address by its key: one IPv4 address, or an IPv6 /64 network, whatever
+// address of it the client uses; an IPv4-mapped IPv6 address as the IPv4 address.
+TEST(AddressKeys, TheThrottleAndTheDialogueCountAnIpv6AddressByItsNetwork) {
+  const struct Case {
+    const char* what;
+    const char* failing;
+    const char* other;
+    bool same;
+  } cases[] = {
+      {"IPv4, the same address", "192.0.2.1", "192.0.2.1", true},
+      {"IPv4, another address", "192.0.2.1", "192.0.2.2", false},
+      {"IPv4-mapped IPv6 and IPv4", "::ffff:192.0.2.3", "192.0.2.3", true},
+      {"IPv4 and IPv4-mapped IPv6", "192.0.2.4", "::ffff:c000:204", true},
+      {"IPv6 within one /64", "2001:db8:1:2::1", "2001:db8:1:2:8000::ffff", true},
+      {"IPv6 within one /64, written otherwise", "2001:DB8:1:2:0:0:0:1", "2001:db8:1:2::2", true},
+      {"IPv6 of another /64", "2001:db8:1:2::1", "2001:db8:1:3::1", false},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    FakeTime time;
+    SignInThrottle throttle([&time] { return time.Now(); });
+    for (int i = 0; i < SignInThrottle::kFreeFailuresPerAddress + 1; ++i) {
+      const SignInThrottle::Attempt attempt = throttle.Begin("spray" + std::to_string(i), each.failing);
+      ASSERT_TRUE(attempt.Checked());
+    }
+    EXPECT_EQ(throttle.Delay("fresh", each.other).count() > 0, each.same);
+    EXPECT_EQ(throttle.WaitingFrom(each.other) > 0, each.same);
+
+    pelko::ResetAttemptLimits limits([&time] { return time.Now(); });
+    for (int i = 0; i < pelko::ResetAttemptLimits::kPerAddress; ++i) limits.Failed(0, each.failing);
+    for (int i = 0; i < pelko::ResetAttemptLimits::kPerUserFromAddress; ++i) limits.Failed(7, each.failing);
+    EXPECT_EQ(limits.Exhausted(0, each.other), each.same);
+    EXPECT_EQ(limits.Exhausted(7, each.other), each.same);
+  }
 }
 
 // The key of an id: as the database compares ids (letters A-Z without case, blanks around cut),

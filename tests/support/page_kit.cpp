@@ -94,12 +94,18 @@ NewUser BookingMember(std::string login_id, std::string last, std::string first,
 }
 
 void AddBookingClub(const FixtureSite& site, int members, const std::string& password) {
+  db::Connection connection = site.Connect();
+  AddBookingClub(connection, members, password);
+  connection.Close();
+}
+
+void AddBookingClub(db::Connection& connection, int members, const std::string& password) {
   for (int n = 0; n <= members + 1; ++n) {
     const std::string login = n == members ? "rep" : n == members + 1 ? "watcher" : "m" + std::to_string(n);
-    AddUser(site, BookingMember(login, "Member" + std::to_string(n), "First", password));
+    AddUser(connection, BookingMember(login, "Member" + std::to_string(n), "First", password));
   }
-  site.Execute("INSERT INTO Aircrafts (Sign, Type) VALUES ('D-EABC', 'C172')");
-  site.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#00FF00')");
+  connection.Execute("INSERT INTO Aircrafts (Sign, Type) VALUES ('D-EABC', 'C172')");
+  connection.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#00FF00')");
 }
 
 long long AddUser(const FixtureSite& site, const NewUser& user) {

@@ -66,6 +66,7 @@ long long AddUser(db::Connection& connection, const NewUser& user);
 // and "watcher" (who reads the home page), each with `password`; the aircraft D-EABC, a C172, and
 // the event Flight.
 void AddBookingClub(const FixtureSite& site, int members, const std::string& password);
+void AddBookingClub(db::Connection& connection, int members, const std::string& password);
 
 // Menu item number (1 to 16) to right letters ("VSIUD").
 using MenuRights = std::map<int, std::string>;

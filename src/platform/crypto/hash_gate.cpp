@@ -84,8 +84,9 @@ void HashGate::Run(const std::function<void()>& work) {
   if (outcome.error) std::rethrow_exception(outcome.error);
 }
 
-bool HashGate::Submit(const void* owner, const std::string& key, HashTurn turn, std::function<void()> work,
+bool HashGate::Submit(const void* owner, const AddressKey& address, HashTurn turn, std::function<void()> work,
                       std::function<bool()> wanted, std::function<void(bool ran)> done) {
+  const std::string& key = address.Text();
   {
     const std::lock_guard lock(mutex_);
     if (stopping_) return false;
@@ -188,9 +189,9 @@ unsigned HashGate::Waiting() const {
   return waiting_;
 }
 
-unsigned HashGate::WaitingUnder(const std::string& key) const {
+unsigned HashGate::WaitingUnder(const AddressKey& key) const {
   const std::lock_guard lock(mutex_);
-  const auto found = queues_.find(key);
+  const auto found = queues_.find(key.Text());
   return found == queues_.end() ? 0 : static_cast<unsigned>(found->second.Size());
 }
 

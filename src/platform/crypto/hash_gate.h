@@ -28,6 +28,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/value/address_key.h"
+
 namespace platform {
 
 // When a hash begins beside others: kFirst before every other kind (a sign-in from an address
@@ -51,12 +53,12 @@ class HashGate {
   // Runs `work` on one of the gate's threads and waits for it (an idle wait); what it throws is
   // thrown here. Its key is the gate's own (""), whose backlog has no bound.
   void Run(const std::function<void()>& work);
-  // Queues `work` under `key` without waiting: false when the key's backlog is full (nothing
+  // Queues `work` under `key` (its client's: platform::AddressKey) without waiting: false when the key's backlog is full (nothing
   // queued, nothing called). When its turn comes, `wanted` (may be empty) is asked on the gate's
   // thread: false drops the work unrun. Then `done(ran)` is called on the gate's thread, after
   // the work when it ran. Neither may throw.
   // `owner` names who handed it over, for Withdraw.
-  bool Submit(const void* owner, const std::string& key, HashTurn turn, std::function<void()> work,
+  bool Submit(const void* owner, const AddressKey& key, HashTurn turn, std::function<void()> work,
               std::function<bool()> wanted, std::function<void(bool ran)> done);
   // Drops every job of `owner` still queued, unrun and without its done (what it holds goes
   // here), and waits for those of its jobs that run now: a server that stops calls it before its
@@ -66,7 +68,7 @@ class HashGate {
   unsigned Places() const { return places_; }
   unsigned Inside() const;   // hashes running now
   unsigned Waiting() const;  // hashes handed over and not yet begun, later ones included
-  unsigned WaitingUnder(const std::string& key) const;
+  unsigned WaitingUnder(const AddressKey& key) const;
 
  private:
   struct Job {

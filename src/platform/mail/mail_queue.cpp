@@ -28,6 +28,7 @@ namespace {
 
 constexpr std::string_view kFormatLine = "X-Queue-Format: 1";
 constexpr std::string_view kSuffix = ".mail";
+constexpr std::string_view kNoticeSuffix = ".notice";
 constexpr std::string_view kWorkPrefix = ".tmp-";
 
 std::string ErrnoText(const std::string& what, const fs::path& path) {
@@ -239,18 +240,25 @@ fs::path MailQueueFolder::Enqueue(const QueuedMail& mail) const {
   return target;
 }
 
-std::vector<fs::path> MailQueueFolder::List() const {
+namespace {
+
+// The files of `folder` named "*<suffix>" (work files skipped), in the order they were written.
+std::vector<fs::path> FilesEndingIn(const fs::path& folder, std::string_view suffix) {
   std::vector<fs::path> files;
   std::error_code ec;
-  for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.starts_with(".") || !name.ends_with(kSuffix)) continue;
+    if (name.starts_with(".") || !name.ends_with(suffix)) continue;
     if (!it->is_regular_file(ec)) continue;
     files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());
   return files;
 }
+
+}  // namespace
+
+std::vector<fs::path> MailQueueFolder::List() const { return FilesEndingIn(dir_, kSuffix); }
 
 QueuedMail MailQueueFolder::Read(const fs::path& file) const { return Parse(ReadWholeFile(file)); }
 
@@ -260,6 +268,7 @@ void MailQueueFolder::Rewrite(const fs::path& file, const QueuedMail& mail) cons
 
 void MailQueueFolder::Remove(const fs::path& file) const {
   if (::unlink(file.c_str()) != 0 && errno != ENOENT) throw MailQueueError(ErrnoText("cannot delete", file));
+  SyncFolder(file.parent_path());  // a restart finds it gone: it is not sent again
 }
 
 void MailQueueFolder::MoveToFailed(const fs::path& file, const std::string& reason, KeptKind kind) const {
@@ -321,14 +330,35 @@ KeptMails MailQueueFolder::Kept() const {
   return kept;
 }
 
-void MailQueueFolder::RemoveStaleWorkFiles(std::chrono::seconds age) const {
+fs::path MailQueueFolder::HoldNotice(const std::string& content) const {
+  const fs::path folder = NoticesDir();
   std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) throw MailQueueError("cannot create " + folder.string() + ": " + ec.message());
+  const fs::path target = folder / UniqueName("", kNoticeSuffix);
+  WriteFileAtomically(target, content);
+  return target;
+}
+
+std::vector<fs::path> MailQueueFolder::HeldNotices() const { return FilesEndingIn(NoticesDir(), kNoticeSuffix); }
+
+void MailQueueFolder::SetAsideNotice(const fs::path& file) const {
+  if (::rename(file.c_str(), (file.string() + ".unreadable").c_str()) != 0) {
+    throw MailQueueError(ErrnoText("cannot set aside", file));
+  }
+  SyncFolder(file.parent_path());
+}
+
+void MailQueueFolder::RemoveStaleWorkFiles(std::chrono::seconds age) const {
   const auto limit = fs::file_time_type::clock::now() - age;
-  for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->path().filename().string().starts_with(kWorkPrefix)) continue;
-    std::error_code time_ec;
-    const auto written = fs::last_write_time(it->path(), time_ec);
-    if (!time_ec && written < limit) fs::remove(it->path(), time_ec);
+  for (const fs::path& folder : {dir_, NoticesDir()}) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      if (!it->path().filename().string().starts_with(kWorkPrefix)) continue;
+      std::error_code time_ec;
+      const auto written = fs::last_write_time(it->path(), time_ec);
+      if (!time_ec && written < limit) fs::remove(it->path(), time_ec);
+    }
   }
 }
 

@@ -6,7 +6,10 @@
 // account (the password protected with the installation's secret key), the envelope, the delivery
 // state (attempts, next attempt, last error) and the finished mail. Mails that fail for good move
 // to "failed/" with a companion "<name>.reason". The folder is the whole state of the queue.
-// Layer: platform (Tessel).
+// Beside the mails, "notices/" holds the notices handed over to be composed after their page
+// answered ("<name>.notice", their content the mail subsystem's), each written and synced before
+// the page answers and removed once its mails are sent or queued, so that a restart takes up what
+// a stopped or killed process held. Layer: platform (Tessel).
 #pragma once
 
 #include <array>
@@ -87,7 +90,7 @@ class MailQueueFolder {
   // Writes the new state of a queued mail over its file (work file and rename).
   void Rewrite(const std::filesystem::path& file, const QueuedMail& mail) const;
 
-  // Deletes a delivered mail's file.
+  // Deletes a delivered mail's file or a finished notice's (synced).
   void Remove(const std::filesystem::path& file) const;
 
   // Moves a file into failed/ and writes "<name>.reason" beside it with the reason and its kind
@@ -103,7 +106,17 @@ class MailQueueFolder {
   // Every mail lying in failed/, kept by a page or moved there by the worker.
   KeptMails Kept() const;
 
-  // Deletes work files older than `age` that a stopped process left behind.
+  // The notices waiting to be composed: notices/.
+  std::filesystem::path NoticesDir() const { return dir_ / "notices"; }
+  // Writes a new notice file holding `content` (synced, with its folder, before it returns) and
+  // gives its path. Raises MailQueueError when it cannot be written; then no file is left behind.
+  std::filesystem::path HoldNotice(const std::string& content) const;
+  // The notice files waiting, oldest first (work files and set-aside ones skipped).
+  std::vector<std::filesystem::path> HeldNotices() const;
+  // Sets aside a notice file that cannot be read ("<name>.unreadable"), so no start reads it again.
+  void SetAsideNotice(const std::filesystem::path& file) const;
+
+  // Deletes work files older than `age` that a stopped process left behind (notices/ included).
   void RemoveStaleWorkFiles(std::chrono::seconds age) const;
 
  private:

@@ -42,9 +42,13 @@ std::chrono::steady_clock::duration GatedWorkListener::GiveWay(std::chrono::stea
 
 bool GatedWorkListener::HandOverClubWork(LaterClubWork& /*work*/, std::string_view /*owner*/) { return false; }
 
+bool GatedWorkListener::WouldTakeClubWork(std::string_view /*owner*/) { return false; }
+
 bool HandOverClubWork(LaterClubWork& work) {
   return t_listener != nullptr && t_listener->HandOverClubWork(work, t_owner);
 }
+
+bool ClubWorkWouldBeTaken() { return t_listener != nullptr && t_listener->WouldTakeClubWork(t_owner); }
 
 GatedWork::GatedWork(std::chrono::steady_clock::time_point deadline, const std::function<bool()>* wanted,
                      bool holds_lock, GateKind kind)

@@ -44,7 +44,8 @@ struct GateRequest {
 
 // Work of the club that may run after its page has answered (a notice whose sections would wait
 // for the club's turn): work(true) does it; work(false) keeps what it would have sent with the
-// reason that it could not run (the server stopped before its turn came).
+// reason that it could not run; work(false) leaves what it holds for the next start to take up
+// (the server stopped before its turn came).
 using LaterClubWork = std::function<void(bool run)>;
 
 // How often work that waits for a turn asks whether it is still wanted.
@@ -67,6 +68,9 @@ class GatedWorkListener {
   // the page's answer, when a run of the club would wait for a turn now (moved from `work` only
   // then). By default it takes none.
   virtual bool HandOverClubWork(LaterClubWork& work, std::string_view owner);
+  // Whether HandOverClubWork would take the club's work of `owner` now (asked before the work is
+  // made durable, so that a page whose work is not taken writes nothing). By default: no.
+  virtual bool WouldTakeClubWork(std::string_view owner);
 
  protected:
   ~GatedWorkListener() = default;
@@ -77,6 +81,9 @@ class GatedWorkListener {
 // is free, the thread has no listener, or the club's worker holds as much as it may, of all or of
 // the thread's owner).
 bool HandOverClubWork(LaterClubWork& work);
+// Whether the thread's listener would take the club's work now (a hand-over may still be refused
+// if the club's worker fills up meanwhile: the caller then does the work itself).
+bool ClubWorkWouldBeTaken();
 
 // Sets the calling thread's listener (nullptr: none); for the code that owns the thread.
 void SetGatedWorkListener(GatedWorkListener* listener);
