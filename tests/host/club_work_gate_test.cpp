@@ -2,8 +2,8 @@
 // a run that finds no turn wait for a freed one, runs it past the bound once its deadline passes or
 // when it holds a database lock, and ends a wait its caller no longer wants; it never refuses. The
 // club's worker does the works handed over in their order on a thread of its own, bounds them,
-// says when an owner holds his share, and on a stop does what it holds for a while and hands the
-// rest over to be kept.
+// says when an owner holds his share, takes up an earlier run's works past its bound, and on a
+// stop does what it holds for a while and tells the rest not to run.
 #include "host/club_work_gate.h"
 
 #include <gtest/gtest.h>
@@ -133,8 +133,9 @@ TEST(ClubWorker, AnOwnerIsFullWhileItsShareIsHeldOrBegun) {
 }
 
 // On a stop the worker does what it holds until its drain time has passed; each work left then is
-// told not to run (its notice is kept), none is dropped; after the stop it takes nothing.
-TEST(ClubWorker, AStopDoesTheHeldWorksForAWhileAndHandsTheRestOverToBeKept) {
+// told not to run (its notice stays in the queue folder for the next start), none is dropped;
+// after the stop it takes nothing.
+TEST(ClubWorker, AStopDoesTheHeldWorksForAWhileAndTellsTheRestNotToRun) {
   host::ClubWorker worker(10, 10, {});
   std::mutex mutex;
   std::vector<std::pair<int, bool>> told;  // each work's number and whether it was told to run
@@ -150,6 +151,28 @@ TEST(ClubWorker, AStopDoesTheHeldWorksForAWhileAndHandsTheRestOverToBeKept) {
   EXPECT_EQ(told, (std::vector<std::pair<int, bool>>{{0, true}, {1, false}, {2, false}}));
   platform::LaterClubWork late = [](bool) {};
   EXPECT_FALSE(worker.HandOver(late, "anna"));
+}
+
+// What an earlier run of the server left is taken up past the bound of works held, in its order,
+// and the pages' hand-overs find the worker full meanwhile.
+TEST(ClubWorker, WorkTakenUpAtTheStartRunsPastTheBoundInItsOrder) {
+  std::atomic<bool> release{false};
+  std::mutex mutex;
+  std::vector<int> ran;
+  host::ClubWorker worker(1, 10, {});
+  for (int n = 0; n < 3; ++n) {
+    worker.TakeUp([&, n](bool run) {
+      while (n == 0 && !release) std::this_thread::sleep_for(milliseconds(1));
+      std::lock_guard lock(mutex);
+      if (run) ran.push_back(n);
+    });
+  }
+  EXPECT_FALSE(worker.HasRoom());
+  platform::LaterClubWork page = [](bool) {};
+  EXPECT_FALSE(worker.HandOver(page, "anna")) << "a page's work past the bound";
+  release = true;
+  worker.Stop(std::chrono::seconds(10));
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
 }
 
 // Pages of many owners hand works over at once, each owner's page waiting a moment while its share
