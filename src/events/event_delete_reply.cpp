@@ -37,6 +37,7 @@ void cevent_delete_reply::DeleteGuard() {
 // that waited behind them promoted; the mails go after the commit, none after a failure.
 void cevent_delete_reply::DeleteEvent() {
   db::Connection& connection = frame_.Connection();
+  notifier_.BeforeDeletion();
   mail::PendingMails notification;
   db::Transaction transaction = connection.BeginTransaction();
   notifier_.DeletePoint(mail::kAboutEvents, std::to_string(id_), false, &notification);

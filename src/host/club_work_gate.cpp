@@ -55,11 +55,41 @@ platform::GateAnswer ClubWorkGate::Enter(const platform::GateRequest& request) {
 }
 
 void ClubWorkGate::Leave() {
+  std::function<void()> resume;
   {
     std::lock_guard lock(mutex_);
     --running_;
+    if (!waiters_.empty() && running_ < limit_) {
+      resume = std::move(waiters_.front());
+      waiters_.pop_front();
+    }
   }
   freed_.notify_all();  // the runs with a deadline first, then the worker's
+  if (resume) resume();
+}
+
+void ClubWorkGate::WhenFree(std::function<void()> resume) {
+  {
+    std::lock_guard lock(mutex_);
+    if (running_ >= limit_) {
+      waiters_.push_back(std::move(resume));
+      return;
+    }
+  }
+  resume();
+}
+
+void ClubWorkGate::DropWaiters() {
+  std::deque<std::function<void()>> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    dropped.swap(waiters_);
+  }
+}  // what they hold ends outside the lock
+
+std::size_t ClubWorkGate::Waiters() const {
+  std::lock_guard lock(mutex_);
+  return waiters_.size();
 }
 
 ClubWorker::ClubWorker(std::size_t most_held, int most_of_one, std::function<void()> on_start,

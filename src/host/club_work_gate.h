@@ -56,12 +56,21 @@ class ClubWorkGate {
   int Running() const;    // runs holding a turn now, past the bound included
   bool TurnFree() const;  // a run would take a turn now without waiting
 
+  // Calls `resume` once a turn is free: at once (on the calling thread) when one is now, else on
+  // the thread whose Leave frees one, one waiter per freed turn in the order they came (a parked
+  // page that runs the club's statements in its transaction: platform::AwaitClubTurn).
+  void WhenFree(std::function<void()> resume);
+  // Drops the waiters unresumed (a server that stops).
+  void DropWaiters();
+  std::size_t Waiters() const;
+
  private:
   const int limit_;
   mutable std::mutex mutex_;
   std::condition_variable freed_;
   int running_ = 0;
-  int pressing_ = 0;  // runs with a deadline (pages') that wait for a turn
+  int pressing_ = 0;                           // runs with a deadline (pages') that wait for a turn
+  std::deque<std::function<void()>> waiters_;  // WhenFree's, in their order
 };
 
 // The niceness of the club's own worker: below the pages, as the hash gate's threads are.

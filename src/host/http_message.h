@@ -34,6 +34,9 @@ struct HttpRequest {
   // meanwhile), and the checks done for it when it runs again (null: none).
   bool may_park = false;
   std::shared_ptr<const platform::HashChecks> hashes;
+  // The page runs again because a turn of the club's gate was freed (it was parked for one:
+  // platform::AwaitClubTurn): it is not parked for one again.
+  bool club_turn_resumed = false;
   // Whether the client still waits for the answer (empty: it does); see Response::IsClientConnected.
   std::function<bool()> client_connected;
   // Whose work it is, and the session of its cookie (null: none), when the HTTP layer has asked
@@ -55,6 +58,8 @@ struct HttpResponse {
   // Not an answer yet: the page awaits these password checks before it runs again (the request
   // had may_park).
   std::shared_ptr<platform::HashChecks> awaited;
+  // Not an answer yet: the page awaits a free turn of the club's gate before it runs again.
+  bool awaits_club_turn = false;
 
   // Replaces every header of that name (any letter case) by one with `value`.
   void Set(std::string_view name, std::string value);

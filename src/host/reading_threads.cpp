@@ -152,4 +152,6 @@ void ReadingThreads::Listener::EndGatedWork(std::string_view owner) {
   threads_.StepBack();
 }
 
+bool ReadingThreads::Listener::ClubTurnFree() { return threads_.pool_.GatedListener().ClubTurnFree(); }
+
 }  // namespace host

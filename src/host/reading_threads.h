@@ -70,6 +70,7 @@ class ReadingThreads {
     void EndIdleWait() override;
     platform::GateAnswer BeginGatedWork(const platform::GateRequest& request) override;
     void EndGatedWork(std::string_view owner) override;
+    bool ClubTurnFree() override;
 
    private:
     ReadingThreads& threads_;

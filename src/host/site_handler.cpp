@@ -359,12 +359,16 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::strin
   const std::uint64_t changes_before = session.Values().Changes();
   std::string failure;
   std::shared_ptr<platform::HashChecks> awaited;
+  bool awaits_club_turn = false;
   try {
     const platform::WorkOwner owner(owner_of_work);
     const platform::HashScope hashes(request.hashes.get(), request.may_park);
+    const platform::ClubTurnScope club_turn(request.may_park && !request.club_turn_resumed);
     ExecutePage(*page, page_template->ExecMethod(), *context);
   } catch (const platform::HashesAwaited& wait) {
     awaited = wait.checks;
+  } catch (const platform::ClubTurnAwaited&) {
+    awaits_club_turn = true;
   } catch (const std::exception& error) {
     failure = error.what();
     if (failure.empty()) failure = "unknown failure";
@@ -373,16 +377,18 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::strin
   }
   page.reset();  // the page object and its page variables end with the page's script
   response->SetClientTest(nullptr);
-  if (awaited) {
-    // The page awaits its password checks and runs again once they are done: this run changed
-    // nothing, so the session stays as it was (a new one is not kept).
+  if (awaited || awaits_club_turn) {
+    // The page awaits its password checks, or a turn of the club's gate, and runs again once they
+    // are done: this run changed nothing, so the session stays as it was (a new one is not kept).
     buffers_.Give(response->TakeBody());
     if (session.Values().Changes() == changes_before) {
       HttpResponse parked;
       parked.awaited = std::move(awaited);
+      parked.awaits_club_turn = awaits_club_turn;
       return parked;
     }
-    failure = "the page awaited password checks after it changed its session";
+    failure = awaits_club_turn ? "the page awaited the club's turn after it changed its session"
+                               : "the page awaited password checks after it changed its session";
   }
 
   // Session bookkeeping, whatever the page did.

@@ -456,6 +456,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Answer(const HttpRequest& request, const SiteHandler::Route* route = nullptr) {
     HttpResponse answer = server_.site.Handle(request, route);
     if (answer.awaited) return Park(request, std::move(answer.awaited));
+    if (answer.awaits_club_turn) return ParkForClubTurn(request);
     server_.compressor.Apply(request, answer, server_.site.Buffers());
     Send(std::move(answer), keep_alive_);
   }
@@ -478,6 +479,18 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (queued) return;
     checks->Refuse();
     Resume(parked);
+  }
+
+  // The page awaits a free turn of the club's gate (platform::AwaitClubTurn): the request waits
+  // for one holding no thread, and runs again on the pool once one is freed, then not parked
+  // again; a client that has gone by then is not served, and its connection closes.
+  void ParkForClubTurn(const HttpRequest& request) {
+    auto parked = std::make_shared<HttpRequest>(request);
+    parked->club_turn_resumed = true;
+    server_.workers.WhenClubTurnFree([self = shared_from_this(), parked] {
+      if (!self->ClientWaits()) return asio::post(self->socket_.get_executor(), [self] { self->Close(); });
+      self->Resume(parked);
+    });
   }
 
   void Resume(const std::shared_ptr<HttpRequest>& parked) {

@@ -131,7 +131,8 @@ int WorkerPool::IdleCount() const {
 }
 
 void WorkerPool::Shutdown() {
-  club_worker_.Stop(user_queries_.Limits().page_wait);  // what it holds runs on a while, the rest is kept
+  club_worker_.Stop(user_queries_.Limits().page_wait);  // what it holds runs on a while, the rest stays held
+  club_work_.DropWaiters();                             // parked pages are not run any more
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
@@ -226,6 +227,8 @@ std::chrono::steady_clock::duration WorkerPool::TurnGiver::GiveWay(std::chrono::
   ++pool_.statements_;
   return Clock::now() - start;
 }
+
+bool WorkerPool::TurnGiver::ClubTurnFree() { return pool_.club_work_.TurnFree(); }
 
 bool WorkerPool::TurnGiver::WouldTakeClubWork(std::string_view /*owner*/) {
   return !t_club_worker && !pool_.club_work_.TurnFree() && pool_.club_worker_.HasRoom();

@@ -94,6 +94,9 @@ class WorkerPool {
   // turn to a queued request while it waits and runs users' statements in the gate's turns.
   platform::IdleWaitListener& IdleListener() { return turn_giver_; }
   platform::GatedWorkListener& GatedListener() { return turn_giver_; }
+  // Calls `resume` once the club's gate has a free turn (ClubWorkGate::WhenFree): a page parked
+  // by platform::AwaitClubTurn runs again then.
+  void WhenClubTurnFree(std::function<void()> resume) { club_work_.WhenFree(std::move(resume)); }
   // Hands the club's worker work that an earlier run of the server left (ClubWorker::TakeUp).
   void TakeUpClubWork(platform::LaterClubWork work) { club_worker_.TakeUp(std::move(work)); }
   // Runs the jobs already queued, then ends and joins every thread.
@@ -134,6 +137,7 @@ class WorkerPool {
     // Takes the club's work for the club's worker while the club's gate has no free turn.
     bool HandOverClubWork(platform::LaterClubWork& work, std::string_view owner) override;
     bool WouldTakeClubWork(std::string_view owner) override;
+    bool ClubTurnFree() override;
 
    private:
     WorkerPool& pool_;

@@ -27,6 +27,7 @@ void citem_delete_reply::Execcitem_delete_reply() {
   frame_.OpeningBeforeGuard();
   DeleteGuard();
   frame_.Blocks.Next();
+  notifier_.BeforeDeletion();
   notifier_.DeletePoint(mail::kAboutItems, std::to_string(id_));
   DeleteItem();
   frame_.HeadAndMenu();

@@ -5,6 +5,9 @@
 #include "frame/missing_row.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/threads/gated_work.h"
 
 namespace pelko::mail {
 
@@ -80,6 +83,15 @@ void Notifier::InsertPoint(std::string_view category, Ending ending) {
   }
   if (!category.empty() && ending == Ending::kAfterCondition)
     SetSession(session_names::kInformOthersAbout, kAboutNobody);
+}
+
+void Notifier::BeforeDeletion() {
+  db::Recordset sections = frame_.Connection().Execute(
+      "SELECT 1 FROM Mail_Configuration WHERE instr(ifnull(Subject, ''), '{') > 0 OR instr(ifnull(Body, ''), '{') > 0 "
+      "LIMIT 1");
+  const bool any = !sections.Eof();
+  sections.Close();
+  if (any) platform::AwaitClubTurn();
 }
 
 void Notifier::DeletePoint(std::string_view category, std::string_view deleted_id, bool series, PendingMails* held) {

@@ -79,6 +79,12 @@ class Notifier {
   // Insert point ("I", "$2"), run after the new row is stored. `category` "" sets none (the
   // report runner); otherwise InformOthersAbout is cleared to "nobody" first.
   void InsertPoint(std::string_view category, Ending ending = Ending::kInsideCondition);
+  // Before a deletion changes anything (its page has written nothing, its session unchanged):
+  // when a mail template may run query sections, the deletion's notice runs them inside the
+  // page's transaction, which takes the club's turn at once; while the club's gate has no free
+  // turn the page is parked, holding no thread, and runs again once one is freed
+  // (platform::AwaitClubTurn). Run in-process it returns at once.
+  void BeforeDeletion();
   // Delete point ("D", "$4", or "$5" for a series), run before the row is deleted.
   // `deleted_id`: the record id (the series' RecurrRefId for "$5"), trimmed here. With `held`,
   // the mails are composed now and handed over when the page sends them after its commit.

@@ -79,6 +79,7 @@ void creservation_delete_reply::DeleteReservations() {
   const bool series = series_ > 0;
   const std::string deleted = std::to_string(series ? series_ : id_);
   db::Connection& connection = frame_.Connection();
+  notifier_.BeforeDeletion();
   mail::PendingMails notification;
   db::Transaction transaction = connection.BeginTransaction();
   notifier_.DeletePoint(mail::kAboutReservations, deleted, series, &notification);

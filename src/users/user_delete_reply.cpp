@@ -54,6 +54,7 @@ void cuser_delete_reply::UserDeleteGuard() {
 // items' queues and the promotion deadlines. The mails go after the commit, none after a failure.
 void cuser_delete_reply::DeleteUser() {
   db::Connection& connection = frame_.Connection();
+  notifier_.BeforeDeletion();
   mail::PendingMails notification;
   db::Transaction transaction = connection.BeginTransaction();
   notifier_.DeletePoint(mail::kAboutUsers, std::to_string(id_), false, &notification);

@@ -11,6 +11,7 @@ namespace {
 thread_local GatedWorkListener* t_listener = nullptr;
 thread_local std::string t_owner;
 thread_local int t_depth = 0;
+thread_local bool t_may_park_for_club = false;
 
 }  // namespace
 
@@ -46,6 +47,17 @@ bool GatedWorkListener::WouldTakeClubWork(std::string_view /*owner*/) { return f
 
 bool HandOverClubWork(LaterClubWork& work) {
   return t_listener != nullptr && t_listener->HandOverClubWork(work, t_owner);
+}
+
+bool GatedWorkListener::ClubTurnFree() { return true; }
+
+ClubTurnScope::ClubTurnScope(bool may_park) : previous_(std::exchange(t_may_park_for_club, may_park)) {}
+
+ClubTurnScope::~ClubTurnScope() { t_may_park_for_club = previous_; }
+
+void AwaitClubTurn() {
+  if (!t_may_park_for_club || t_listener == nullptr || t_listener->ClubTurnFree()) return;
+  throw ClubTurnAwaited{};
 }
 
 bool ClubWorkWouldBeTaken() { return t_listener != nullptr && t_listener->WouldTakeClubWork(t_owner); }

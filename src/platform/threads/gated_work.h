@@ -71,6 +71,8 @@ class GatedWorkListener {
   // Whether HandOverClubWork would take the club's work of `owner` now (asked before the work is
   // made durable, so that a page whose work is not taken writes nothing). By default: no.
   virtual bool WouldTakeClubWork(std::string_view owner);
+  // Whether a run of the club would take a turn of its gate now without waiting. By default: yes.
+  virtual bool ClubTurnFree();
 
  protected:
   ~GatedWorkListener() = default;
@@ -84,6 +86,32 @@ bool HandOverClubWork(LaterClubWork& work);
 // Whether the thread's listener would take the club's work now (a hand-over may still be refused
 // if the club's worker fills up meanwhile: the caller then does the work itself).
 bool ClubWorkWouldBeTaken();
+
+// What AwaitClubTurn throws where the host parks the page: not a std::exception, so that no
+// trapped step of a page catches it.
+struct ClubTurnAwaited {};
+
+// The host's scope around one run of a page: whether AwaitClubTurn may park it (not in the run
+// that a freed turn resumed, nor outside the host).
+class ClubTurnScope {
+ public:
+  explicit ClubTurnScope(bool may_park);
+  ~ClubTurnScope();
+  ClubTurnScope(const ClubTurnScope&) = delete;
+  ClubTurnScope& operator=(const ClubTurnScope&) = delete;
+
+ private:
+  bool previous_;
+};
+
+// Called by a page before it changes anything, when it will run the club's statements inside its
+// write transaction (a deletion's notice, whose sections read the rows that go, so that they run
+// before the delete, at once: the transaction holds the file's lock). While the club's gate has no
+// free turn and the scope lets the page be parked, it throws ClubTurnAwaited: the host holds the
+// request without a thread until a turn is freed and runs the page again from its start, where it
+// returns at once. So such a page neither waits on a thread for the club's turn nor runs its
+// sections beside a full gate's.
+void AwaitClubTurn();
 
 // Sets the calling thread's listener (nullptr: none); for the code that owns the thread.
 void SetGatedWorkListener(GatedWorkListener* listener);
