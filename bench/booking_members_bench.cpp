@@ -1,8 +1,11 @@
 // bench/booking_members_bench.cpp: the server time of reservation_add_reply.asp booking a free slot
 // under Restrict_Reservation (the posted person must be one the form lists) with 200 and with 2,000
-// members, in alternated batches, with the ratio of the two in wall-clock and in the page thread's
-// processor time, and the machine's load average before and after. Measures and prints; never fails. Run it pinned to one processor
-// (taskset -c 2 build/bench/booking_members_bench), so that both sites meet the same machine.
+// members, and of the booking form reservation_add.asp, whose person chooser lists every member in
+// name order, with as many, in alternated batches, with the ratio of the two in wall-clock and in
+// the page thread's processor time, and the machine's load average before and after. Measures and
+// prints; never fails. Run it pinned to one processor (taskset -c 2
+// build/bench/booking_members_bench), so that both sites meet the same machine; the medians of two
+// builds' runs side by side compare the builds.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -50,6 +53,18 @@ class MembersSite {
     return time.wall;
   }
 
+  // The booking form as the member opens it from the menu; the page's time. A form without its
+  // chooser's last member is told on stderr.
+  double OpenForm(bench::BatchTimes& processor_times, const std::string& label, const std::string& last) {
+    const testing_support::PageRequest request = testing_support::PageRequest::SignedIn("reservation_add", "member");
+    testing_support::PageRun run;
+    const bench::BookingTime time = bench::TimePage(site_, request, run);
+    processor_times.Add(label, time.cpu * 1000);
+    if (run.failed() || run.output.find(last) == std::string::npos)
+      std::fprintf(stderr, "booking form without %s: %s %s\n", last.c_str(), run.error.c_str(), run.redirect.c_str());
+    return time.wall;
+  }
+
  private:
   testing_support::FixtureSite site_;
 };
@@ -68,9 +83,18 @@ int main(int argc, char** argv) {
                             {{"200", [&] { return small.BookFreeSlot(processor_times, "200"); }},
                              {"2000", [&] { return large.BookFreeSlot(processor_times, "2000"); }}},
                             8, 40);
+  bench::BatchTimes form_times;
+  bench::BatchTimes form_processor_times;
+  bench::RegisterAlternated(
+      form_times, "BM_BookingForm",
+      {{"200", [&] { return small.OpenForm(form_processor_times, "200", "Member199, First199"); }},
+       {"2000", [&] { return large.OpenForm(form_processor_times, "2000", "Member1999, First1999"); }}},
+      8, 40);
   benchmark::RunSpecifiedBenchmarks();
   times.PrintRatio("A booking in a member's name, 2,000 against 200 members, wall clock", "2000", "200");
   processor_times.PrintRatio("The same bookings' processor time (median of the bookings)", "2000", "200");
+  form_times.PrintRatio("The booking form, 2,000 against 200 members, wall clock", "2000", "200");
+  form_processor_times.PrintRatio("The same forms' processor time (median of the forms)", "2000", "200");
   std::printf("load average after: %s\n", bench::LoadAverage().c_str());
   benchmark::Shutdown();
   return 0;

@@ -1,6 +1,6 @@
 // bench/booking_post.h: the booking form's post that the booking benchmarks time: one reservation
 // on 3 April 2029, 10:00 to 12:00, of the event Flight, as the member "member" sends it; its
-// wall-clock and its processor time.
+// wall-clock and its processor time, as of any page run in-process (TimePage).
 //
 // Header-only so that each benchmark program stays one file. Measures nothing itself.
 #pragma once
@@ -29,6 +29,16 @@ inline double ThreadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// The time `request` takes on `site`, and its run.
+inline BookingTime TimePage(testing_support::FixtureSite& site, const testing_support::PageRequest& request,
+                            testing_support::PageRun& run) {
+  const double cpu_start = ThreadCpuSeconds();
+  BookingTime time;
+  time.wall = SecondsOf([&] { run = testing_support::RunPage(site, request); });
+  time.cpu = ThreadCpuSeconds() - cpu_start;
+  return time;
+}
+
 // Books `item` ("<Sign>; <Type>") in the name `person` on `site`; a refused or failed booking is
 // told on stderr.
 inline BookingTime TimeBooking(testing_support::FixtureSite& site, const std::string& person, const std::string& item) {
@@ -50,10 +60,7 @@ inline BookingTime TimeBooking(testing_support::FixtureSite& site, const std::st
                   {"Sign", item},
                   {"Notes", ""}};
   testing_support::PageRun run;
-  const double cpu_start = ThreadCpuSeconds();
-  BookingTime time;
-  time.wall = SecondsOf([&] { run = testing_support::RunPage(site, request); });
-  time.cpu = ThreadCpuSeconds() - cpu_start;
+  const BookingTime time = TimePage(site, request, run);
   if (run.failed() || !run.redirect.empty()) {
     std::fprintf(stderr, "booking failed: %s %s\n", run.error.c_str(), run.redirect.c_str());
   }

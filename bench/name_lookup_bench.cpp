@@ -49,8 +49,9 @@ bool KnowsNameKey(db::Connection& connection) {
 long long LookUp(db::Connection& connection, bool this_build, const std::string& typed, const std::string& key) {
   long long found = 0;
   db::Recordset rows = this_build ? connection.Execute(
-                                        "SELECT * FROM Users WHERE Login_Key = ?1 OR (Login_Key IS NULL AND "
-                                        "NameKey(Login_Id) = ?1) ORDER BY ID",
+                                        "SELECT * FROM Users WHERE Login_Key = ?1 UNION ALL "
+                                        "SELECT * FROM Users WHERE Login_Key IS NULL AND NameKey(Login_Id) = ?1 "
+                                        "ORDER BY ID",
                                         key)
                                   : connection.Execute("SELECT * FROM Users WHERE Login_Id = ? ORDER BY ID", typed);
   for (; !rows.Eof(); rows.MoveNext()) ++found;

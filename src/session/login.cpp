@@ -136,10 +136,12 @@ namespace {
 
 // The users whose login id is the typed one (vb::SameName), through the index of the ids' keys
 // (Users.Login_Key, frame/data_model/order_keys.h); a row without a key (another program wrote
-// its id) is compared by the key of its id made here.
+// its id) is compared by the key of its id made here. Two searches of the index, each giving its
+// rows in ID order, merged: no row is in both, and no sort follows.
 db::Recordset UsersOfLoginId(db::Connection& connection, std::string_view typed) {
   return connection.Execute(
-      "SELECT * FROM Users WHERE Login_Key = ?1 OR (Login_Key IS NULL AND NameKey(Login_Id) = ?1) ORDER BY ID",
+      "SELECT * FROM Users WHERE Login_Key = ?1 UNION ALL "
+      "SELECT * FROM Users WHERE Login_Key IS NULL AND NameKey(Login_Id) = ?1 ORDER BY ID",
       vb::NameKey(typed));
 }
 

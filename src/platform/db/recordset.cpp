@@ -136,9 +136,14 @@ void Recordset::Impl::RaiseNoCurrentRow() {
 }
 
 int Recordset::Impl::ColumnIndex(std::string_view name) const {
-  for (std::size_t i = 0; i < columns_.size(); ++i)
-    if (internal::CompareNoCase(columns_[i].name, name) == 0) return static_cast<int>(i);
-  return -1;
+  for (const auto& [asked, index] : asked_) {
+    if (asked == name) return index;
+  }
+  int found = -1;
+  for (std::size_t i = 0; i < columns_.size() && found < 0; ++i)
+    if (internal::CompareNoCase(columns_[i].name, name) == 0) found = static_cast<int>(i);
+  if (asked_.size() < kAskedNames) asked_.emplace_back(name, found);
+  return found;
 }
 
 int Recordset::Impl::RequireColumn(std::string_view name) const {

@@ -7,11 +7,13 @@
 // down into SQL. Layer: platform (Tessel), database layer.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/internal.h"
@@ -55,6 +57,9 @@ class Recordset::Impl {
   virtual void SaveEdits() = 0;
   virtual void DeleteCurrent() = 0;
 
+  // The first column whose name equals `name` but for letter case (internal::CompareNoCase), -1 for
+  // none. A name asked for before is answered from the names asked so far (a page reads the same
+  // few fields on every row), so that columns_ must be complete before the first look-up.
   int ColumnIndex(std::string_view name) const;
   int RequireColumn(std::string_view name) const;
   vb::Variant Field(int index);
@@ -87,6 +92,11 @@ class Recordset::Impl {
   bool read_only_;
   EditMode edit_ = EditMode::kNone;
   std::vector<std::optional<vb::Variant>> edits_;
+
+ private:
+  // The names ColumnIndex was asked for, exactly as asked, and its answers; at most kAskedNames.
+  static constexpr std::size_t kAskedNames = 32;
+  mutable std::vector<std::pair<std::string, int>> asked_;
 };
 
 std::unique_ptr<Recordset::Impl> OpenQueryRecordset(std::shared_ptr<internal::Lease> lease, std::string_view sql,

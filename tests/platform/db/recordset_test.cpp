@@ -405,4 +405,35 @@ TEST_F(RecordsetTest, TextComparesWithoutRegardToCase) {
   EXPECT_EQ(ordered(0).ToText(), "Red");
 }
 
+// A field is found by its name in any letter case, the first of two names that differ only in
+// case, on every row alike; a name asked for again, after more names than the record set keeps
+// answers for, gets the same answer, and an unknown one raises every time.
+TEST_F(RecordsetTest, FieldNamesFoldLetterCaseOnEveryAsking) {
+  struct Case {
+    const char* name;
+    int value;  // the field's value on the first row (the second row's is ten more); 0: raises
+  };
+  const Case cases[] = {
+      {"Name", 1}, {"name", 1}, {"NAME", 1},  {"nAmE", 1}, {"Größe", 3},   {"GRÖßE", 3}, {"élan", 4},
+      {"ÉLAN", 4}, {"Nope", 0}, {"Name ", 0}, {"Nam", 0},  {"GROESSE", 0}, {"", 0},
+  };
+  db::Recordset rs = connection_.Execute(
+      "SELECT 1 AS Name, 2 AS name, 3 AS Größe, 4 AS Élan UNION ALL SELECT 11, 12, 13, 14 ORDER BY 1");
+  const auto check = [&](int row) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " on row " + std::to_string(row));
+      if (c.value == 0) {
+        EXPECT_THROW(rs.Field(c.name), vb::RuntimeError);
+      } else {
+        EXPECT_EQ(vb::CLng(rs.Field(c.name)), c.value + 10 * row);
+      }
+    }
+  };
+  check(0);
+  for (int i = 0; i < 40; ++i) EXPECT_THROW(rs.Field("Unknown" + std::to_string(i)), vb::RuntimeError);
+  check(0);
+  rs.MoveNext();
+  check(1);
+}
+
 }  // namespace
