@@ -32,12 +32,20 @@ thread_local int t_after_others = 0;
 // others want, never none (at nice 10 members' sign-ins a second fell by a fifth on a loaded
 // machine).
 constexpr int kHashNiceness = 5;
-// How often the reserve looks whether the places are starved: whether, since it last looked, a
-// place's thread waited runnable for at least kStarvedWait of the time while the places together
-// ran for less than kStarvedRun of it (busy pages beside them leave them more than that).
+// How often the reserve looks whether the places are starved, and how much of that time a place's
+// thread must have waited runnable for it.
 constexpr std::chrono::milliseconds kReserveLooks{250};
-constexpr double kStarvedWait = 0.5;
-constexpr double kStarvedRun = 0.1;
+constexpr double kStarvedShare = 0.5;
+
+// The nanoseconds the thread `thread` of this process has waited runnable on a run queue; -1
+// where the system does not tell.
+long long RunnableWait(pid_t thread) {
+  std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/schedstat");
+  long long running = 0;
+  long long waiting = -1;
+  file >> running >> waiting;
+  return file ? waiting : -1;
+}
 
 // The calling thread runs only where a processor has nothing else to run; where the system refuses
 // it, the thread keeps its niceness.
@@ -159,12 +167,12 @@ void HashGate::Work() {
 
 void HashGate::Reserve() {
   ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kHashNiceness);
-  std::vector<ThreadTimes> last;  // per place: its times when last looked
+  std::vector<long long> waited;  // per place: its runnable wait when last looked
   auto looked = Clock::now();
   std::unique_lock lock(mutex_);
   while (!stopping_) {
     // The lock is released while it looks: a place may have taken the last job meanwhile.
-    if (waiting_ > 0 && PlacesStarved(lock, last, looked) && waiting_ > 0 && !stopping_) {
+    if (waiting_ > 0 && PlacesStarved(lock, waited, looked) && waiting_ > 0 && !stopping_) {
       RunOne(lock);  // then it looks again at once: the places may still be starved
       continue;
     }
@@ -172,34 +180,23 @@ void HashGate::Reserve() {
   }
 }
 
-// The times of a thread of this process, as its schedstat tells them.
-HashGate::ThreadTimes HashGate::TimesOf(pid_t thread) {
-  std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/schedstat");
-  ThreadTimes times;
-  file >> times.ran >> times.waited;
-  return file ? times : ThreadTimes{};
-}
-
-bool HashGate::PlacesStarved(std::unique_lock<std::mutex>& lock, std::vector<ThreadTimes>& last,
+bool HashGate::PlacesStarved(std::unique_lock<std::mutex>& lock, std::vector<long long>& waited,
                              Clock::time_point& looked) {
   const std::vector<pid_t> places = place_threads_;
   lock.unlock();
   const auto now = Clock::now();
-  const auto interval = static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(now - looked).count());
+  const auto interval = std::chrono::duration_cast<std::chrono::nanoseconds>(now - looked).count();
   looked = now;
-  last.resize(places.size());
-  bool waited = false;
-  double ran = 0;
+  waited.resize(places.size(), -1);
+  bool starved = false;
   for (std::size_t i = 0; i < places.size(); ++i) {
-    const ThreadTimes times = TimesOf(places[i]);
-    if (times.waited >= 0 && last[i].waited >= 0) {
-      waited = waited || static_cast<double>(times.waited - last[i].waited) >= kStarvedWait * interval;
-      ran += static_cast<double>(times.ran - last[i].ran);
-    }
-    last[i] = times;
+    const long long wait = RunnableWait(places[i]);
+    if (wait >= 0 && waited[i] >= 0 && static_cast<double>(wait - waited[i]) >= kStarvedShare * interval)
+      starved = true;
+    waited[i] = wait;
   }
   lock.lock();
-  return waited && ran < kStarvedRun * interval;
+  return starved;
 }
 
 void HashGate::RunOne(std::unique_lock<std::mutex>& lock) {

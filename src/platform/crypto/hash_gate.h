@@ -93,16 +93,9 @@ class HashGate {
   void Work();
   // The reserve's thread: runs a job at a time while the places are starved (hash_gate.cpp).
   void Reserve();
-  // What the system tells of a place's thread: the nanoseconds it ran, and those it waited
-  // runnable on a run queue (-1: untold).
-  struct ThreadTimes {
-    long long ran = -1;
-    long long waited = -1;
-  };
-  static ThreadTimes TimesOf(pid_t thread);
-  // Whether the places' threads are starved since `looked` (hash_gate.cpp; `last`: their times
-  // then, both updated); the lock is released while it reads.
-  bool PlacesStarved(std::unique_lock<std::mutex>& lock, std::vector<ThreadTimes>& last, Clock::time_point& looked);
+  // Whether a place's thread waited runnable for most of the time since `looked` (both updated);
+  // the lock is released while it reads.
+  bool PlacesStarved(std::unique_lock<std::mutex>& lock, std::vector<long long>& waited, Clock::time_point& looked);
   // Takes the next job and runs it, the lock released meanwhile; under the lock, with one waiting.
   void RunOne(std::unique_lock<std::mutex>& lock);
 
