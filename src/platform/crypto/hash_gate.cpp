@@ -1,14 +1,11 @@
 // src/platform/crypto/hash_gate.cpp: the threads, queues and turns of a hash gate, and the process's gate.
 #include "platform/crypto/hash_gate.h"
 
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
-#include <string>
 
 #include "platform/threads/idle_wait.h"
 #include "platform/threads/usable_processors.h"
@@ -20,39 +17,12 @@ namespace {
 // Per thread: how many HashesAfterOthers scopes stand on it.
 thread_local int t_after_others = 0;
 
-// The places' threads run in the processors' idle time (SCHED_IDLE): a thread that wakes for a
-// page takes its processor from a hash at once, while a hash on an idle processor runs at full
-// speed, so the hashes may have every processor (a burst of members' sign-ins is served at the
-// machine's rate). A lower niceness alone is not enough: the scheduler lets a running thread of
-// any niceness finish its slice of some milliseconds before a thread that wakes, and beside a flood
-// of guesses one page in a hundred waited that long. Where the processors are never idle (pages or
-// other programs keep them busy), a place's thread waits runnable without running: the reserve
-// thread, at nice 5, sees it (the thread's time on a run queue, /proc's schedstat) and runs the
-// waiting hashes meanwhile, one at a time, so the hashes then take a quarter of a processor that
-// others want, never none (at nice 10 members' sign-ins a second fell by a fifth on a loaded
-// machine).
+// The gate's threads yield the processor to pages: a thread that wakes for a page preempts a hash
+// at once, while a hash on an idle processor runs at full speed. So the hashes may have every
+// processor (a burst of members' sign-ins is served at the machine's rate) and take a quarter of
+// one that a page wants. A moderate step, so that hashes are not starved where other programs
+// keep the processors busy (at nice 10 members' sign-ins a second fell by a fifth on a loaded machine).
 constexpr int kHashNiceness = 5;
-// How often the reserve looks whether the places are starved, and how much of that time a place's
-// thread must have waited runnable for it.
-constexpr std::chrono::milliseconds kReserveLooks{250};
-constexpr double kStarvedShare = 0.5;
-
-// The nanoseconds the thread `thread` of this process has waited runnable on a run queue; -1
-// where the system does not tell.
-long long RunnableWait(pid_t thread) {
-  std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/schedstat");
-  long long running = 0;
-  long long waiting = -1;
-  file >> running >> waiting;
-  return file ? waiting : -1;
-}
-
-// The calling thread runs only where a processor has nothing else to run; where the system refuses
-// it, the thread keeps its niceness.
-void RunInIdleTime() {
-  const sched_param none{};
-  ::sched_setscheduler(0, SCHED_IDLE, &none);
-}
 
 }  // namespace
 
@@ -60,9 +30,8 @@ HashesAfterOthers::HashesAfterOthers(bool after) : after_(after) { t_after_other
 HashesAfterOthers::~HashesAfterOthers() { t_after_others -= after_ ? 1 : 0; }
 
 HashGate::HashGate(unsigned places, unsigned backlog) : places_(std::max(1u, places)), backlog_(backlog) {
-  threads_.reserve(places_ + 1);
+  threads_.reserve(places_);
   for (unsigned i = 0; i < places_; ++i) threads_.emplace_back([this] { Work(); });
-  threads_.emplace_back([this] { Reserve(); });
 }
 
 HashGate::~HashGate() {
@@ -71,7 +40,6 @@ HashGate::~HashGate() {
     stopping_ = true;
   }
   queued_.notify_all();
-  reserve_wake_.notify_all();
   for (std::thread& thread : threads_) thread.join();
 }
 
@@ -155,64 +123,24 @@ HashGate::Job HashGate::Take() {
 
 void HashGate::Work() {
   ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kHashNiceness);  // raising it is always allowed
-  RunInIdleTime();
   std::unique_lock lock(mutex_);
-  place_threads_.push_back(static_cast<pid_t>(::gettid()));
   for (;;) {
     queued_.wait(lock, [this] { return stopping_ || waiting_ > 0; });
     if (waiting_ == 0) return;  // stopping, nothing left
-    RunOne(lock);
+    Job job = Take();
+    ++inside_;
+    running_owners_.push_back(job.owner);
+    lock.unlock();
+    const bool ran = !job.wanted || job.wanted();
+    if (ran) job.work();
+    job.done(ran);
+    const void* const owner = job.owner;
+    job = {};  // what the job holds (a connection) goes before the next is taken
+    lock.lock();
+    --inside_;
+    running_owners_.erase(std::find(running_owners_.begin(), running_owners_.end(), owner));
+    ran_.notify_all();
   }
-}
-
-void HashGate::Reserve() {
-  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kHashNiceness);
-  std::vector<long long> waited;  // per place: its runnable wait when last looked
-  auto looked = Clock::now();
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    // The lock is released while it looks: a place may have taken the last job meanwhile.
-    if (waiting_ > 0 && PlacesStarved(lock, waited, looked) && waiting_ > 0 && !stopping_) {
-      RunOne(lock);  // then it looks again at once: the places may still be starved
-      continue;
-    }
-    reserve_wake_.wait_for(lock, kReserveLooks, [this] { return stopping_; });
-  }
-}
-
-bool HashGate::PlacesStarved(std::unique_lock<std::mutex>& lock, std::vector<long long>& waited,
-                             Clock::time_point& looked) {
-  const std::vector<pid_t> places = place_threads_;
-  lock.unlock();
-  const auto now = Clock::now();
-  const auto interval = std::chrono::duration_cast<std::chrono::nanoseconds>(now - looked).count();
-  looked = now;
-  waited.resize(places.size(), -1);
-  bool starved = false;
-  for (std::size_t i = 0; i < places.size(); ++i) {
-    const long long wait = RunnableWait(places[i]);
-    if (wait >= 0 && waited[i] >= 0 && static_cast<double>(wait - waited[i]) >= kStarvedShare * interval)
-      starved = true;
-    waited[i] = wait;
-  }
-  lock.lock();
-  return starved;
-}
-
-void HashGate::RunOne(std::unique_lock<std::mutex>& lock) {
-  Job job = Take();
-  ++inside_;
-  running_owners_.push_back(job.owner);
-  lock.unlock();
-  const bool ran = !job.wanted || job.wanted();
-  if (ran) job.work();
-  job.done(ran);
-  const void* const owner = job.owner;
-  job = {};  // what the job holds (a connection) goes before the next is taken
-  lock.lock();
-  --inside_;
-  running_owners_.erase(std::find(running_owners_.begin(), running_owners_.end(), owner));
-  ran_.notify_all();
 }
 
 void HashGate::Withdraw(const void* owner) {

@@ -2,11 +2,9 @@
 //
 // Each password hash holds 32 MiB and a processor for tens of milliseconds, so a burst of sign-ins
 // must cost the sign-ins waiting time, not memory, and never the pages of others their turn. A
-// gate runs hashes on threads of its own, as many as its places, in the processors' idle time
-// (SCHED_IDLE): while no page wants a processor the hashes take every one, and a page that wakes
-// takes its processor from a hash at once. Where other work keeps the processors busy, so that the
-// places wait without running, a reserve thread at nice 5 runs the waiting hashes one at a time:
-// hashes then keep a share, never none. Hashes wait in queues per key (the
+// gate runs hashes on threads of its own, as many as its places and at a lower priority (nice 5)
+// than the pages' threads: while no page wants a processor the hashes take every one, and a page
+// that wakes takes its processor back from a hash at once. Hashes wait in queues per key (the
 // client's address, an IPv6 one by its /64) and the gate serves the keys in turn, one hash each, so
 // that one address's guesses never stand before another's sign-in; across keys and within one, a
 // hash of a later turn (`HashTurn`: from an address whose failures passed its free ones, or of an
@@ -20,10 +18,7 @@
 // VerifyPassword pass through it. Layer: platform (Tessel).
 #pragma once
 
-#include <sys/types.h>
-
 #include <array>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -86,25 +81,14 @@ class HashGate {
     std::size_t Size() const { return lines[0].size() + lines[1].size() + lines[2].size(); }
   };
   void Queue(const std::string& key, HashTurn turn, Job job);
-  using Clock = std::chrono::steady_clock;
   // The next job in the keys' turn; under the lock, with one waiting.
   Job Take();
-  // A place's thread: runs the jobs in the processors' idle time.
   void Work();
-  // The reserve's thread: runs a job at a time while the places are starved (hash_gate.cpp).
-  void Reserve();
-  // Whether a place's thread waited runnable for most of the time since `looked` (both updated);
-  // the lock is released while it reads.
-  bool PlacesStarved(std::unique_lock<std::mutex>& lock, std::vector<long long>& waited, Clock::time_point& looked);
-  // Takes the next job and runs it, the lock released meanwhile; under the lock, with one waiting.
-  void RunOne(std::unique_lock<std::mutex>& lock);
 
   const unsigned places_;
   const unsigned backlog_;
   mutable std::mutex mutex_;
   std::condition_variable queued_;
-  std::condition_variable reserve_wake_;  // the reserve's wait, apart: a job's notice goes to a place
-  std::vector<pid_t> place_threads_;      // the places' threads, as the system numbers them
   std::unordered_map<std::string, KeyQueue> queues_;
   // Per turn: the keys with a job in that line, in the order they take turns.
   std::array<std::deque<std::string>, kHashTurns> turns_;

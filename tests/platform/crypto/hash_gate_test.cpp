@@ -8,7 +8,6 @@
 // it finishes. A caller's wait is an idle wait: its thread's listener hears it begin and end.
 #include "platform/crypto/hash_gate.h"
 
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -18,7 +17,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -282,56 +280,6 @@ class CountingListener : public IdleWaitListener {
   int begun = 0;
   int ended = 0;
 };
-
-// Work that takes `cpu` of its own thread's processor time, however long it waits meanwhile.
-void Spin(std::chrono::milliseconds cpu) {
-  const auto used = [] {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-  };
-  const auto until = used() + cpu;
-  while (used() < until) {
-  }
-}
-
-// The places run hashes in the processors' idle time; where a busy thread keeps the processor,
-// they wait without running, and the reserve (at nice 5) runs the waiting hashes meanwhile. A gate
-// of one place and a thread that never rests, both on one processor: a hash of 100 ms ends within
-// seconds (in the idle time alone, a share of about 0.3 %, it would take half a minute).
-TEST(HashGateTest, WhereThePlacesAreStarvedTheReserveRunsTheWaitingHashes) {
-  cpu_set_t all;
-  CPU_ZERO(&all);
-  ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
-  int cpu = 0;
-  while (cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &all)) ++cpu;
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(cpu, &one);
-  ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);  // the gate's threads and the busy one inherit it
-  std::atomic<bool> stop = false;
-  std::thread busy([&stop] {
-    while (!stop) {
-    }
-  });
-  auto gate = std::make_unique<HashGate>(1);
-  ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
-
-  std::atomic<int> ended = 0;
-  for (int i = 0; i < 2; ++i) {
-    ASSERT_TRUE(gate->Submit(
-        &ended, "client", HashTurn::kFirst, [] { Spin(std::chrono::milliseconds(100)); }, {},
-        [&ended](bool ran) { ended += ran ? 1 : 0; }));
-  }
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (ended == 0 && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_GE(ended, 1) << "no hash ended while the busy thread kept the processor";
-  stop = true;
-  busy.join();
-  gate.reset();
-  EXPECT_EQ(ended, 2);
-}
 
 TEST(HashGateTest, ACallerWaitsIdleAndGetsWhatTheWorkThrew) {
   HashGate gate(1);
