@@ -9,9 +9,9 @@
 // home.asp p50 and p99 in the quiet phase and during the flood, the owner's right sign-in from a
 // clean address during the flood (slowest and median), one hash's time, how long after the flood's
 // end home.asp is at its quiet speed, and the open descriptors and RSS before, during and 10 s
-// after. The load average is printed with every figure. Usage: signin_flood_bench [rate, floods or
-// all (default all)] [seconds per phase (default 8)] [first processor of the pinned two (default
-// the first usable)]. Measures and prints; never fails.
+// after. The load average is printed with every figure. Usage: signin_flood_bench [rate, floods,
+// one flood (8, 32 or early) or all (default all)] [seconds per phase (default 8)] [first
+// processor of the pinned two (default the first usable)]. Measures and prints; never fails.
 #include <pthread.h>
 #include <sched.h>
 
@@ -219,10 +219,12 @@ int main(int argc, char** argv) {
   std::printf("server on 2 pinned processors %s, clients on the others; load %s\n", pair->names.c_str(),
               bench::LoadAverage().c_str());
   FloodRun run(pair->set, clients);
-  if (parts != "floods") run.Rate(seconds);
+  if (parts == "all" || parts == "rate") run.Rate(seconds);
   if (parts == "rate") return 0;
-  run.Run({"kept-alive guesses from 8 addresses x 64", 8, 64, 60s, true}, seconds);
-  run.Run({"kept-alive guesses from 32 addresses x 64", 32, 64, 60s, true}, seconds);
-  run.Run({"200 clients over 32 addresses giving up after 0.3 s", 32, 6, 300ms, false}, seconds);
+  const bool one = parts == "8" || parts == "32" || parts == "early";
+  if (!one || parts == "8") run.Run({"kept-alive guesses from 8 addresses x 64", 8, 64, 60s, true}, seconds);
+  if (!one || parts == "32") run.Run({"kept-alive guesses from 32 addresses x 64", 32, 64, 60s, true}, seconds);
+  if (!one || parts == "early")
+    run.Run({"200 clients over 32 addresses giving up after 0.3 s", 32, 6, 300ms, false}, seconds);
   return 0;
 }

@@ -61,6 +61,10 @@ class Session {
   }
   void Abandon() { abandoned_ = true; }
   bool Abandoned() const { return abandoned_; }
+  // Whether this request began the session: none came with it, and the host keeps this one only
+  // when the request leaves a value in it (SessionStore::Create, Insert).
+  bool IsNew() const { return is_new_; }
+  void SetNew(bool is_new) { is_new_ = is_new; }
   // Minutes of inactivity after which the host drops the session.
   int Timeout() const { return timeout_; }
   void SetTimeout(int minutes) { timeout_ = minutes; }
@@ -100,6 +104,7 @@ class Session {
   int timeout_ = 20;
   std::size_t max_bytes_ = 0;  // 0: unbounded
   bool abandoned_ = false;
+  bool is_new_ = false;
   bool renew_token_ = false;
   mutable bool id_read_ = false;
   mutable std::string link_key_;

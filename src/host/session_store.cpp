@@ -133,6 +133,7 @@ std::shared_ptr<SessionEntry> SessionStore::Create() {
   auto entry = std::make_shared<SessionEntry>();
   const long id = next_id_.fetch_add(1, std::memory_order_relaxed);
   entry->session = std::make_shared<Session>(id, ValueMap(), limits_.timeout_minutes, limits_.max_bytes);
+  entry->session->SetNew(true);
   return entry;
 }
 
@@ -140,6 +141,7 @@ std::string SessionStore::Insert(const std::shared_ptr<SessionEntry>& entry, boo
                                  std::string_view login_id) {
   std::string token = NewSessionToken();
   std::shared_ptr<SessionEntry> evicted;
+  entry->session->SetNew(false);  // its next request finds it
   std::lock_guard lock(mutex_);
   entry->token = token;
   entry->signed_in = signed_in;

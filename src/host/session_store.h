@@ -85,7 +85,7 @@ class SessionStore {
   bool SignedIn(std::string_view token);
   // Whether the entry was dropped (abandoned, expired or evicted) since it was found.
   bool Removed(const SessionEntry& entry);
-  // A fresh session with a new id, not yet stored.
+  // A fresh session with a new id, not yet stored (Session::IsNew until Insert stores it).
   std::shared_ptr<SessionEntry> Create();
   // Stores a new entry under a new token (returned). `bounded`: its lifetime counts from now
   // (SessionLimits::absolute_lifetime). `login_id`: who is signed in ("" for nobody).

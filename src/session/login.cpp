@@ -231,6 +231,9 @@ void clogin::RefusedExit(std::string_view block) {
   Frame::SetSessionValue(session_names::kUserId, vb::Variant(id_));
   frame_.SessionLog();
   Frame::SetSessionValue(session_names::kUserId, vb::Variant(""));
+  // A post that came without a session (a guess that keeps no cookie) leaves none behind: the
+  // redirect carries the failure, and default.asp starts a visitor's session as it would anyway.
+  if (Session().IsNew()) Session().Abandon();
   frame_.DbClose();
   Response().Clear();
   Response().Redirect("default.asp?SecondTry=True");

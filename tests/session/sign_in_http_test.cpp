@@ -24,6 +24,7 @@
 #include "support/http_client.h"
 #include "support/loops_together.h"
 #include "support/page_runner.h"
+#include "support/served_form.h"
 #include "support/served_site_test.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
@@ -124,6 +125,41 @@ TEST_F(SignInHttp, MemberWrongPasswordAndOfflineRefusal) {
   EXPECT_EQ(SignIn(offline, "jane", "Cub+Pilot").Header("Location"), "default.asp");
   EXPECT_EQ(offline.Get("/loggedin.asp").Header("Location"), "loggedout.asp");
   EXPECT_EQ(SignIn(offline, "Administrator", "Tail-Wind+7").Header("Location"), "home.asp?origin=login");
+}
+
+// A wrong password posted without a session (a guess that keeps no cookie) leaves no session
+// behind: no cookie comes back, so a flood of such posts fills no session table; the message is
+// shown all the same. A visitor who read the form keeps the session it came with.
+TEST_F(SignInHttp, WrongPasswordsLeaveOnlyTheSessionsTheyCameWith) {
+  testing_support::Browser reader(port_);
+  testing_support::ServedForm form = testing_support::ReadForm(reader.Get("/default.asp").body, "action=\"login.asp\"");
+  form.Set("ID", "nobody");
+  form.Set("Password", "wrong");
+  struct Row {
+    const char* what;
+    bool read_the_form;
+  };
+  for (const Row& row : {Row{"a visitor who read the form", true}, Row{"posts without a cookie", false}}) {
+    for (int post = 0; post < 3; ++post) {
+      testing_support::Browser browser(port_);
+      if (row.read_the_form) {
+        ASSERT_EQ(browser.Get("/default.asp").status, 200) << row.what;
+      }
+      const std::string cookie = browser.Cookie();
+      const testing_support::HttpReply reply =
+          browser.Post("/" + form.action, form.Body(), {{"Referer", browser.Address("/default.asp")}});
+      EXPECT_EQ(reply.Header("Location"), "default.asp?SecondTry=True") << row.what;
+      EXPECT_EQ(reply.Header("Set-Cookie"), "") << row.what;
+      EXPECT_EQ(browser.Cookie(), cookie) << row.what;
+      EXPECT_NE(browser.Get("/default.asp?SecondTry=True").body.find("The login ID or the password is not correct"),
+                std::string::npos)
+          << row.what;
+      if (row.read_the_form) {
+        EXPECT_EQ(browser.Cookie(), cookie) << row.what << ": its session goes on";
+      }
+      EXPECT_EQ(browser.Get("/loggedin.asp").Header("Location"), "loggedout.asp") << row.what;
+    }
+  }
 }
 
 TEST_F(SignInHttp, ForgottenPasswordDialogueAndItsThreeAttempts) {
