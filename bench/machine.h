@@ -1,6 +1,6 @@
 // bench/machine.h: what the benchmarks print of the machine and how they place themselves on it:
-// the load average, a process's resident memory, and pinning this process to some CPUs; and the
-// quantile of a run of times that they print.
+// the load average, a process's resident memory, threads and open descriptors, and pinning this
+// process to some CPUs; and the quantile of a run of times that they print.
 //
 // Header-only so that each benchmark program stays one file. Measures nothing itself.
 #pragma once
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -41,14 +42,30 @@ inline double Quantile(std::vector<double> times, double q) {
   return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))];
 }
 
-// The resident memory of process `pid` (this one by default) in MB; 0 when it is gone.
-inline double ResidentMegabytes(pid_t pid = ::getpid()) {
+// The number field `name` ("VmRSS:", "Threads:") of process `pid`'s /proc status; 0 when it is gone.
+inline double StatusNumber(pid_t pid, const std::string& name) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    if (line.rfind(name, 0) == 0) return std::stod(line.substr(name.size()));
   }
   return 0;
+}
+
+// The resident memory of process `pid` (this one by default) in MB; 0 when it is gone.
+inline double ResidentMegabytes(pid_t pid = ::getpid()) { return StatusNumber(pid, "VmRSS:") / 1024; }
+
+// The threads of process `pid`; 0 when it is gone.
+inline int ProcessThreads(pid_t pid) { return static_cast<int>(StatusNumber(pid, "Threads:")); }
+
+// The open descriptors of process `pid`; 0 when it is gone.
+inline int OpenDescriptors(pid_t pid) {
+  std::error_code error;
+  int count = 0;
+  for (std::filesystem::directory_iterator entry("/proc/" + std::to_string(pid) + "/fd", error), end;
+       !error && entry != end; entry.increment(error))
+    ++count;
+  return count;
 }
 
 // Two usable processors of this process, the first at or after `from`, as a set to pin a server

@@ -1,27 +1,31 @@
 // bench/signin_flood_bench.cpp: the site under a guessing flood, and members' sign-ins a second.
 //
-// Serves a copy of the site (the real host in-process, every server thread and the password hashes
-// pinned to two processors, the clients on the others). The rate: 12 members sign in with the right
+// Serves a copy of the site from a process of its own (the real host, forked before any thread
+// starts, every server thread and the password hashes pinned to two processors; the clients run in
+// the benchmark's process on the others), so that the descriptors, RSS and threads printed are the
+// server's alone. The rate: 12 members sign in with the right
 // password back to back on a server with nothing else to do; printed: sign-ins a second. The
 // floods: kept-alive connections posting wrong passwords (for ids of their own) from 8 and from 32
 // addresses, 64 each, and 200 clients over 32 addresses that give up each post after 0.3 s and post
 // anew. For each: a quiet phase, then the flood, then its end; printed: a signed-in member's
 // home.asp p50 and p99 in the quiet phase and during the flood, the owner's right sign-in from a
 // clean address during the flood (slowest and median), one hash's time, how long after the flood's
-// end home.asp is at its quiet speed, and the open descriptors and RSS before, during and 10 s
-// after. The load average is printed with every figure. Usage: signin_flood_bench [rate, floods,
+// end home.asp is at its quiet speed, and the server's open descriptors, RSS and threads before,
+// during and 10 s after. The load average is printed with every figure. Usage: signin_flood_bench [rate, floods,
 // one flood (8, 32 or early) or all (default all)] [seconds per phase (default 8)] [first
 // processor of the pinned two (default the first usable)]. Measures and prints; never fails.
-#include <pthread.h>
 #include <sched.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,33 +55,94 @@ constexpr int kRateMembers = 12;
 
 double Milliseconds(Clock::duration time) { return std::chrono::duration<double, std::milli>(time).count(); }
 
-int OpenDescriptors() {
-  int count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
-  return count;
-}
+// The site's server as a process of its own, forked while this process has no other thread: the
+// child pins itself to `server`, sets up the fixture site, times one hash, serves, sends the port
+// and the hash's time, and serves until this end of the socket pair closes (the object's end, or
+// this process's).
+class ServerProcess {
+ public:
+  explicit ServerProcess(const cpu_set_t& server) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) throw std::runtime_error("no socket pair");
+    std::fflush(stdout);
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("no fork");
+    if (pid_ == 0) {
+      ::close(ends[0]);
+      Serve(server, ends[1]);
+    }
+    ::close(ends[1]);
+    link_ = ends[0];
+    if (::read(link_, &started_, sizeof started_) != static_cast<ssize_t>(sizeof started_)) {
+      Stop();
+      throw std::runtime_error("the server process did not start");
+    }
+  }
+  ~ServerProcess() { Stop(); }
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  int Port() const { return started_.port; }
+  pid_t Pid() const { return pid_; }
+  double HashMs() const { return started_.hash_ms; }
+
+ private:
+  struct Started {
+    int port = 0;
+    double hash_ms = 0;
+  };
+
+  [[noreturn]] static void Serve(const cpu_set_t& server, int link) {
+    int status = 0;
+    try {
+      // Pinned before the first hash and the server's threads: they keep the two processors.
+      ::sched_setaffinity(0, sizeof server, &server);
+      platform::PasswordHashGate();
+      testing_support::FixtureSite site;
+      for (const std::string& login : {std::string("owner"), std::string("reader")})
+        testing_support::AddUser(site, {.login_id = login, .password = kPassword});
+      for (int i = 0; i < kRateMembers; ++i)
+        testing_support::AddUser(site, {.login_id = "r" + std::to_string(i), .password = kPassword});
+      const std::string hash = pelko::PasswordStoredForm(kPassword);
+      testing_support::ServedCopy served(site.DatabaseFile(), "signin-flood",
+                                         std::initializer_list<std::string_view>{"default.asp", "login.asp", "home.asp",
+                                                                                 "logout.asp"});
+      Started started;
+      const auto start = Clock::now();
+      platform::VerifyPassword(hash, "X");
+      started.hash_ms = Milliseconds(Clock::now() - start);
+      started.port = served.Port();
+      if (::write(link, &started, sizeof started) == static_cast<ssize_t>(sizeof started)) {
+        char byte = 0;
+        while (::read(link, &byte, 1) > 0) {
+        }
+      }
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "server process: %s\n", error.what());
+      status = 1;
+    }
+    ::_exit(status);
+  }
+
+  void Stop() {
+    if (link_ >= 0) ::close(link_);
+    link_ = -1;
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+  pid_t pid_ = -1;
+  int link_ = -1;
+  Started started_;
+};
 
 class FloodRun {
  public:
-  FloodRun(const cpu_set_t& server, const cpu_set_t& clients) : clients_(clients) {
-    // Pinned before the first hash and the server's threads: they keep the two processors.
-    ::pthread_setaffinity_np(::pthread_self(), sizeof server, &server);
-    platform::PasswordHashGate();
-    for (const std::string& login : {std::string("owner"), std::string("reader")})
-      testing_support::AddUser(site_, {.login_id = login, .password = kPassword});
-    for (int i = 0; i < kRateMembers; ++i)
-      testing_support::AddUser(site_, {.login_id = "r" + std::to_string(i), .password = kPassword});
-    const std::string hash = pelko::PasswordStoredForm(kPassword);
-    served_ = std::make_unique<testing_support::ServedCopy>(
-        site_.DatabaseFile(), "signin-flood",
-        std::initializer_list<std::string_view>{"default.asp", "login.asp", "home.asp", "logout.asp"});
-    ::pthread_setaffinity_np(::pthread_self(), sizeof clients, &clients);
-    const auto start = Clock::now();
-    platform::VerifyPassword(hash, "X");
-    hash_ms_ = Milliseconds(Clock::now() - start);
+  FloodRun(const cpu_set_t& server, const cpu_set_t& clients) : server_(server), clients_(clients) {
+    ::sched_setaffinity(0, sizeof clients, &clients);
   }
 
-  int Port() const { return served_->Port(); }
+  int Port() const { return server_.Port(); }
 
   void Rate(int seconds) {
     std::atomic<bool> stop = false;
@@ -138,8 +203,9 @@ class FloodRun {
     testing_support::SignIn(reader, "reader", kPassword);
     reader_cookie_ = reader.Cookie();
     const std::vector<double> quiet = HomeTimes(std::chrono::seconds(seconds));
-    const int fds_before = OpenDescriptors();
-    const double rss_before = bench::ResidentMegabytes();
+    const int fds_before = bench::OpenDescriptors(server_.Pid());
+    const double rss_before = bench::ResidentMegabytes(server_.Pid());
+    const int threads_before = bench::ProcessThreads(server_.Pid());
     std::printf("%s: quiet home.asp p50 %.2f ms p99 %.2f ms; %d descriptors, %.0f MB (load %s)\n", flood.what,
                 bench::Quantile(quiet, 0.5), bench::Quantile(quiet, 0.99), fds_before, rss_before,
                 bench::LoadAverage().c_str());
@@ -164,16 +230,18 @@ class FloodRun {
     });
     const std::vector<double> during = HomeTimes(std::chrono::seconds(seconds));
     owner.join();
-    const int fds_during = OpenDescriptors();
-    const double rss_during = bench::ResidentMegabytes();
+    const int fds_during = bench::OpenDescriptors(server_.Pid());
+    const double rss_during = bench::ResidentMegabytes(server_.Pid());
+    const int threads_during = bench::ProcessThreads(server_.Pid());
     const long posted = guesses.Posts();
     guesses.Stop();  // every client leaves at once
     const auto stopped = Clock::now();
     double quiet_after = -1;
     HomeTimes(30s, std::max(2 * bench::Quantile(quiet, 0.5), bench::Quantile(quiet, 0.99)), &quiet_after);
     while (Clock::now() - stopped < 10s) std::this_thread::sleep_for(100ms);
-    const int fds_after = OpenDescriptors();
-    const double rss_after = bench::ResidentMegabytes();
+    const int fds_after = bench::OpenDescriptors(server_.Pid());
+    const double rss_after = bench::ResidentMegabytes(server_.Pid());
+    const int threads_after = bench::ProcessThreads(server_.Pid());
     const double q50 = bench::Quantile(quiet, 0.5), q99 = bench::Quantile(quiet, 0.99),
                  d50 = bench::Quantile(during, 0.5), d99 = bench::Quantile(during, 0.99);
     std::printf(
@@ -183,20 +251,20 @@ class FloodRun {
         bench::Quantile(visitor_times, 1.0), bench::LoadAverage().c_str());
     std::printf(
         "  owner's sign-in from a clean address: median %.0f ms, slowest %.0f ms (one hash %.0f ms) (load %s)\n",
-        bench::Quantile(owner_times, 0.5), bench::Quantile(owner_times, 1.0), hash_ms_, bench::LoadAverage().c_str());
+        bench::Quantile(owner_times, 0.5), bench::Quantile(owner_times, 1.0), server_.HashMs(),
+        bench::LoadAverage().c_str());
     std::printf(
         "  after: home.asp at quiet speed %.1f s after the end; descriptors %d before, %d during, %d 10 s after "
-        "(%.2fx); RSS %.0f / %.0f / %.0f MB (%.2fx) (load %s)\n",
+        "(%.2fx); RSS %.1f / %.1f / %.1f MB (%.2fx); threads %d / %d / %d (load %s)\n",
         quiet_after, fds_before, fds_during, fds_after, fds_after / static_cast<double>(fds_before), rss_before,
-        rss_during, rss_after, rss_after / rss_before, bench::LoadAverage().c_str());
+        rss_during, rss_after, rss_after / rss_before, threads_before, threads_during, threads_after,
+        bench::LoadAverage().c_str());
   }
 
  private:
+  ServerProcess server_;
   cpu_set_t clients_;
-  testing_support::FixtureSite site_;
-  std::unique_ptr<testing_support::ServedCopy> served_;
   std::string reader_cookie_;
-  double hash_ms_ = 0;
 };
 
 }  // namespace
