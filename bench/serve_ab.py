@@ -47,9 +47,9 @@ def process_ticks(pid):
 
 
 class Server:
-    def __init__(self, name, spec, server_cpus):
+    def __init__(self, name, program_and_libraries, server_cpus):
         self.name = name
-        program, _, libraries = spec.partition(":")
+        program, _, libraries = program_and_libraries.partition(":")
         env = dict(os.environ)
         if libraries:
             env["LD_LIBRARY_PATH"] = libraries + (":" + env["LD_LIBRARY_PATH"] if env.get("LD_LIBRARY_PATH") else "")
@@ -120,8 +120,8 @@ def main():
     servers = []
     try:
         for build in args.builds:
-            name, _, spec = build.partition("=")
-            servers.append(Server(name, spec, args.server_cpus))
+            name, _, program_and_libraries = build.partition("=")
+            servers.append(Server(name, program_and_libraries, args.server_cpus))
         print(f"{len(servers)} builds side by side; wrk -t2 -c8 -d{args.seconds}s on CPUs {args.client_cpus}, "
               f"hosts on CPUs {args.server_cpus}, {args.rounds} rounds; load average {load_average()}")
         rates = {(c[0], s.name): [] for c in cases for s in servers}

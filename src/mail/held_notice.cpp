@@ -85,26 +85,9 @@ class Writer {
   std::string out_{kFormatLine};
 };
 
-// The account's columns by name, the one list that the writer and the reader follow.
-template <typename Account, typename Each>
-void EachAccountField(Account& account, const Each& each) {
-  each("SMTPHost", account.SMTPHost);
-  each("SMTPPort", account.SMTPPort);
-  each("SMTPUsername", account.SMTPUsername);
-  each("SMTPPassword", account.SMTPPassword);
-  each("SMTPLoginDomain", account.SMTPLoginDomain);
-  each("SMTPAuthMethod", account.SMTPAuthMethod);
-  each("FromName", account.FromName);
-  each("FromAdress", account.FromAdress);
-  each("ReplyTo", account.ReplyTo);
-  each("ApplyIfPrimaryHostDown", account.ApplyIfPrimaryHostDown);
-  each("MenuItemNumber", account.MenuItemNumber);
-  each("SMTPHostNumber", account.SMTPHostNumber);
-}
-
 template <typename Mail, typename Each>
 void EachMailField(Mail& mail, const Each& each) {
-  EachAccountField(mail.account, each);
+  HostAccount::EachField(mail.account, each);
   each("Subject", mail.subject);
   each("Body", mail.body);
   each("To", mail.to);

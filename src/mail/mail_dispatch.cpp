@@ -276,18 +276,7 @@ bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::Web
 
 HostAccount HostAccount::FromRow(const db::Recordset& row) {
   HostAccount account;
-  account.SMTPHost = row.Field("SMTPHost");
-  account.SMTPPort = row.Field("SMTPPort");
-  account.SMTPUsername = row.Field("SMTPUsername");
-  account.SMTPPassword = row.Field("SMTPPassword");
-  account.SMTPLoginDomain = row.Field("SMTPLoginDomain");
-  account.SMTPAuthMethod = row.Field("SMTPAuthMethod");
-  account.FromName = row.Field("FromName");
-  account.FromAdress = row.Field("FromAdress");
-  account.ReplyTo = row.Field("ReplyTo");
-  account.ApplyIfPrimaryHostDown = row.Field("ApplyIfPrimaryHostDown");
-  account.MenuItemNumber = row.Field("MenuItemNumber");
-  account.SMTPHostNumber = row.Field("SMTPHostNumber");
+  EachField(account, [&row](const char* name, vb::Variant& value) { value = row.Field(name); });
   return account;
 }
 

@@ -41,6 +41,24 @@ struct HostAccount {
   vb::Variant MenuItemNumber, SMTPHostNumber;
 
   static HostAccount FromRow(const db::Recordset& row);
+
+  // Calls each(column name, value) for every field, in the row's column names: the one list that
+  // the row's reader and the held notice's writer and reader follow.
+  template <typename Account, typename Each>
+  static void EachField(Account& account, const Each& each) {
+    each("SMTPHost", account.SMTPHost);
+    each("SMTPPort", account.SMTPPort);
+    each("SMTPUsername", account.SMTPUsername);
+    each("SMTPPassword", account.SMTPPassword);
+    each("SMTPLoginDomain", account.SMTPLoginDomain);
+    each("SMTPAuthMethod", account.SMTPAuthMethod);
+    each("FromName", account.FromName);
+    each("FromAdress", account.FromAdress);
+    each("ReplyTo", account.ReplyTo);
+    each("ApplyIfPrimaryHostDown", account.ApplyIfPrimaryHostDown);
+    each("MenuItemNumber", account.MenuItemNumber);
+    each("SMTPHostNumber", account.SMTPHostNumber);
+  }
 };
 
 // One host row's finished mail.
