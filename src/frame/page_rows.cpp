@@ -96,9 +96,13 @@ const PageRow& CurrentPageRow() { return t_current_row ? *t_current_row : kNoRow
 
 const PageRegistry& RunningPages() { return t_running_pages ? *t_running_pages : kNoPages; }
 
-PageRegistry::PageRegistry(std::span<const PageEntry> entries) : entries_(entries) {
+PageRegistry::PageRegistry(std::span<const PageEntry> entries, void (*upkeep)()) : entries_(entries), upkeep_(upkeep) {
   classes_.reserve(entries_.size());
   for (const PageEntry& entry : entries_) classes_.emplace_back(entry, *this);
+}
+
+void PageRegistry::Upkeep() const {
+  if (upkeep_ != nullptr) upkeep_();
 }
 
 const PageEntry* PageRegistry::Find(std::string_view prog_id) const {

@@ -115,13 +115,14 @@ const PageRegistry& RunningPages();
 
 class PageRegistry : public host::PageFactory {
  public:
-  // `entries` must outlive the registry (tables are static).
-  explicit PageRegistry(std::span<const PageEntry> entries);
+  // `entries` must outlive the registry (tables are static); `upkeep`, if any, is its Upkeep.
+  explicit PageRegistry(std::span<const PageEntry> entries, void (*upkeep)() = nullptr);
   PageRegistry(const PageRegistry&) = delete;  // its classes point to it
   PageRegistry& operator=(const PageRegistry&) = delete;
 
   // The host's: the class of the entry of `prog_id` (any letter case), null for none.
   const host::PageClass* FindClass(std::string_view prog_id) const override;
+  void Upkeep() const override;
   // As the entry's class answers (null and {} for a ProgID that names no page).
   std::unique_ptr<host::PageObject> Create(std::string_view prog_id) const;
   host::CrossSiteMark CrossSite(std::string_view prog_id) const;
@@ -148,6 +149,7 @@ class PageRegistry : public host::PageFactory {
   };
 
   std::span<const PageEntry> entries_;
+  void (*upkeep_)();
   std::vector<EntryClass> classes_;  // one per entry, in the entries' order
 };
 

@@ -68,6 +68,10 @@ class PageFactory {
   // The page class registered as `prog_id` ("Pelko.cview_denied", any letter case), or null when
   // none is; it lives as long as the factory.
   virtual const PageClass* FindClass(std::string_view prog_id) const = 0;
+  // The upkeep of what the pages keep between requests and forget with time (the sign-in
+  // limits): called on the server's timer, a few times a second, on a reading thread; it does a
+  // bounded part of its work a call.
+  virtual void Upkeep() const {}
 };
 
 // Runs a page as the template does: OnStartPage, then the execute method. A redirect or an end of

@@ -69,6 +69,7 @@ constexpr auto kSweepEvery = std::chrono::milliseconds(250);
 constexpr std::size_t kSweepBatch = 256;  // sessions dropped per lock hold
 constexpr int kSweepBatchesPerTick = 4;
 constexpr int kTrimAfterConnections = 256;  // open at once before the memory is given back when they go
+constexpr int kRecordBatch = 256;           // reactor records made at once (ReserveRecords)
 constexpr std::size_t kBodyWindow = 64 * 1024;
 constexpr std::size_t kFieldRoom = 4096;  // the fields of a browser's request, with room to spare
 using FieldAllocator = std::pmr::polymorphic_allocator<char>;
@@ -111,6 +112,7 @@ std::string OwnFields(const HostOptions& options) {
 
 struct WebServer::Impl {
   HostOptions options;
+  const PageFactory& pages;
   const std::string own_fields = OwnFields(options);
   SiteHandler site;
   ResponseCompressor compressor;
@@ -126,7 +128,10 @@ struct WebServer::Impl {
   // One event loop per reading thread; each runs until stopped, with or without connections.
   std::vector<std::unique_ptr<asio::io_context>> loops = MakeLoops(options);
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keep_running = KeepRunning(loops);
-  std::size_t next_loop = 0;     // the loop of the next accepted connection (on loop 0 only)
+  std::size_t next_loop = 0;  // the loop of the next accepted connection (on loop 0 only)
+  // Per loop: the connections open in it, and the reactor records made for its sockets (ReserveRecords; on loop 0 only).
+  std::vector<std::atomic<int>> open_in_loop = std::vector<std::atomic<int>>(loops.size());
+  std::vector<int> records_made = std::vector<int>(loops.size());
   int most_open_since_trim = 0;  // on loop 0 only (GiveMemoryBack)
   tcp::acceptor acceptor{*loops.front()};
   asio::steady_timer accept_pause{*loops.front()};
@@ -138,8 +143,9 @@ struct WebServer::Impl {
                          },
                          workers};
 
-  Impl(HostOptions host_options, const PageFactory& pages)
+  Impl(HostOptions host_options, const PageFactory& page_factory)
       : options(std::move(host_options)),
+        pages(page_factory),
         site(options, pages),
         log(!options.log_requests      ? RequestLogTarget::kOff
             : options.log_file.empty() ? RequestLogTarget::kStderr
@@ -174,6 +180,32 @@ struct WebServer::Impl {
 
   void Accept();
   void Sweep();
+  // Asio's reactor keeps a record for each socket open at once in a loop: made when the socket
+  // opens, on the thread that opens it, and never given back (a closed socket's is kept for the
+  // next). Made one at each accept, on loop 0, they would lie among the pages' and connections'
+  // memory there and, after a flood, keep a page of that freed memory each from the system. So
+  // before an accept finds no free record, the loop's next kRecordBatch records are made together,
+  // by a thread of their own (whose heap holds nothing else, so they lie side by side): sockets
+  // opened at once and closed, their records left for the accepts to come. On loop 0.
+  void ReserveRecords(std::size_t loop) {
+    const int open = open_in_loop[loop];
+    if (open < records_made[loop]) return;
+    const int reach = std::max(open, records_made[loop]) + kRecordBatch;
+    int opened = open;
+    try {
+      std::thread([&] {
+        std::vector<tcp::socket> held;
+        held.reserve(static_cast<std::size_t>(reach - open));
+        for (; opened < reach; ++opened) {
+          beast::error_code error;
+          held.emplace_back(*loops[loop]).open(tcp::v4(), error);
+          if (error) break;  // out of descriptors: the records made so far serve
+        }
+      }).join();
+    } catch (const std::exception&) {  // no thread or no memory: the records are made as sockets come
+    }
+    records_made[loop] = opened;
+  }
   // After many connections went (a flood that ended), the memory their buffers held goes back to
   // the system: the allocator keeps freed memory for reuse otherwise. On the sweep's timer.
   void GiveMemoryBack() {
@@ -213,8 +245,11 @@ namespace {
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
   // `counted_key`: the per-address count it holds (empty: none, a trusted proxy's).
-  Connection(WebServer::Impl& server, tcp::socket socket, std::string peer, platform::AddressKey counted_key)
+  // `loop`: the index of its loop.
+  Connection(WebServer::Impl& server, std::size_t loop, tcp::socket socket, std::string peer,
+             platform::AddressKey counted_key)
       : server_(server),
+        loop_(loop),
         options_(server.options),
         socket_(std::move(socket)),
         deadline_(socket_.get_executor()),
@@ -227,6 +262,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
   ~Connection() {
     --server_.open_connections;
+    --server_.open_in_loop[loop_];
     if (!counted_key_.Empty()) server_.LeftFrom(counted_key_);
   }
 
@@ -693,6 +729,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
 
   WebServer::Impl& server_;
+  const std::size_t loop_;
   const HostOptions& options_;
   tcp::socket socket_;
   asio::steady_timer deadline_;
@@ -730,9 +767,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
 }  // namespace
 
 void WebServer::Impl::Accept() {
-  asio::io_context& loop = *loops[next_loop];
+  const std::size_t in_loop = next_loop;
   next_loop = (next_loop + 1) % loops.size();
-  acceptor.async_accept(loop, [this](beast::error_code error, tcp::socket socket) {
+  ReserveRecords(in_loop);
+  acceptor.async_accept(*loops[in_loop], [this, in_loop](beast::error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
     if (error) {
       // Out of file handles or the like: wait a moment instead of spinning.
@@ -754,7 +792,9 @@ void WebServer::Impl::Accept() {
       }
     }
     socket.set_option(tcp::no_delay(true), ignored);  // without it each answer waits about 40 ms
-    auto connection = std::make_shared<Connection>(*this, std::move(socket), std::move(peer), std::move(counted_key));
+    ++open_in_loop[in_loop];
+    auto connection =
+        std::make_shared<Connection>(*this, in_loop, std::move(socket), std::move(peer), std::move(counted_key));
     const bool refused = ++open_connections > options.max_connections;
     // The connection starts in its own loop, where all its handlers run.
     asio::post(connection->Executor(), [connection, refused] { refused ? connection->Refuse() : connection->Start(); });
@@ -768,6 +808,7 @@ void WebServer::Impl::Sweep() {
     if (error) return;
     for (int i = 0; i < kSweepBatchesPerTick && site.Sessions().SweepExpired(kSweepBatch) == kSweepBatch; ++i) {
     }
+    pages.Upkeep();
     GiveMemoryBack();
     Sweep();
   });

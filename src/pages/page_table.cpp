@@ -56,6 +56,7 @@
 #include "session/login.h"
 #include "session/logout.h"
 #include "session/pw_reset.h"
+#include "session/sign_in_throttle.h"
 #include "settings/calendar_settings.h"
 #include "settings/calendar_settings_reply.h"
 #include "settings/dropdownboxes_add_or_edit.h"
@@ -252,7 +253,7 @@ const std::array kPages = {
 }  // namespace
 
 const PageRegistry& Pages() {
-  static const PageRegistry registry{std::span<const PageEntry>(kPages)};
+  static const PageRegistry registry{std::span<const PageEntry>(kPages), &SweepSignInLimits};
   return registry;
 }
 

@@ -2,8 +2,12 @@
 //
 // A key's count grows with each failure and is forgotten once no failure came for the window's
 // length, or when cleared (a success). The table is bounded: when full, forgotten entries go
-// first, then the entry whose latest failure is oldest. Thread-safe. The clock is a parameter so
-// that tests set the time. Layer: session pages (Pelko).
+// first, then the entry whose latest failure is oldest; Sweep forgets the entries whose window
+// has passed a few at a time, so that a flood's counts go when their window ends, whether or
+// not other failures come. The entries and their keys live in a pool of the table's own
+// (platform::PooledTextMap), not among the freed memory of the pages that counted them, and the
+// pool's memory goes back when the table empties. Thread-safe. The clock is a parameter so that
+// tests set the time. Layer: session pages (Pelko).
 #pragma once
 
 #include <chrono>
@@ -12,7 +16,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "platform/value/pooled_table.h"
 
 namespace pelko {
 
@@ -26,20 +31,27 @@ class FailureCounts {
   void Add(std::string_view key);         // an empty key counts nothing
   void Clear(std::string_view key);
   void Undo(std::string_view key);  // one failure less (an attempt counted ahead that succeeded)
+  // Forgets the entries whose window has passed among the next few (a bounded part of the table
+  // per call, all of it over repeated calls). For the server's upkeep timer.
+  void Sweep();
+  std::size_t Size() const;  // entries kept, forgotten ones included until swept
 
  private:
   struct Entry {
     int count = 0;
     std::chrono::steady_clock::time_point latest;
   };
+  using Entries = std::pmr::unordered_map<std::pmr::string, Entry, platform::TextHash, std::equal_to<>>;
   bool Forgotten(const Entry& entry, std::chrono::steady_clock::time_point now) const;
   void MakeRoom(std::chrono::steady_clock::time_point now);
+  void Erase(Entries::iterator entry);  // under the lock
 
   const std::chrono::seconds window_;
   const std::size_t max_keys_;
   const SteadyClock clock_;
   mutable std::mutex mutex_;
-  std::unordered_map<std::string, Entry> entries_;
+  platform::PooledTable<Entries> entries_;
+  std::size_t sweep_bucket_ = 0;  // where the next Sweep goes on
 };
 
 }  // namespace pelko

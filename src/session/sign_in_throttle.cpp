@@ -63,9 +63,10 @@ SignInThrottle::Attempt SignInThrottle::Begin(std::string_view login_id, const p
     Expire(now);
     if (PlacesFull(pair, attempt.address_)) return attempt;  // refused unchecked, answered after the wait all the same
     attempt.place_ = next_place_++;
-    places_.emplace(attempt.answer_at_, Place{attempt.place_, pair, attempt.address_});
-    ++held_by_pair_[pair];
-    ++held_by_address_[attempt.address_];
+    places_->emplace(attempt.answer_at_, Place{attempt.place_, std::pmr::string(pair, places_.Memory()),
+                                               std::pmr::string(attempt.address_, places_.Memory())});
+    Hold(held_by_pair_, pair);
+    Hold(held_by_address_, attempt.address_);
   }
   attempt.checked_ = true;
   attempt.suspect_ = by_pair_.Count(pair) > 0;
@@ -90,9 +91,9 @@ SignInThrottle::Outlook SignInThrottle::Foresee(std::string_view login_id, const
   return outlook;
 }
 
-bool SignInThrottle::PlacesFull(const std::string& pair, const std::string& address) const {
+bool SignInThrottle::PlacesFull(std::string_view pair, std::string_view address) const {
   return Held(held_by_pair_, pair) >= kMostWaitingPerIdAndAddress ||
-         Held(held_by_address_, address) >= kMostWaitingPerAddress || static_cast<int>(places_.size()) >= kMostWaiting;
+         Held(held_by_address_, address) >= kMostWaitingPerAddress || static_cast<int>(places_->size()) >= kMostWaiting;
 }
 
 void SignInThrottle::Attempt::Succeeded() {
@@ -108,29 +109,40 @@ void SignInThrottle::Succeeded(const Attempt& attempt) {
   by_address_.Undo(attempt.address_);
   if (attempt.place_ == 0) return;
   const std::lock_guard lock(mutex_);
-  const auto [first, last] = places_.equal_range(attempt.answer_at_);
+  const auto [first, last] = places_->equal_range(attempt.answer_at_);
   for (auto place = first; place != last; ++place) {
     if (place->second.number == attempt.place_) return Release(place);
   }
 }
 
-void SignInThrottle::Release(std::multimap<Clock::time_point, Place>::iterator place) {
-  const auto drop = [](std::unordered_map<std::string, int>& counts, const std::string& key) {
-    const auto found = counts.find(key);
-    if (found != counts.end() && --found->second <= 0) counts.erase(found);
-  };
-  drop(held_by_pair_, place->second.pair);
-  drop(held_by_address_, place->second.address);
-  places_.erase(place);
+void SignInThrottle::Release(Places::iterator place) {
+  Drop(held_by_pair_, place->second.pair);
+  Drop(held_by_address_, place->second.address);
+  places_->erase(place);
+  places_.ReleaseIfEmpty();
 }
 
 void SignInThrottle::Expire(Clock::time_point now) {
-  while (!places_.empty() && places_.begin()->first <= now) Release(places_.begin());
+  while (!places_->empty() && places_->begin()->first <= now) Release(places_->begin());
 }
 
-int SignInThrottle::Held(const std::unordered_map<std::string, int>& counts, const std::string& key) const {
-  const auto found = counts.find(key);
-  return found == counts.end() ? 0 : found->second;
+int SignInThrottle::Held(const HeldCounts& counts, std::string_view key) {
+  const auto found = counts->find(key);
+  return found == counts->end() ? 0 : found->second;
+}
+
+void SignInThrottle::Hold(HeldCounts& counts, std::string_view key) {
+  auto found = counts->find(key);
+  if (found == counts->end())
+    found = counts->emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(0)).first;
+  ++found->second;
+}
+
+void SignInThrottle::Drop(HeldCounts& counts, std::string_view key) {
+  const auto found = counts->find(key);
+  if (found == counts->end() || --found->second > 0) return;
+  counts->erase(found);
+  counts.ReleaseIfEmpty();
 }
 
 int SignInThrottle::Waiting(std::string_view login_id, const platform::AddressKey& client) {
@@ -150,7 +162,17 @@ int SignInThrottle::WaitingFrom(const platform::AddressKey& client) {
 int SignInThrottle::WaitingInAll() {
   const std::lock_guard lock(mutex_);
   Expire(clock_());
-  return static_cast<int>(places_.size());
+  return static_cast<int>(places_->size());
+}
+
+void SignInThrottle::Sweep() {
+  {
+    const std::lock_guard lock(mutex_);
+    Expire(clock_());
+  }
+  by_pair_.Sweep();
+  by_id_.Sweep();
+  by_address_.Sweep();
 }
 
 ResetAttemptLimits::ResetAttemptLimits(SteadyClock clock)
@@ -185,6 +207,12 @@ void ResetAttemptLimits::Succeeded(long user_id, const platform::AddressKey& cli
   by_user_and_address_.Clear(UserFrom(user_id, address));
 }
 
+void ResetAttemptLimits::Sweep() {
+  by_user_and_address_.Sweep();
+  by_user_.Sweep();
+  by_address_.Sweep();
+}
+
 SignInThrottle& SharedSignInThrottle() {
   static SignInThrottle throttle(&std::chrono::steady_clock::now);
   return throttle;
@@ -193,6 +221,11 @@ SignInThrottle& SharedSignInThrottle() {
 ResetAttemptLimits& SharedResetAttemptLimits() {
   static ResetAttemptLimits limits(&std::chrono::steady_clock::now);
   return limits;
+}
+
+void SweepSignInLimits() {
+  SharedSignInThrottle().Sweep();
+  SharedResetAttemptLimits().Sweep();
 }
 
 }  // namespace pelko

@@ -14,7 +14,9 @@
 // own and is checked at once whatever strangers send, and so is a member whose own id has no
 // failures, behind an address where others fail, while that address's places are not all held.
 // Also the limits of the forgotten-password dialogue, whose wrong answers count per user found
-// and address (its key too).
+// and address (its key too). The counts and places live in pools of their own
+// (platform::PooledTable), apart from the pages' memory, and go on the server's upkeep
+// (SweepSignInLimits) when their time has passed, also when no sign-in follows a flood.
 // Layer: session pages (Pelko).
 #pragma once
 
@@ -25,10 +27,10 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "platform/crypto/hash_gate.h"
 #include "platform/value/address_key.h"
+#include "platform/value/pooled_table.h"
 #include "session/failure_counts.h"
 
 namespace pelko {
@@ -104,30 +106,37 @@ class SignInThrottle {
   int Waiting(std::string_view login_id, const platform::AddressKey& address);
   int WaitingFrom(const platform::AddressKey& address);
   int WaitingInAll();
+  // Drops the places whose end has come and forgets counts whose window has passed (a part of
+  // them a call); see FailureCounts::Sweep.
+  void Sweep();
 
  private:
   struct Place {
     std::uint64_t number;
-    std::string pair;
-    std::string address;
+    std::pmr::string pair;  // in the places' pool, as their counts' keys
+    std::pmr::string address;
   };
+  using Places = std::pmr::multimap<Clock::time_point, Place>;
+  using HeldCounts = platform::PooledTextMap<int>;
   static std::string PairKey(std::string_view id_key, std::string_view address);
   void Succeeded(const Attempt& attempt);
   // Drops the places whose end has come; under the lock.
   void Expire(Clock::time_point now);
-  void Release(std::multimap<Clock::time_point, Place>::iterator place);
+  void Release(Places::iterator place);
   // Whether an attempt that must wait finds no place; under the lock.
-  bool PlacesFull(const std::string& pair, const std::string& address) const;
-  int Held(const std::unordered_map<std::string, int>& counts, const std::string& key) const;
+  bool PlacesFull(std::string_view pair, std::string_view address) const;
+  static int Held(const HeldCounts& counts, std::string_view key);
+  static void Hold(HeldCounts& counts, std::string_view key);
+  static void Drop(HeldCounts& counts, std::string_view key);
 
   FailureCounts by_pair_;
   FailureCounts by_id_;
   FailureCounts by_address_;
   const SteadyClock clock_;
-  std::mutex mutex_;                                // the places, and each attempt's delay with its count
-  std::multimap<Clock::time_point, Place> places_;  // by their end
-  std::unordered_map<std::string, int> held_by_pair_;
-  std::unordered_map<std::string, int> held_by_address_;
+  std::mutex mutex_;                      // the places, and each attempt's delay with its count
+  platform::PooledTable<Places> places_;  // by their end
+  HeldCounts held_by_pair_;
+  HeldCounts held_by_address_;
   std::uint64_t next_place_ = 1;
 };
 
@@ -148,6 +157,7 @@ class ResetAttemptLimits {
   // A wrong answer for the user found, or (user 0) a look-up that found nobody.
   void Failed(long user_id, const platform::AddressKey& address);
   void Succeeded(long user_id, const platform::AddressKey& address);
+  void Sweep();  // forgets counts whose window has passed (FailureCounts::Sweep)
 
  private:
   FailureCounts by_user_and_address_;
@@ -158,6 +168,8 @@ class ResetAttemptLimits {
 // The process's instances (part of the sign-in pages' state), on the real clock.
 SignInThrottle& SharedSignInThrottle();
 ResetAttemptLimits& SharedResetAttemptLimits();
+// The upkeep of both on the server's timer (each sweeps a part of its tables a call).
+void SweepSignInLimits();
 
 // The key of a login id: vb::NameKey, the identity by which sign-in finds the id (every letter case,
 // composed or not, invisible characters and blanks at either end aside: one count for them all).
