@@ -12,6 +12,7 @@
 #include "host/http_message.h"
 #include "host/template.h"
 #include "host/value_map.h"
+#include "platform/db/connection.h"
 #include "platform/value/ascii.h"
 #include "platform/value/runtime_error.h"
 
@@ -104,6 +105,8 @@ PageRegistry::PageRegistry(std::span<const PageEntry> entries, void (*upkeep)())
 void PageRegistry::Upkeep() const {
   if (upkeep_ != nullptr) upkeep_();
 }
+
+void PageRegistry::ReleaseIdle() const { db::CloseAllIdleHandles(); }
 
 const PageEntry* PageRegistry::Find(std::string_view prog_id) const {
   for (const PageEntry& entry : entries_) {

@@ -123,6 +123,7 @@ class PageRegistry : public host::PageFactory {
   // The host's: the class of the entry of `prog_id` (any letter case), null for none.
   const host::PageClass* FindClass(std::string_view prog_id) const override;
   void Upkeep() const override;
+  void ReleaseIdle() const override;  // the database's idle handles close (db::CloseAllIdleHandles)
   // As the entry's class answers (null and {} for a ProgID that names no page).
   std::unique_ptr<host::PageObject> Create(std::string_view prog_id) const;
   host::CrossSiteMark CrossSite(std::string_view prog_id) const;

@@ -72,6 +72,10 @@ class PageFactory {
   // limits): called on the server's timer, a few times a second, on a reading thread; it does a
   // bounded part of its work a call.
   virtual void Upkeep() const {}
+  // After a flood ended (many connections gone at once): what the pages keep idle for the next
+  // requests (the database's idle handles) goes, so that its memory and descriptors go back with
+  // the connections'. On a reading thread.
+  virtual void ReleaseIdle() const {}
 };
 
 // Runs a page as the template does: OnStartPage, then the execute method. A redirect or an end of

@@ -212,6 +212,7 @@ struct WebServer::Impl {
     const int open = open_connections;
     most_open_since_trim = std::max(most_open_since_trim, open);
     if (most_open_since_trim < kTrimAfterConnections || open * 2 > most_open_since_trim) return;
+    pages.ReleaseIdle();
     ::malloc_trim(0);
     most_open_since_trim = open;
   }

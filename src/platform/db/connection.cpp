@@ -187,6 +187,10 @@ int ReaderOrder(std::string_view a, std::string_view b) { return platform::Order
 
 void CloseIdleHandles(const std::filesystem::path& path) { internal::FileFor(path)->CloseIdle(); }
 
+void CloseAllIdleHandles() {
+  for (const std::shared_ptr<internal::DatabaseFile>& file : internal::AllFiles()) file->CloseIdle();
+}
+
 void* internal::FileShared(const Connection& connection, const std::type_info& type, std::shared_ptr<void> (*make)()) {
   return connection.SharedLease()->Raw().FileObject(type, make);
 }

@@ -161,6 +161,9 @@ int ReaderOrder(std::string_view a, std::string_view b);
 
 // Closes the idle pooled handles of a database file (tests, and before a file is replaced).
 void CloseIdleHandles(const std::filesystem::path& path);
+// Closes the idle pooled handles of every database file of the process: after a flood, the
+// handles it opened give back their memory and descriptors; later requests open what they need.
+void CloseAllIdleHandles();
 
 // An object of type T kept with the database file for the life of the process and shared by
 // every connection to it (what a layer above caches of the file's rows), made on first use.

@@ -46,6 +46,13 @@ class Registry {
     return found == by_text_.end() ? nullptr : &found->second;
   }
 
+  std::vector<std::shared_ptr<DatabaseFile>> All() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    std::vector<std::shared_ptr<DatabaseFile>> files;
+    for (const auto& [key, file] : by_canonical_) files.push_back(file);
+    return files;
+  }
+
   const NamedFile& AddNamed(std::string_view text, const std::filesystem::path& given) {
     std::lock_guard<std::mutex> guard(mutex_);
     auto [entry, added] = by_text_.try_emplace(std::string(text));
@@ -94,6 +101,8 @@ bool FileExists(const std::filesystem::path& path) {
 }  // namespace
 
 std::shared_ptr<DatabaseFile> FileFor(const std::filesystem::path& path) { return TheRegistry().For(path); }
+
+std::vector<std::shared_ptr<DatabaseFile>> AllFiles() { return TheRegistry().All(); }
 
 void RequireFileAt(const std::filesystem::path& path) {
   if (!FileExists(path)) RaiseDatabase("The database file " + path.string() + " does not exist");

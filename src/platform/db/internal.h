@@ -232,6 +232,8 @@ class DatabaseFile {
 
 // The DatabaseFile of a path (one per file for the life of the process: the pool registry).
 std::shared_ptr<DatabaseFile> FileFor(const std::filesystem::path& path);
+// Every DatabaseFile of the registry.
+std::vector<std::shared_ptr<DatabaseFile>> AllFiles();
 
 // The DatabaseFile a connection text names, for Connection::Open. Raises as
 // PathFromConnectionText does for a text that names no file, and when the file is not at its
