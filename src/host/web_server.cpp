@@ -36,9 +36,10 @@
 #include <iterator>
 #include <memory_resource>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
-#include <unordered_map>
 
 #include "host/client_address.h"
 #include "host/compression.h"
@@ -51,6 +52,7 @@
 #include "platform/crypto/hash_gate.h"
 #include "platform/fs/file_watch.h"
 #include "platform/value/ascii.h"
+#include "platform/value/pooled_table.h"
 
 namespace host {
 
@@ -122,7 +124,7 @@ struct WebServer::Impl {
   std::atomic<int> open_connections = 0;
   // Open connections per client key (ClientAddress::Key), trusted proxies' not counted.
   std::mutex per_address_mutex;
-  std::unordered_map<std::string, int> per_address;  // by platform::AddressKey's text
+  platform::PooledTextMap<int> per_address;  // by platform::AddressKey's text
   std::atomic<bool> running = false;
   std::atomic<bool> stopping = false;  // Stop() was called: no running page's work is wanted any more
   // One event loop per reading thread; each runs until stopped, with or without connections.
@@ -192,8 +194,9 @@ struct WebServer::Impl {
     if (open < records_made[loop]) return;
     const int reach = std::max(open, records_made[loop]) + kRecordBatch;
     int opened = open;
-    try {
-      std::thread([&] {
+    // Without a thread or the memory, the records are made as sockets come, as without the reserve.
+    const auto make = [&]() noexcept {
+      try {
         std::vector<tcp::socket> held;
         held.reserve(static_cast<std::size_t>(reach - open));
         for (; opened < reach; ++opened) {
@@ -201,13 +204,19 @@ struct WebServer::Impl {
           held.emplace_back(*loops[loop]).open(tcp::v4(), error);
           if (error) break;  // out of descriptors: the records made so far serve
         }
-      }).join();
-    } catch (const std::exception&) {  // no thread or no memory: the records are made as sockets come
+      } catch (const std::bad_alloc&) {
+      }
+    };
+    try {
+      std::thread(make).join();
+    } catch (const std::system_error&) {
     }
     records_made[loop] = opened;
   }
   // After many connections went (a flood that ended), the memory their buffers held goes back to
-  // the system: the allocator keeps freed memory for reuse otherwise. On the sweep's timer.
+  // the system (the allocator keeps freed memory for reuse otherwise), with the database handles
+  // that the flood's pages opened beyond the quiet load's (PageFactory::ReleaseIdle). On the
+  // sweep's timer.
   void GiveMemoryBack() {
     const int open = open_connections;
     most_open_since_trim = std::max(most_open_since_trim, open);
@@ -219,18 +228,21 @@ struct WebServer::Impl {
   // Counts a new connection from `key`; false when the address holds its bound already.
   bool AdmitFrom(const platform::AddressKey& key) {
     const std::lock_guard lock(per_address_mutex);
-    int& open = per_address[key.Text()];
-    if (open >= options.max_connections_per_address) {
-      if (open == 0) per_address.erase(key.Text());
-      return false;
+    auto found = per_address->find(key.Text());
+    if (found == per_address->end()) {
+      if (options.max_connections_per_address <= 0) return false;
+      found = per_address->emplace(std::string_view(key.Text()), 0).first;
     }
-    ++open;
+    if (found->second >= options.max_connections_per_address) return false;
+    ++found->second;
     return true;
   }
   void LeftFrom(const platform::AddressKey& key) {
     const std::lock_guard lock(per_address_mutex);
-    const auto found = per_address.find(key.Text());
-    if (found != per_address.end() && --found->second <= 0) per_address.erase(found);
+    const auto found = per_address->find(key.Text());
+    if (found == per_address->end() || --found->second > 0) return;
+    per_address->erase(found);
+    per_address.ReleaseIfEmpty();
   }
 };
 
@@ -258,6 +270,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
         buffer_(static_cast<std::size_t>(options_.max_header_bytes) + kBodyWindow),
         peer_(std::move(peer)),
         counted_key_(std::move(counted_key)) {
+    ++server_.open_in_loop[loop_];
     beast::error_code ignored;
     socket_.non_blocking(true, ignored);  // a write that would wait returns at once (WriteNow)
   }
@@ -793,7 +806,6 @@ void WebServer::Impl::Accept() {
       }
     }
     socket.set_option(tcp::no_delay(true), ignored);  // without it each answer waits about 40 ms
-    ++open_in_loop[in_loop];
     auto connection =
         std::make_shared<Connection>(*this, in_loop, std::move(socket), std::move(peer), std::move(counted_key));
     const bool refused = ++open_connections > options.max_connections;

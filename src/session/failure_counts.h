@@ -41,7 +41,7 @@ class FailureCounts {
     int count = 0;
     std::chrono::steady_clock::time_point latest;
   };
-  using Entries = std::pmr::unordered_map<std::pmr::string, Entry, platform::TextHash, std::equal_to<>>;
+  using Entries = std::pmr::unordered_map<std::pmr::string, Entry, platform::TextHash, platform::TextEqual>;
   bool Forgotten(const Entry& entry, std::chrono::steady_clock::time_point now) const;
   void MakeRoom(std::chrono::steady_clock::time_point now);
   void Erase(Entries::iterator entry);  // under the lock

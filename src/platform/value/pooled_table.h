@@ -22,11 +22,15 @@
 
 namespace platform {
 
-// Hashes every text type alike, so that a text-keyed table is searched by a std::string_view
-// without a key made for the search.
+// Hash and equality of every text type alike (each as a std::string_view), so that a text-keyed
+// table is searched by any text without a key made for the search.
 struct TextHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+};
+struct TextEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
 };
 
 // `Table`: a std::pmr container (made from a std::pmr::memory_resource*).
@@ -61,8 +65,8 @@ class PooledTable {
   std::optional<Table> table_;  // made anew after each release, so that its buckets go too
 };
 
-// A text-keyed table in its pool, searched by std::string_view (find, count, contains).
+// A text-keyed table in its pool, searched by any text (find, count, contains).
 template <typename Value>
-using PooledTextMap = PooledTable<std::pmr::unordered_map<std::pmr::string, Value, TextHash, std::equal_to<>>>;
+using PooledTextMap = PooledTable<std::pmr::unordered_map<std::pmr::string, Value, TextHash, TextEqual>>;
 
 }  // namespace platform

@@ -148,6 +148,37 @@ TEST(SharedObjectsTest, OnePerFileAndOnePerHandleOfEachType) {
   EXPECT_EQ(&db::SharedWithFile<FileKept>(anew), &kept);
 }
 
+// After a flood every file's idle handles close (db::CloseAllIdleHandles): a handle kept idle is
+// opened anew, with nothing it kept; a handle checked out meanwhile keeps working and is pooled
+// afterwards with what it kept.
+TEST(SharedObjectsTest, AllIdleHandlesCloseAndHandlesInUseStay) {
+  struct HandleKept {
+    int value = 0;
+  };
+  TempDatabase a;
+  TempDatabase b;
+  {
+    db::Connection idle_a = a.Open();
+    db::Connection idle_b = b.Open();
+    db::SharedWithHandle<HandleKept>(idle_a).value = 1;
+    db::SharedWithHandle<HandleKept>(idle_b).value = 2;
+  }
+  db::Connection in_use = a.Open();  // the idle handle of a, taken again
+  EXPECT_EQ(db::SharedWithHandle<HandleKept>(in_use).value, 1);
+  db::Connection other = a.Open();  // a second handle, made now
+  db::SharedWithHandle<HandleKept>(other).value = 3;
+  other.Close();
+
+  db::CloseAllIdleHandles();
+  EXPECT_EQ(Scalar(in_use, "SELECT 1").ToText(), "1") << "a handle in use stays open";
+  EXPECT_EQ(db::SharedWithHandle<HandleKept>(b.Open()).value, 0) << "b's idle handle was opened anew";
+  db::Connection anew = a.Open();
+  EXPECT_EQ(db::SharedWithHandle<HandleKept>(anew).value, 0) << "a's idle handle was opened anew";
+  anew.Close();
+  in_use.Close();
+  EXPECT_EQ(db::SharedWithHandle<HandleKept>(a.Open()).value, 1) << "the handle in use was pooled, as it was";
+}
+
 // Requests open connections on many threads at once, by texts read before and texts new to the
 // registry: each reaches its file's one object, and a handle's object only while it holds the
 // handle.
