@@ -122,6 +122,8 @@ struct WebServer::Impl {
   WorkerPool workers;
   const TrustedProxies proxies{options.trusted_proxies};
   std::atomic<int> open_connections = 0;
+  // The connections open in each loop (ReserveRecords): before the loops, whose end ends them.
+  std::vector<std::atomic<int>> open_in_loop = std::vector<std::atomic<int>>(LoopCount(options));
   // Open connections per client key (ClientAddress::Key), trusted proxies' not counted.
   std::mutex per_address_mutex;
   platform::PooledTextMap<int> per_address;  // by platform::AddressKey's text
@@ -131,10 +133,8 @@ struct WebServer::Impl {
   std::vector<std::unique_ptr<asio::io_context>> loops = MakeLoops(options);
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keep_running = KeepRunning(loops);
   std::size_t next_loop = 0;  // the loop of the next accepted connection (on loop 0 only)
-  // Per loop: the connections open in it, and the reactor records made for its sockets (ReserveRecords; on loop 0 only).
-  std::vector<std::atomic<int>> open_in_loop = std::vector<std::atomic<int>>(loops.size());
-  std::vector<int> records_made = std::vector<int>(loops.size());
-  int most_open_since_trim = 0;  // on loop 0 only (GiveMemoryBack)
+  std::vector<int> records_made = std::vector<int>(loops.size());  // per loop (ReserveRecords; on loop 0 only)
+  int most_open_since_trim = 0;                                    // on loop 0 only (GiveMemoryBack)
   tcp::acceptor acceptor{*loops.front()};
   asio::steady_timer accept_pause{*loops.front()};
   asio::steady_timer sweep_timer{*loops.front()};
@@ -164,10 +164,12 @@ struct WebServer::Impl {
     workers.Shutdown();  // its jobs post to the loops, which must outlive them
   }
 
+  static std::size_t LoopCount(const HostOptions& options) {
+    return static_cast<std::size_t>(std::max(ReadingThreadCount(options.io_threads), 1));
+  }
   static std::vector<std::unique_ptr<asio::io_context>> MakeLoops(const HostOptions& options) {
     std::vector<std::unique_ptr<asio::io_context>> made;
-    const int count = ReadingThreadCount(options.io_threads);
-    for (int k = 0; k < std::max(count, 1); ++k) made.push_back(std::make_unique<asio::io_context>());
+    for (std::size_t k = 0; k < LoopCount(options); ++k) made.push_back(std::make_unique<asio::io_context>());
     return made;
   }
   static std::vector<asio::executor_work_guard<asio::io_context::executor_type>> KeepRunning(

@@ -8,8 +8,9 @@
 #include <map>
 #include <memory_resource>
 #include <string>
+#include <string_view>
 
-namespace platform_test {
+namespace platform {
 namespace {
 
 // Where a pool takes its chunks: counts what is out.
@@ -57,7 +58,7 @@ TEST(PooledTableTest, RecordsShareThePoolsChunksAndGoBackWhenTheTableEmpties) {
   EXPECT_EQ(upstream.BytesOut(), 0u) << "an empty table gives back its chunks and its buckets";
 
   table->emplace(Key(1), 1);  // and serves on
-  EXPECT_EQ(table->at(Key(1)), 1);
+  EXPECT_EQ(table->find(Key(1))->second, 1);
   EXPECT_GT(upstream.BytesOut(), 0u);
 }
 
@@ -66,11 +67,11 @@ TEST(PooledTableTest, TextsInARecordTakeThePoolToo) {
   CountingUpstream upstream;
   PooledTable<std::pmr::multimap<int, std::pmr::string>> places(&upstream);
   for (int i = 0; i < 100; ++i) places->emplace(i, std::pmr::string(Key(i), places.Memory()));
-  EXPECT_EQ(places->begin()->second, Key(0));
+  EXPECT_EQ(std::string_view(places->begin()->second), Key(0));
   places->clear();
   places.ReleaseIfEmpty();
   EXPECT_EQ(upstream.BytesOut(), 0u);
 }
 
 }  // namespace
-}  // namespace platform_test
+}  // namespace platform
