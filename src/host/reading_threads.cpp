@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/threads/short_slices.h"
 #include "platform/threads/usable_processors.h"
 
 namespace host {
@@ -73,6 +74,7 @@ int ReadingThreads::StandIns() const {
 }
 
 void ReadingThreads::Loop(int loop) {
+  platform::AskShortSlices();  // a request read wakes it beside longer work
   t_reading = true;
   t_loop = loop;
   platform::SetIdleWaitListener(&listener_);

@@ -521,11 +521,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
     auto parked = std::make_shared<HttpRequest>(request);
     parked->hashes = checks;
     auto self = shared_from_this();
+    const platform::AddressKey key = request.client.Key();
     const bool queued = platform::PasswordHashGate().Submit(
-        &server_, request.client.Key().Text(), checks->Turn(), [checks] { checks->RunAll(); },
-        [self] { return self->ClientWaits(); },
-        [self, parked](bool ran) {
+        &server_, key, checks->Turn(), [checks] { checks->RunAll(); }, [self] { return self->ClientWaits(); },
+        [self, parked, checks, key](bool ran) {
           if (!ran) return asio::post(self->socket_.get_executor(), [self] { self->Close(); });
+          if (checks->AnyFailed()) platform::PasswordHashGate().Failed(key);  // a flood's next ones take its share
           self->Resume(parked);
         });
     if (queued) return;

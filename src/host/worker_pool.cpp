@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/threads/short_slices.h"
 #include "platform/threads/usable_processors.h"
 
 namespace host {
@@ -244,6 +245,7 @@ bool WorkerPool::TurnGiver::HandOverClubWork(platform::LaterClubWork& work, std:
 // free, a held page once stopping); when it cannot, a page in progress holds a turn and its
 // worker will take it, so stopping leaves none behind.
 void WorkerPool::Work() {
+  platform::AskShortSlices();  // a page handed out wakes it beside longer work
   platform::SetIdleWaitListener(&turn_giver_);
   platform::SetGatedWorkListener(&turn_giver_);
   IdleWorker slot;

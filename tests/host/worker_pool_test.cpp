@@ -19,6 +19,7 @@
 
 #include "platform/threads/gated_work.h"
 #include "platform/threads/idle_wait.h"
+#include "platform/threads/short_slices.h"
 #include "platform/threads/usable_processors.h"
 
 namespace {
@@ -53,6 +54,25 @@ int MostAtOnce(host::WorkerPool& pool, int jobs) {
   }
   while (finished != jobs) std::this_thread::sleep_for(milliseconds(1));
   return most;
+}
+
+// A page's thread asks for short slices, so that it takes its processor from longer work when a
+// page wakes it (where the system has such slices).
+TEST(WorkerPool, APagesThreadHasShortSlices) {
+  std::chrono::microseconds slice{-1};
+  std::atomic<bool> done = false;
+  {
+    host::WorkerPool pool(2);
+    pool.Submit([&] {
+      slice = platform::OwnSlice();
+      done = true;
+    });
+    ASSERT_TRUE(Eventually(done));
+  }
+  bool supported = false;
+  std::thread([&] { supported = platform::AskShortSlices(); }).join();
+  if (!supported) GTEST_SKIP() << "this system's scheduler has no slices per thread";
+  EXPECT_EQ(slice, platform::kShortSlice);
 }
 
 TEST(WorkerPool, OneJobAtATimeGoesToTheSameWarmWorker) {

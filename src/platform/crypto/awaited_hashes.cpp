@@ -1,6 +1,8 @@
 // src/platform/crypto/awaited_hashes.cpp: the checks a page awaits, their verdicts and the page run's scope.
 #include "platform/crypto/awaited_hashes.h"
 
+#include <algorithm>
+
 #include <sodium.h>
 
 #include "platform/crypto/crypto.h"
@@ -18,6 +20,11 @@ HashChecks::HashChecks(std::vector<HashCheck> checks, HashTurn turn) : checks_(s
 
 HashChecks::~HashChecks() {
   for (HashCheck& check : checks_) sodium_memzero(check.plain.data(), check.plain.size());
+}
+
+bool HashChecks::AnyFailed() const {
+  return ran_ && std::any_of(checks_.begin(), checks_.end(),
+                             [](const HashCheck& check) { return !check.made && !check.matches; });
 }
 
 void HashChecks::RunAll() {

@@ -44,6 +44,8 @@ class HashChecks {
   // Marks the checks refused: the client's backlog was full, none ran.
   void Refuse() { refused_ = true; }
   bool Refused() const { return refused_; }
+  // Whether a password checked did not match (after RunAll).
+  bool AnyFailed() const;
   // The verdict of `plain` against `hash` when it is one of the checks run (nullptr: not one).
   const bool* Verdict(std::string_view hash, std::string_view plain) const;
   // The new hash made ahead of `plain` (nullptr: none was named, or it could not be made).

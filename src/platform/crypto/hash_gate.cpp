@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "platform/threads/idle_wait.h"
+#include "platform/threads/short_slices.h"
 #include "platform/threads/usable_processors.h"
 
 namespace platform {
@@ -18,18 +19,23 @@ namespace {
 thread_local int t_after_others = 0;
 
 // The gate's threads yield the processor to pages: a thread that wakes for a page preempts a hash
-// at once, while a hash on an idle processor runs at full speed. So the hashes may have every
-// processor (a burst of members' sign-ins is served at the machine's rate) and take a quarter of
-// one that a page wants. A moderate step, so that hashes are not starved where other programs
-// keep the processors busy (at nice 10 members' sign-ins a second fell by a fifth on a loaded machine).
+// within its short slice, while a hash on an idle processor runs at full speed. So the hashes may
+// have every processor (a burst of members' sign-ins is served at the machine's rate) and take a
+// quarter of one that a page wants. A moderate step, so that hashes are not starved where other
+// programs keep the processors busy (at nice 10 members' sign-ins a second fell by a fifth on a
+// loaded machine). Beside a flood on two processors, short slices alone still left one page in a
+// hundred waiting milliseconds for both processors' hashes: hence the flood's share.
 constexpr int kHashNiceness = 5;
+
+unsigned FloodShare(unsigned places) { return places < 2 ? places : places - std::max(1u, places / 4); }
 
 }  // namespace
 
 HashesAfterOthers::HashesAfterOthers(bool after) : after_(after) { t_after_others += after_ ? 1 : 0; }
 HashesAfterOthers::~HashesAfterOthers() { t_after_others -= after_ ? 1 : 0; }
 
-HashGate::HashGate(unsigned places, unsigned backlog) : places_(std::max(1u, places)), backlog_(backlog) {
+HashGate::HashGate(unsigned places, unsigned backlog)
+    : places_(std::max(1u, places)), flood_places_(FloodShare(places_)), backlog_(backlog) {
   threads_.reserve(places_);
   for (unsigned i = 0; i < places_; ++i) threads_.emplace_back([this] { Work(); });
 }
@@ -93,8 +99,8 @@ bool HashGate::Submit(const void* owner, const AddressKey& address, HashTurn tur
     const auto found = queues_.find(key);
     const std::size_t waiting = found == queues_.end() ? 0 : found->second.Size();
     if (waiting >= backlog_) return false;
-    // A key with a hash waiting already is a burst (a flood's): its next ones wait for the first
-    // of every other key.
+    // A key with a hash waiting already is a burst: its next ones wait for the first of every
+    // other key.
     if (turn == HashTurn::kFirst && waiting > 0) turn = HashTurn::kAfterFirst;
     Queue(key, turn, Job{owner, std::move(work), std::move(wanted), std::move(done)});
   }
@@ -102,34 +108,82 @@ bool HashGate::Submit(const void* owner, const AddressKey& address, HashTurn tur
   return true;
 }
 
-HashGate::Job HashGate::Take() {
-  std::size_t number = 0;
-  while (turns_[number].empty()) ++number;
-  std::deque<std::string>& turns = turns_[number];
-  const std::string key = std::move(turns.front());
-  turns.pop_front();
-  const auto found = queues_.find(key);
-  KeyQueue& queue = found->second;
-  std::deque<Job>& line = queue.lines[number];
-  Job job = std::move(line.front());
-  line.pop_front();
-  --waiting_;
-  if (!line.empty()) {
-    turns.push_back(key);  // its next job waits for the other keys' turns
-  } else if (queue.Size() == 0) {
-    queues_.erase(found);
+bool HashGate::Flooding(const std::string& key, std::chrono::steady_clock::time_point now) const {
+  const auto found = failures_.find(key);
+  return found != failures_.end() && found->second.count >= kFloodAfterFailures &&
+         now - found->second.latest < kFloodMemory;
+}
+
+void HashGate::Failed(const AddressKey& address) {
+  const auto now = std::chrono::steady_clock::now();
+  const std::lock_guard lock(mutex_);
+  auto found = failures_.find(address.Text());
+  if (found == failures_.end()) {
+    if (failures_.size() >= kMostFailingKeys) {
+      std::erase_if(failures_, [now](const auto& entry) { return now - entry.second.latest >= kFloodMemory; });
+    }
+    if (failures_.size() >= kMostFailingKeys) {
+      failures_.erase(std::min_element(failures_.begin(), failures_.end(),
+                                       [](const auto& a, const auto& b) { return a.second.latest < b.second.latest; }));
+    }
+    found = failures_.emplace(address.Text(), Failures{}).first;
   }
-  return job;
+  Failures& failures = found->second;
+  if (now - failures.latest >= kFloodMemory) failures.count = 0;
+  ++failures.count;
+  failures.latest = now;
+}
+
+bool HashGate::Takeable() const {
+  if (waiting_ == 0) return false;
+  if (flood_inside_ < flood_places_) return true;
+  const auto now = std::chrono::steady_clock::now();
+  for (const std::deque<std::string>& turns : turns_) {
+    for (const std::string& key : turns) {
+      if (!Flooding(key, now)) return true;
+    }
+  }
+  return false;
+}
+
+HashGate::Job HashGate::Take(bool& flood) {
+  const bool flood_full = flood_inside_ >= flood_places_;
+  const auto now = std::chrono::steady_clock::now();
+  for (std::size_t number = 0; number < kHashTurns; ++number) {
+    std::deque<std::string>& turns = turns_[number];
+    for (auto key = turns.begin(); key != turns.end(); ++key) {
+      const auto found = queues_.find(*key);
+      KeyQueue& queue = found->second;
+      std::deque<Job>& line = queue.lines[number];
+      flood = Flooding(*key, now);        // as it is when the job begins, so also for those queued before
+      if (flood_full && flood) continue;  // the flood holds its share: another key's turn
+      std::string taken = std::move(*key);
+      turns.erase(key);
+      Job job = std::move(line.front());
+      line.pop_front();
+      --waiting_;
+      if (!line.empty()) {
+        turns.push_back(std::move(taken));  // its next job waits for the other keys' turns
+      } else if (queue.Size() == 0) {
+        queues_.erase(found);
+      }
+      return job;
+    }
+  }
+  return {};  // not reached: Takeable() held
 }
 
 void HashGate::Work() {
   ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kHashNiceness);  // raising it is always allowed
+  AskShortSlices();
   std::unique_lock lock(mutex_);
   for (;;) {
-    queued_.wait(lock, [this] { return stopping_ || waiting_ > 0; });
-    if (waiting_ == 0) return;  // stopping, nothing left
-    Job job = Take();
+    queued_.wait(lock, [this] { return Takeable() || (stopping_ && waiting_ == 0); });
+    if (!Takeable()) return;  // stopping, nothing left
+    bool flood = false;
+    Job job = Take(flood);
     ++inside_;
+    flood_inside_ += flood ? 1 : 0;
     running_owners_.push_back(job.owner);
     lock.unlock();
     const bool ran = !job.wanted || job.wanted();
@@ -139,8 +193,10 @@ void HashGate::Work() {
     job = {};  // what the job holds (a connection) goes before the next is taken
     lock.lock();
     --inside_;
+    flood_inside_ -= flood ? 1 : 0;
     running_owners_.erase(std::find(running_owners_.begin(), running_owners_.end(), owner));
     ran_.notify_all();
+    if (flood) queued_.notify_all();  // a flood's waiting job may begin now
   }
 }
 

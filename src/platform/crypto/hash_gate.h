@@ -3,12 +3,17 @@
 // Each password hash holds 32 MiB and a processor for tens of milliseconds, so a burst of sign-ins
 // must cost the sign-ins waiting time, not memory, and never the pages of others their turn. A
 // gate runs hashes on threads of its own, as many as its places and at a lower priority (nice 5)
-// than the pages' threads: while no page wants a processor the hashes take every one, and a page
-// that wakes takes its processor back from a hash at once. Hashes wait in queues per key (the
+// than the pages' threads, with short slices: while no page wants a processor the hashes take
+// every one, and a page that wakes takes its processor back from a hash within 0.1 ms. The
+// hashes of a flood (handed over under a key whose hashes failed `kFloodAfterFailures` times, a
+// minute apart at most: `Failed`) take at most `FloodPlaces()`, a quarter of the places fewer (one
+// at least): so a flood always leaves the pages a processor that no hash holds, and a clean
+// address's sign-in a place. Failures count once answered, never while pending: members who sign
+// in at once behind one address are no flood. Hashes wait in
+// queues per key (the
 // client's address, an IPv6 one by its /64) and the gate serves the keys in turn, one hash each, so
 // that one address's guesses never stand before another's sign-in; across keys and within one, a
-// hash of a later turn (`HashTurn`: from an address whose failures passed its free ones, or of an
-// id that failed before from its address) begins only when none of an earlier turn waits, so a
+// hash of a later turn begins only when none of an earlier turn waits, so a
 // flood never stands before a sign-in from a clean address, nor a burst of suspect attempts before
 // a member's own. Each key holds at most `backlog` waiting hashes: Submit refuses one more. A hash handed
 // over by Submit holds no thread while it waits: the gate asks whether it is still wanted (its
@@ -19,6 +24,8 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <cstddef>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -60,14 +67,21 @@ class HashGate {
   // `owner` names who handed it over, for Withdraw.
   bool Submit(const void* owner, const AddressKey& key, HashTurn turn, std::function<void()> work,
               std::function<bool()> wanted, std::function<void(bool ran)> done);
+  // A hash handed over under `key` failed (a wrong password): the key's later hashes are a flood's
+  // once it failed kFloodAfterFailures times with less than kFloodMemory between them.
+  void Failed(const AddressKey& key);
+  static constexpr int kFloodAfterFailures = 3;
+  static constexpr std::chrono::seconds kFloodMemory{60};
+  static constexpr std::size_t kMostFailingKeys = 4096;
   // Drops every job of `owner` still queued, unrun and without its done (what it holds goes
   // here), and waits for those of its jobs that run now: a server that stops calls it before its
   // parts go.
   void Withdraw(const void* owner);
 
   unsigned Places() const { return places_; }
-  unsigned Inside() const;   // hashes running now
-  unsigned Waiting() const;  // hashes handed over and not yet begun, later ones included
+  unsigned FloodPlaces() const { return flood_places_; }  // the most a flood's hashes take at once
+  unsigned Inside() const;                                // hashes running now
+  unsigned Waiting() const;                               // hashes handed over and not yet begun, later ones included
   unsigned WaitingUnder(const AddressKey& key) const;
 
  private:
@@ -83,11 +97,18 @@ class HashGate {
     std::size_t Size() const { return lines[0].size() + lines[1].size() + lines[2].size(); }
   };
   void Queue(const std::string& key, HashTurn turn, Job job);
-  // The next job in the keys' turn; under the lock, with one waiting.
-  Job Take();
+  // Whether a waiting job may begin now: a flood's (of a key Flooding when it would begin) only
+  // while the flood holds fewer than its places. Under the lock.
+  bool Takeable() const;
+  // Whether `key`'s hashes are a flood's now; under the lock.
+  bool Flooding(const std::string& key, std::chrono::steady_clock::time_point now) const;
+  // The next job that may begin, in the keys' turn, and whether it is a flood's; under the lock,
+  // with Takeable().
+  Job Take(bool& flood);
   void Work();
 
   const unsigned places_;
+  const unsigned flood_places_;
   const unsigned backlog_;
   mutable std::mutex mutex_;
   std::condition_variable queued_;
@@ -96,8 +117,14 @@ class HashGate {
   std::array<std::deque<std::string>, kHashTurns> turns_;
   unsigned waiting_ = 0;
   unsigned inside_ = 0;
-  std::vector<const void*> running_owners_;  // the owners of the jobs running now
-  std::condition_variable ran_;              // a job has ended
+  unsigned flood_inside_ = 0;  // of them, a flood's
+  struct Failures {
+    int count = 0;
+    std::chrono::steady_clock::time_point latest;
+  };
+  std::unordered_map<std::string, Failures> failures_;  // by key, forgotten after kFloodMemory
+  std::vector<const void*> running_owners_;             // the owners of the jobs running now
+  std::condition_variable ran_;                         // a job has ended
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

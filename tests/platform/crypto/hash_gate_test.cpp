@@ -28,6 +28,7 @@
 
 #include "platform/crypto/crypto.h"
 #include "platform/threads/idle_wait.h"
+#include "platform/threads/short_slices.h"
 #include "platform/threads/usable_processors.h"
 
 namespace platform {
@@ -272,6 +273,56 @@ TEST(HashGateTest, AWithdrawnOwnersQueuedWorkGoesUnrun) {
   EXPECT_EQ(heard, 0);
 }
 
+// A flood's hashes (of keys that failed three times) take at most the flood's places, a quarter
+// fewer than all (one at least), so that the pages keep a processor that no hash holds; the hashes
+// of clean addresses, bursts of one among them and of a key that failed twice, take the places
+// left. Per number of places: the flood's work that runs at once, and the other work beside it.
+TEST(HashGateTest, AFloodsHashesLeaveAQuarterOfThePlacesToTheRest) {
+  const struct { unsigned places, flood; } shares[] = {{1, 1}, {2, 1}, {4, 3}, {8, 6}};
+  for (const auto& share : shares) {
+    SCOPED_TRACE(std::to_string(share.places) + " places");
+    HashGate gate(share.places);
+    EXPECT_EQ(gate.FloodPlaces(), share.flood);
+    Holds holds;
+    std::atomic<int> flood_inside = 0;
+    std::atomic<int> ended = 0;
+    const auto submit = [&](const std::string& key, HashTurn turn, std::atomic<int>* inside) {
+      return gate.Submit(
+          &holds, key, turn,
+          [&holds, inside] {
+            if (inside) ++*inside;
+            holds.Wait();
+          },
+          {}, [&ended](bool) { ++ended; });
+    };
+    for (int key = 0; key < 3; ++key) {
+      for (int i = 0; i < HashGate::kFloodAfterFailures; ++i) gate.Failed(AddressKey("192.0.2." + std::to_string(key)));
+    }
+    gate.Failed(AddressKey("members"));
+    gate.Failed(AddressKey("members"));  // a typo twice is no flood
+    int submitted = 0;
+    for (unsigned i = 0; i < share.places + 2; ++i) {
+      ASSERT_TRUE(submit("192.0.2." + std::to_string(i % 3), i % 2 ? HashTurn::kLast : HashTurn::kAfterFirst,
+                         &flood_inside));
+      ++submitted;
+    }
+    ASSERT_TRUE(Eventually([&] { return gate.Inside() == share.flood; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(flood_inside, static_cast<int>(share.flood)) << "the flood took more than its share";
+    // Clean work (two from one address: a burst) takes the places left, ahead of the flood's.
+    const unsigned left = share.places - share.flood;
+    for (unsigned i = 0; i < left; ++i) {
+      ASSERT_TRUE(submit(i == 0 ? "member" : "members", HashTurn::kFirst, nullptr));
+      ++submitted;
+    }
+    EXPECT_TRUE(Eventually([&] { return gate.Inside() == share.places; }));
+    EXPECT_EQ(flood_inside, static_cast<int>(share.flood));
+    holds.Release();
+    EXPECT_TRUE(Eventually([&] { return ended == submitted; }));
+    EXPECT_EQ(flood_inside, static_cast<int>(share.places) + 2) << "every flood's hash ran in the end";
+  }
+}
+
 // Counts the idle waits its thread begins and ends.
 class CountingListener : public IdleWaitListener {
  public:
@@ -302,6 +353,14 @@ TEST(HashGateTest, ACallerWaitsIdleAndGetsWhatTheWorkThrew) {
   EXPECT_THROW(gate.Run([] { throw std::runtime_error("out of memory"); }), std::runtime_error);
   EXPECT_EQ(listener.ended, listener.begun);
   SetIdleWaitListener(nullptr);
+
+  std::chrono::microseconds slice{};
+  gate.Run([&] { slice = OwnSlice(); });
+  bool supported = false;
+  std::thread([&] { supported = AskShortSlices(); }).join();
+  if (supported) {
+    EXPECT_EQ(slice, kShortSlice) << "a page that wakes beside a hash waits for no long slice";
+  }
 }
 
 }  // namespace
