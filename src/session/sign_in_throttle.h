@@ -30,10 +30,13 @@
 
 #include "platform/crypto/hash_gate.h"
 #include "platform/value/address_key.h"
+#include "platform/value/failure_counts.h"
 #include "platform/value/pooled_table.h"
-#include "session/failure_counts.h"
 
 namespace pelko {
+
+using platform::FailureCounts;
+using platform::SteadyClock;
 
 class SignInThrottle {
  public:

@@ -108,39 +108,14 @@ bool HashGate::Submit(const void* owner, const AddressKey& address, HashTurn tur
   return true;
 }
 
-bool HashGate::Flooding(const std::string& key, std::chrono::steady_clock::time_point now) const {
-  const auto found = failures_.find(key);
-  return found != failures_.end() && found->second.count >= kFloodAfterFailures &&
-         now - found->second.latest < kFloodMemory;
-}
-
-void HashGate::Failed(const AddressKey& address) {
-  const auto now = std::chrono::steady_clock::now();
-  const std::lock_guard lock(mutex_);
-  auto found = failures_.find(address.Text());
-  if (found == failures_.end()) {
-    if (failures_.size() >= kMostFailingKeys) {
-      std::erase_if(failures_, [now](const auto& entry) { return now - entry.second.latest >= kFloodMemory; });
-    }
-    if (failures_.size() >= kMostFailingKeys) {
-      failures_.erase(std::min_element(failures_.begin(), failures_.end(),
-                                       [](const auto& a, const auto& b) { return a.second.latest < b.second.latest; }));
-    }
-    found = failures_.emplace(address.Text(), Failures{}).first;
-  }
-  Failures& failures = found->second;
-  if (now - failures.latest >= kFloodMemory) failures.count = 0;
-  ++failures.count;
-  failures.latest = now;
-}
+void HashGate::Failed(const AddressKey& address) { failures_.Add(address.Text()); }
 
 bool HashGate::Takeable() const {
   if (waiting_ == 0) return false;
   if (flood_inside_ < flood_places_) return true;
-  const auto now = std::chrono::steady_clock::now();
   for (const std::deque<std::string>& turns : turns_) {
     for (const std::string& key : turns) {
-      if (!Flooding(key, now)) return true;
+      if (!Flooding(key)) return true;
     }
   }
   return false;
@@ -148,14 +123,13 @@ bool HashGate::Takeable() const {
 
 HashGate::Job HashGate::Take(bool& flood) {
   const bool flood_full = flood_inside_ >= flood_places_;
-  const auto now = std::chrono::steady_clock::now();
   for (std::size_t number = 0; number < kHashTurns; ++number) {
     std::deque<std::string>& turns = turns_[number];
     for (auto key = turns.begin(); key != turns.end(); ++key) {
       const auto found = queues_.find(*key);
       KeyQueue& queue = found->second;
       std::deque<Job>& line = queue.lines[number];
-      flood = Flooding(*key, now);        // as it is when the job begins, so also for those queued before
+      flood = Flooding(*key);             // as it is when the job begins, so also for those queued before
       if (flood_full && flood) continue;  // the flood holds its share: another key's turn
       std::string taken = std::move(*key);
       turns.erase(key);

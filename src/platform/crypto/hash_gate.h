@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "platform/value/address_key.h"
+#include "platform/value/failure_counts.h"
 
 namespace platform {
 
@@ -100,8 +101,8 @@ class HashGate {
   // Whether a waiting job may begin now: a flood's (of a key Flooding when it would begin) only
   // while the flood holds fewer than its places. Under the lock.
   bool Takeable() const;
-  // Whether `key`'s hashes are a flood's now; under the lock.
-  bool Flooding(const std::string& key, std::chrono::steady_clock::time_point now) const;
+  // Whether `key`'s hashes are a flood's now.
+  bool Flooding(const std::string& key) const { return failures_.Count(key) >= kFloodAfterFailures; }
   // The next job that may begin, in the keys' turn, and whether it is a flood's; under the lock,
   // with Takeable().
   Job Take(bool& flood);
@@ -118,13 +119,10 @@ class HashGate {
   unsigned waiting_ = 0;
   unsigned inside_ = 0;
   unsigned flood_inside_ = 0;  // of them, a flood's
-  struct Failures {
-    int count = 0;
-    std::chrono::steady_clock::time_point latest;
-  };
-  std::unordered_map<std::string, Failures> failures_;  // by key, forgotten after kFloodMemory
-  std::vector<const void*> running_owners_;             // the owners of the jobs running now
-  std::condition_variable ran_;                         // a job has ended
+  // Failed hashes per key, forgotten after kFloodMemory without one.
+  FailureCounts failures_{kFloodMemory, kMostFailingKeys, [] { return std::chrono::steady_clock::now(); }};
+  std::vector<const void*> running_owners_;  // the owners of the jobs running now
+  std::condition_variable ran_;              // a job has ended
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

@@ -1,13 +1,13 @@
-// src/session/failure_counts.h: counts of failed attempts per key (login id, user, client address).
+// src/platform/value/failure_counts.h: counts of failed attempts per key (login id, user, client address).
 //
 // A key's count grows with each failure and is forgotten once no failure came for the window's
 // length, or when cleared (a success). The table is bounded: when full, forgotten entries go
 // first, then the entry whose latest failure is oldest; Sweep forgets the entries whose window
 // has passed a few at a time, so that a flood's counts go when their window ends, whether or
 // not other failures come. The entries and their keys live in a pool of the table's own
-// (platform::PooledTextMap), not among the freed memory of the pages that counted them, and the
+// (PooledTextMap), not among the freed memory of the pages that counted them, and the
 // pool's memory goes back when the table empties. Thread-safe. The clock is a parameter so that
-// tests set the time. Layer: session pages (Pelko).
+// tests set the time. Layer: platform (Tessel).
 #pragma once
 
 #include <chrono>
@@ -19,7 +19,7 @@
 
 #include "platform/value/pooled_table.h"
 
-namespace pelko {
+namespace platform {
 
 using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
 
@@ -41,7 +41,7 @@ class FailureCounts {
     int count = 0;
     std::chrono::steady_clock::time_point latest;
   };
-  using Entries = std::pmr::unordered_map<std::pmr::string, Entry, platform::TextHash, platform::TextEqual>;
+  using Entries = std::pmr::unordered_map<std::pmr::string, Entry, TextHash, TextEqual>;
   bool Forgotten(const Entry& entry, std::chrono::steady_clock::time_point now) const;
   void MakeRoom(std::chrono::steady_clock::time_point now);
   void Erase(Entries::iterator entry);  // under the lock
@@ -50,8 +50,8 @@ class FailureCounts {
   const std::size_t max_keys_;
   const SteadyClock clock_;
   mutable std::mutex mutex_;
-  platform::PooledTable<Entries> entries_;
+  PooledTable<Entries> entries_;
   std::size_t sweep_bucket_ = 0;  // where the next Sweep goes on
 };
 
-}  // namespace pelko
+}  // namespace platform

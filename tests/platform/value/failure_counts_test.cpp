@@ -1,6 +1,6 @@
-// tests/session/failure_counts_test.cpp: failure counts forgotten after their window, swept in
+// tests/platform/value/failure_counts_test.cpp: failure counts forgotten after their window, swept in
 // parts on the server's timer, and counted from threads while the sweep empties the table.
-#include "session/failure_counts.h"
+#include "platform/value/failure_counts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,10 @@
 #include <thread>
 #include <vector>
 
-namespace session_test {
+namespace platform {
 namespace {
 
 using namespace std::chrono_literals;
-using pelko::FailureCounts;
 using Time = std::chrono::steady_clock::time_point;
 
 constexpr std::chrono::seconds kWindow{60};
@@ -121,4 +120,4 @@ TEST(FailureCountsThreads, CountsReadAndSweptAtOnce) {
 }
 
 }  // namespace
-}  // namespace session_test
+}  // namespace platform

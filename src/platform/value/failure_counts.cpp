@@ -1,9 +1,9 @@
-// src/session/failure_counts.cpp: counts of failed attempts per key, forgotten after a window.
-#include "session/failure_counts.h"
+// src/platform/value/failure_counts.cpp: counts of failed attempts per key, forgotten after a window.
+#include "platform/value/failure_counts.h"
 
 #include <algorithm>
 
-namespace pelko {
+namespace platform {
 namespace {
 
 constexpr std::size_t kSweepBuckets = 512;  // buckets of the table one Sweep looks through
@@ -88,4 +88,4 @@ void FailureCounts::MakeRoom(std::chrono::steady_clock::time_point now) {
   entries_->erase(oldest);
 }
 
-}  // namespace pelko
+}  // namespace platform
