@@ -11,9 +11,13 @@
 // home.asp p50 and p99 in the quiet phase and during the flood, the owner's right sign-in from a
 // clean address during the flood (slowest and median), one hash's time, how long after the flood's
 // end home.asp is at its quiet speed, and the server's open descriptors, RSS and threads before,
-// during and 10 s after. The load average is printed with every figure. Usage: signin_flood_bench [rate, floods,
-// one flood (8, 32 or early) or all (default all)] [seconds per phase (default 8)] [first
-// processor of the pinned two (default the first usable)]. Measures and prints; never fails.
+// during and 10 s after. The clubhouse: 40 members' browsers behind one address, six kept-alive
+// connections each, click every 0.5 to 2 s (home.asp on one connection, five of the site's files on
+// the other five at once); printed: a click's p50 and p99 for one such browser alone and among the
+// forty, and the connections reset or closed under a request. The load average is printed with
+// every figure. Usage: signin_flood_bench [rate, floods, one flood (8, 32 or early), clubhouse or all
+// (default all: rate and floods)] [seconds per phase (default 8)] [first processor of the pinned
+// two (default the first usable)]. Measures and prints; never fails.
 #include <sched.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -25,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -52,6 +57,11 @@ using namespace std::chrono_literals;
 
 constexpr const char* kPassword = "Cub Pilot 12";
 constexpr int kRateMembers = 12;
+constexpr int kClubhouseBrowsers = 40;
+constexpr int kBrowserConnections = 6;
+// What a click fetches besides the page, one a connection.
+constexpr const char* kClickFiles[kBrowserConnections - 1] = {"/css/site.css", "/css/home.css", "/images/logo.svg",
+                                                              "/images/favicon.svg", "/scripts/calendar.js"};
 
 double Milliseconds(Clock::duration time) { return std::chrono::duration<double, std::milli>(time).count(); }
 
@@ -103,6 +113,8 @@ class ServerProcess {
         testing_support::AddUser(site, {.login_id = login, .password = kPassword});
       for (int i = 0; i < kRateMembers; ++i)
         testing_support::AddUser(site, {.login_id = "r" + std::to_string(i), .password = kPassword});
+      for (int i = 0; i < kClubhouseBrowsers; ++i)
+        testing_support::AddUser(site, {.login_id = "c" + std::to_string(i), .password = kPassword});
       const std::string hash = pelko::PasswordStoredForm(kPassword);
       testing_support::ServedCopy served(site.DatabaseFile(), "signin-flood",
                                          std::initializer_list<std::string_view>{"default.asp", "login.asp", "home.asp",
@@ -166,6 +178,90 @@ class FloodRun {
     for (std::thread& member : members) member.join();
     std::printf("rate: %d members signing in back to back, nothing else: %.1f sign-ins a second (load %s)\n",
                 kRateMembers, done / static_cast<double>(seconds), bench::LoadAverage().c_str());
+  }
+
+  // `browsers` members' browsers behind 127.0.0.7 click for `seconds` (see the file's head); the
+  // click times, and the clicks that lost a connection under their requests.
+  struct Clicks {
+    std::vector<double> times;
+    int reset = 0;
+  };
+  Clicks Clubhouse(int browsers, int seconds) {
+    std::vector<std::string> cookies;
+    for (int i = 0; i < browsers; ++i) {  // each signed in from an address of its own, before
+      Browser member(Port(), "127.0.3." + std::to_string(i + 1));
+      testing_support::SignIn(member, "c" + std::to_string(i), kPassword);
+      cookies.push_back(member.Cookie());
+    }
+    std::atomic<bool> stop = false;
+    std::vector<Clicks> each(static_cast<std::size_t>(browsers));
+    std::vector<std::thread> threads;
+    for (int i = 0; i < browsers; ++i) {
+      threads.emplace_back([&, i] {
+        std::mt19937 random(static_cast<unsigned>(i));
+        std::uniform_int_distribution<int> pause_ms(500, 2000);
+        Clicks& mine = each[static_cast<std::size_t>(i)];
+        std::vector<std::unique_ptr<HttpConnection>> connections(kBrowserConnections);
+        while (!stop) {
+          const auto started = Clock::now();
+          bool lost = false;
+          try {
+            for (std::size_t c = 0; c < connections.size(); ++c) {
+              // A browser opens a new connection in place of one the server closed while idle.
+              if (connections[c] && connections[c]->ClosedByPeer()) connections[c].reset();
+              if (!connections[c]) {
+                connections[c] = std::make_unique<HttpConnection>(Port(), "127.0.0.7");
+                connections[c]->SetReadLimit(60s);
+              }
+              if (c == 0) {
+                connections[c]->Write("GET", "/home.asp", {{"Cookie", cookies[static_cast<std::size_t>(i)]}});
+              } else {
+                connections[c]->Write("GET", kClickFiles[c - 1]);
+              }
+            }
+            for (auto& connection : connections) {
+              const HttpReply reply = connection->Read();
+              if (reply.status == 503) lost = true;
+              if (platform::SameIgnoringCase(reply.Header("Connection"), "close")) connection.reset();
+            }
+          } catch (const std::exception&) {
+            lost = true;
+            for (auto& connection : connections) connection.reset();
+          }
+          if (lost) {
+            ++mine.reset;
+          } else {
+            mine.times.push_back(Milliseconds(Clock::now() - started));
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms(random)));
+        }
+      });
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    stop = true;
+    for (std::thread& thread : threads) thread.join();
+    Clicks all;
+    for (const Clicks& one : each) {
+      all.times.insert(all.times.end(), one.times.begin(), one.times.end());
+      all.reset += one.reset;
+    }
+    return all;
+  }
+
+  void Clubhouse(int seconds) {
+    const Clicks alone = Clubhouse(1, seconds);
+    std::printf(
+        "clubhouse: one browser alone, %d connections: click p50 %.2f ms p99 %.2f ms, %zu clicks, %d lost (load %s)\n",
+        kBrowserConnections, bench::Quantile(alone.times, 0.5), bench::Quantile(alone.times, 0.99), alone.times.size(),
+        alone.reset, bench::LoadAverage().c_str());
+    const Clicks club = Clubhouse(kClubhouseBrowsers, seconds);
+    const double a50 = bench::Quantile(alone.times, 0.5), a99 = bench::Quantile(alone.times, 0.99),
+                 c50 = bench::Quantile(club.times, 0.5), c99 = bench::Quantile(club.times, 0.99);
+    std::printf(
+        "  %d browsers x %d connections behind one address for %d s: click p50 %.2f ms (%.2fx alone) p99 %.2f ms "
+        "(%.2fx), %zu clicks, %d lost to a reset, a close or a 503 (load %s)\n",
+        kClubhouseBrowsers, kBrowserConnections, seconds, c50, a50 > 0 ? c50 / a50 : 0, c99, a99 > 0 ? c99 / a99 : 0,
+        club.times.size(), club.reset, bench::LoadAverage().c_str());
   }
 
   // The reader's home.asp times on one kept-alive connection for `length`, or until `until_quiet`
@@ -287,6 +383,10 @@ int main(int argc, char** argv) {
   std::printf("server on 2 pinned processors %s, clients on the others; load %s\n", pair->names.c_str(),
               bench::LoadAverage().c_str());
   FloodRun run(pair->set, clients);
+  if (parts == "clubhouse") {
+    run.Clubhouse(seconds);
+    return 0;
+  }
   if (parts == "all" || parts == "rate") run.Rate(seconds);
   if (parts == "rate") return 0;
   const bool one = parts == "8" || parts == "32" || parts == "early";

@@ -12,8 +12,10 @@
 // take at once is written in the connection's loop, so a client that reads slowly holds no thread.
 // Idle and slow connections wait in Asio, not in a thread, and so do held answers and requests
 // parked for their password checks in the hash gate's queue (Connection::Park). Each request's
-// client address is made once (client_address.h); a new connection from an address that holds
-// `max_connections_per_address` is closed at once.
+// client address is made once (client_address.h). Each connection holds a place
+// (connection_places.h) and tells it what it is doing; a new connection that finds no place free
+// has one given up for it (the connection that costs least closes, or closes after its answer)
+// or is answered 503.
 // A request that passes a limit is answered with its status and the connection is closed after
 // the answer (reading on briefly, so that the client sees the answer and not a reset).
 #include "host/web_server.h"
@@ -43,6 +45,7 @@
 
 #include "host/client_address.h"
 #include "host/compression.h"
+#include "host/connection_places.h"
 #include "host/http_message.h"
 #include "host/reading_threads.h"
 #include "host/request_log.h"
@@ -124,9 +127,8 @@ struct WebServer::Impl {
   std::atomic<int> open_connections = 0;
   // The connections open in each loop (ReserveRecords): before the loops, whose end ends them.
   std::vector<std::atomic<int>> open_in_loop = std::vector<std::atomic<int>>(LoopCount(options));
-  // Open connections per client key (ClientAddress::Key), trusted proxies' not counted.
-  std::mutex per_address_mutex;
-  platform::PooledTextMap<int> per_address;  // by platform::AddressKey's text
+  // The places of the connections, in all and per client key (ClientAddress::Key).
+  ConnectionPlaces places{options.max_connections, options.max_connections_per_address};
   std::atomic<bool> running = false;
   std::atomic<bool> stopping = false;  // Stop() was called: no running page's work is wanted any more
   // One event loop per reading thread; each runs until stopped, with or without connections.
@@ -227,25 +229,6 @@ struct WebServer::Impl {
     ::malloc_trim(0);
     most_open_since_trim = open;
   }
-  // Counts a new connection from `key`; false when the address holds its bound already.
-  bool AdmitFrom(const platform::AddressKey& key) {
-    const std::lock_guard lock(per_address_mutex);
-    auto found = per_address->find(key.Text());
-    if (found == per_address->end()) {
-      if (options.max_connections_per_address <= 0) return false;
-      found = per_address->emplace(std::string_view(key.Text()), 0).first;
-    }
-    if (found->second >= options.max_connections_per_address) return false;
-    ++found->second;
-    return true;
-  }
-  void LeftFrom(const platform::AddressKey& key) {
-    const std::lock_guard lock(per_address_mutex);
-    const auto found = per_address->find(key.Text());
-    if (found == per_address->end() || --found->second > 0) return;
-    per_address->erase(found);
-    per_address.ReleaseIfEmpty();
-  }
 };
 
 namespace {
@@ -257,12 +240,10 @@ namespace {
 // while a stand-in shares the loop (reading_threads.h) or a worker writes the answer: so every use
 // of the socket and the timer, and the deadline's state, is under mutex_, and a deadline's handler
 // cannot cancel a read that another thread is starting.
-class Connection : public std::enable_shared_from_this<Connection> {
+class Connection : public std::enable_shared_from_this<Connection>, public ConnectionSeat {
  public:
-  // `counted_key`: the per-address count it holds (empty: none, a trusted proxy's).
   // `loop`: the index of its loop.
-  Connection(WebServer::Impl& server, std::size_t loop, tcp::socket socket, std::string peer,
-             platform::AddressKey counted_key)
+  Connection(WebServer::Impl& server, std::size_t loop, tcp::socket socket, std::string peer)
       : server_(server),
         loop_(loop),
         options_(server.options),
@@ -270,8 +251,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
         deadline_(socket_.get_executor()),
         hold_(socket_.get_executor()),
         buffer_(static_cast<std::size_t>(options_.max_header_bytes) + kBodyWindow),
-        peer_(std::move(peer)),
-        counted_key_(std::move(counted_key)) {
+        peer_(std::move(peer)) {
+    ++server_.open_connections;
     ++server_.open_in_loop[loop_];
     beast::error_code ignored;
     socket_.non_blocking(true, ignored);  // a write that would wait returns at once (WriteNow)
@@ -279,8 +260,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   ~Connection() {
     --server_.open_connections;
     --server_.open_in_loop[loop_];
-    if (!counted_key_.Empty()) server_.LeftFrom(counted_key_);
+    server_.places.Leave(place_);
   }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
 
   void Start() {
     beast::error_code ignored;
@@ -288,8 +271,27 @@ class Connection : public std::enable_shared_from_this<Connection> {
     ReadRequest(std::chrono::seconds(options_.header_timeout_seconds));
   }
 
-  // Answers 503 at once: the server holds as many connections as it may.
-  void Refuse() { SendLast(StatusPage(503)); }
+  // Answers 503 at once, to come back in a moment: no place could be given up for it. What the
+  // client sends meanwhile is read and dropped (Linger), so it reads the answer, not a reset.
+  void Refuse() {
+    HttpResponse refused = StatusPage(503);
+    refused.headers.emplace_back("Retry-After", "2");
+    SendLast(std::move(refused));
+  }
+
+  // The place that the server's table links (connection_places.h).
+  ConnectionPlace& Place() { return place_; }
+
+  // Gives the place up for a new connection: closes now while it waits for a request (idle, or a
+  // header that stalled), else after the answer of the request it is in.
+  void GiveWay() override {
+    asio::post(socket_.get_executor(), [self = shared_from_this()] {
+      std::lock_guard lock(self->mutex_);
+      self->give_way_ = true;
+      beast::error_code ignored;
+      if (self->awaiting_request_) self->socket_.cancel(ignored);  // its read ends, and it closes
+    });
+  }
 
   // The connection's loop.
   asio::any_io_executor Executor() { return socket_.get_executor(); }
@@ -339,6 +341,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
   void SetDeadline(Clock::duration from_now) { SetDeadline(Clock::now() + from_now); }
 
+  // Tells the connection's place what it does from now on: once a request, and no lock asked
+  // twice for one phase (save an idle one, whose time starts anew).
+  void EnterPhase(ConnectionPhase phase) {
+    if (phase == phase_ && phase != ConnectionPhase::kIdle) return;
+    phase_ = phase;
+    server_.places.Enter(place_, phase, Clock::now());
+  }
+
   void ReadRequest(Clock::duration wait) {
     // The last request's fields are gone with its parser: their room serves the next request's.
     parser_.reset();
@@ -354,10 +364,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
       ReadHeader();
       return;
     }
-    // Waiting for a request's first byte: the connection is idle.
+    // Waiting for a request's first byte: the connection is idle, and gives way first.
+    EnterPhase(served_ == 0 ? ConnectionPhase::kFresh : ConnectionPhase::kIdle);
     std::lock_guard lock(mutex_);
+    if (give_way_) return Close();
     ArmDeadline(Clock::now() + wait);
+    awaiting_request_ = true;
     socket_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code error, std::size_t n) {
+      self->awaiting_request_ = false;
       if (error) return self->Close();
       self->buffer_.commit(n);
       self->ReadHeader();
@@ -371,10 +385,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
     beast::error_code error;
     buffer_.consume(parser_->put(buffer_.data(), error));
     if (error != http::error::need_more) return OnHeader(error);
+    EnterPhase(ConnectionPhase::kArriving);
     std::lock_guard lock(mutex_);
+    if (give_way_) return Close();
     ArmDeadline(Clock::now() + std::chrono::seconds(options_.header_timeout_seconds));
+    awaiting_request_ = true;
     http::async_read_header(socket_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code error, std::size_t) {
+                              self->awaiting_request_ = false;
                               self->OnHeader(error);
                             });
   }
@@ -382,6 +400,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void OnHeader(const beast::error_code& error) {
     started_ = Clock::now();
     if (error) return RefuseRequest(error);
+    EnterPhase(ConnectionPhase::kBusy);
     const auto& request = parser_->get();
     if (request.target().size() > static_cast<std::size_t>(options_.max_line_bytes)) return SendLast(StatusPage(414));
     int count = 0;
@@ -602,7 +621,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Send(HttpResponse response, bool keep_alive) {
     if (response.not_before > Clock::now()) return Hold(std::move(response), keep_alive);
     ++served_;
-    keep_alive = keep_alive && served_ < options_.keep_alive_max_count;
+    keep_alive = keep_alive && served_ < options_.keep_alive_max_count && !give_way_;
     LogLine(response.status);
     // 1xx, 204 and 304 have no body, whatever the answer holds.
     const int status = response.status;
@@ -701,6 +720,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // for a moment, so that its system does not reset the connection before the answer is read;
   // a client that keeps sending (an endless header line) is cut off after kLingerBytes.
   void Linger() {
+    server_.places.Leave(place_);  // on its way out: its place is free for the next
     beast::error_code ignored;
     socket_.shutdown(tcp::socket::shutdown_send, ignored);
     SetDeadline(kLingerTime);
@@ -719,6 +739,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void Close() {
+    server_.places.Leave(place_);
     std::lock_guard lock(mutex_);
     deadline_.cancel();
     hold_.cancel();
@@ -767,9 +788,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool timer_waiting_ = false;
   Clock::time_point timer_at_;
   unsigned timer_number_ = 0;
-  const std::string peer_;                  // the connection's peer address
-  const platform::AddressKey counted_key_;  // its count per address (empty: not counted)
-  std::string client_text_;                 // the client of the last request read (ClientAddress::Text)
+  const std::string peer_;                           // the connection's peer address
+  ConnectionPlace place_;                            // its place among the server's connections (see the class)
+  ConnectionPhase phase_ = ConnectionPhase::kFresh;  // as its place was last told (EnterPhase)
+  std::atomic<bool> give_way_ = false;               // asked to give its place up: this answer is the last
+  std::atomic<bool> awaiting_request_ = false;       // a read waits for a request's first bytes or header
+  std::string client_text_;                          // the client of the last request read (ClientAddress::Text)
   int local_port_ = 0;
   int served_ = 0;
   bool keep_alive_ = false;
@@ -798,22 +822,19 @@ void WebServer::Impl::Accept() {
     }
     beast::error_code ignored;
     std::string peer = socket.remote_endpoint(ignored).address().to_string();
-    platform::AddressKey counted_key;
-    if (!proxies.Trusts(peer)) {
-      counted_key = ClientAddress::Direct(peer).Key();
-      if (!AdmitFrom(counted_key)) {
-        // The address holds as many connections as it may: closed at once, nothing kept.
-        socket.close(ignored);
-        Accept();
-        return;
-      }
-    }
+    // A trusted proxy's connections count in the total only.
+    const platform::AddressKey key = proxies.Trusts(peer) ? platform::AddressKey() : ClientAddress::Direct(peer).Key();
     socket.set_option(tcp::no_delay(true), ignored);  // without it each answer waits about 40 ms
-    auto connection =
-        std::make_shared<Connection>(*this, in_loop, std::move(socket), std::move(peer), std::move(counted_key));
-    const bool refused = ++open_connections > options.max_connections;
-    // The connection starts in its own loop, where all its handlers run.
-    asio::post(connection->Executor(), [connection, refused] { refused ? connection->Refuse() : connection->Start(); });
+    auto connection = std::make_shared<Connection>(*this, in_loop, std::move(socket), std::move(peer));
+    std::vector<std::shared_ptr<ConnectionSeat>> give_way;
+    const bool placed = places.Admit(connection->Place(), connection, key, Clock::now(), give_way);
+    for (const auto& seat : give_way) seat->GiveWay();
+    // Refusals are answered while their number stays within the bound again; past that a flood's
+    // are closed at once, so that descriptors stay bounded.
+    if (placed || open_connections <= 2 * options.max_connections) {
+      // The connection starts in its own loop, where all its handlers run.
+      asio::post(connection->Executor(), [connection, placed] { placed ? connection->Start() : connection->Refuse(); });
+    }
     Accept();
   });
 }
@@ -874,6 +895,17 @@ void WebServer::Stop() {
 }
 
 bool WebServer::IsRunning() const { return impl_->running; }
+
+std::string WebServer::Url() const {
+  beast::error_code ignored;
+  const tcp::endpoint bound = impl_->acceptor.local_endpoint(ignored);
+  asio::ip::address address = bound.address();
+  if (address.is_v6() && address.to_v6().is_v4_mapped()) {
+    address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+  }
+  const std::string host = address.is_v6() ? "[" + address.to_string() + "]" : address.to_string();
+  return "http://" + host + ":" + std::to_string(bound.port()) + "/";
+}
 
 void WebServer::TakeUpClubWork(platform::LaterClubWork work) { impl_->workers.TakeUpClubWork(std::move(work)); }
 

@@ -57,10 +57,12 @@ struct HostOptions {
   int write_timeout_seconds = 10;              // a reply not taken within this ends the connection
   int keep_alive_seconds = 5;                  // idle time after which a keep-alive connection is closed
   int keep_alive_max_count = 1000;             // requests per connection
-  int max_connections = 10000;                 // open connections; more are answered 503 and closed
-  // Open connections of one client address (an IPv6 one by its /64); more are closed at once. A
-  // trusted proxy's connections are not bounded so.
-  int max_connections_per_address = 128;
+  // Open connections, in all and of one client address (an IPv6 one by its /64; a trusted proxy's
+  // connections count in the total only). A new connection past a bound takes the place of one
+  // that waits for a request (connection_places.h), else it is answered 503 and closed. The
+  // default lets a clubhouse of 50 browsers, six connections each, in behind its one address.
+  int max_connections = 10000;
+  int max_connections_per_address = 512;
   // The proxies trusted to say the client's address (addresses and CIDR networks); see
   // client_address.h.
   std::vector<std::string> trusted_proxies;
@@ -117,6 +119,9 @@ class WebServer {
   void Stop();
   // Whether Listen() is accepting connections.
   bool IsRunning() const;
+  // The address that Bind() listens on, as a URL: "http://127.0.0.1:8080/", an IPv6 address in
+  // brackets ("http://[::1]:8080/"), an IPv4-mapped one as its IPv4 address.
+  std::string Url() const;
 
   // Hands the club's worker work that an earlier run of the server left (held notices found at
   // the start): it runs as the notices pages hand over do.

@@ -3,7 +3,7 @@
 // Loads the installation settings, sets the regional settings, binds the host on the settings'
 // address and the --port (or the settings' port) for the --site folder (or the settings'
 // site_dir), holds the site database's serve lock, prints "listening on http://ADDRESS:PORT/" once
-// it accepts connections, sends the event log where the request log goes, and stops cleanly on
+// it accepts connections (an IPv6 address in brackets), sends the event log where the request log goes, and stops cleanly on
 // SIGINT or SIGTERM (pages still running hear that their client no longer waits, so the queries
 // that users wrote stop at once and the stop takes no longer than the pages' own steps); the
 // notices that an earlier run left in the mail queue folder go to the club's worker at the start. A port
@@ -162,9 +162,8 @@ int RunServe(const CommandLine& line) {
   pelko::UseInstallation(pelko::Installation::FromSettings(settings, std::filesystem::absolute(line.config_file)));
 
   host::WebServer server(options, pelko::Pages());
-  int port = 0;
   try {
-    port = server.Bind();
+    server.Bind();
   } catch (const host::PortInUse& in_use) {
     std::cerr << "pelko: " << in_use.what() << "\n";
     return 2;
@@ -179,7 +178,7 @@ int RunServe(const CommandLine& line) {
               << "\n"
               << "pelko: change it with: " << AdminPasswordCommandHint(line.config_file) << "\n";
   }
-  std::cout << "listening on http://" << options.address << ":" << port << "/" << std::endl;
+  std::cout << "listening on " << server.Url() << std::endl;
 
   std::optional<EventsIntoRequestLog> events;
   if (options.log_requests) events.emplace(server);

@@ -1,25 +1,17 @@
 // tests/host/client_address_test.cpp: the client's address of a request, direct or through trusted
-// proxies (a table of peers and forwarding fields), the keys its bounds count by, and the bound on
-// one address's open connections over real sockets from several loopback addresses.
+// proxies (a table of peers and forwarding fields) and the keys its bounds count by (the bounds on
+// one address's connections: connection_places_http_test.cpp).
 #include "host/client_address.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
-#include <vector>
-
-#include "host/host_fixture.h"
-#include "support/http_client.h"
 
 namespace {
 
 using host::ClientAddress;
 using host::TrustedProxies;
-using testing_support::HttpConnection;
 
 TEST(ClientAddressTest, ForwardingFieldsCountOnlyFromTrustedProxies) {
   const TrustedProxies proxies({"127.0.0.9", "10.0.0.0/8", "fd00::/8"});
@@ -120,49 +112,6 @@ TEST(ClientAddressTest, TrustedProxiesTakeAddressesAndNetworksOnly) {
   EXPECT_TRUE(proxies.Trusts("2001:db8:ffff::1"));
   EXPECT_FALSE(proxies.Trusts("2001:db9::1"));
   EXPECT_FALSE(proxies.Trusts("garbage"));
-}
-
-// Whether the server answers a request on the connection (false: it was closed at once).
-bool Answered(HttpConnection& connection) {
-  try {
-    return connection.Get("/probe.asp?do=end").status == 200;
-  } catch (const std::runtime_error&) {
-    return false;
-  }
-}
-
-// An address holds at most its bound of open connections; one more is closed at once, whatever
-// other addresses hold, and a connection given back makes room again. A trusted proxy's are not
-// bounded as one address.
-TEST(ConnectionsPerAddress, PastTheBoundANewConnectionIsClosedAtOnce) {
-  host::HostOptions options;
-  options.max_connections_per_address = 4;
-  options.trusted_proxies = {"127.0.0.9"};
-  host_test::HostFixture fixture(options);
-  std::vector<std::unique_ptr<HttpConnection>> held;
-  for (int i = 0; i < 4; ++i) {
-    held.push_back(std::make_unique<HttpConnection>(fixture.Port(), "127.0.0.2"));
-    ASSERT_TRUE(Answered(*held.back())) << "connection " << i;
-  }
-  HttpConnection fifth(fixture.Port(), "127.0.0.2");
-  fifth.SetReadLimit(std::chrono::seconds(5));
-  EXPECT_FALSE(Answered(fifth)) << "past the bound";
-  HttpConnection other(fixture.Port(), "127.0.0.3");
-  EXPECT_TRUE(Answered(other)) << "another address has its own bound";
-  std::vector<std::unique_ptr<HttpConnection>> proxied;
-  for (int i = 0; i < 8; ++i) {
-    proxied.push_back(std::make_unique<HttpConnection>(fixture.Port(), "127.0.0.9"));
-    EXPECT_TRUE(Answered(*proxied.back())) << "the proxy's connection " << i;
-  }
-  held.pop_back();
-  bool again = false;
-  for (int attempt = 0; attempt < 100 && !again; ++attempt) {  // the server hears the close soon after
-    HttpConnection retry(fixture.Port(), "127.0.0.2");
-    retry.SetReadLimit(std::chrono::seconds(5));
-    again = Answered(retry);
-    if (!again) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  EXPECT_TRUE(again) << "a connection given back makes room";
 }
 
 }  // namespace

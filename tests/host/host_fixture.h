@@ -50,8 +50,7 @@ class HostFixture {
     fs::create_symlink(root_.parent_path() / "host_test_outside.png", root_ / "images" / "link.png");
     fs::create_symlink(root_ / "database" / "Reservation.mdb", root_ / "images" / "database.png");
 
-    options.address = "127.0.0.1";
-    options.port = 0;
+    options.port = 0;  // on options.address, 127.0.0.1 unless the test says otherwise
     if (options.log_file.empty()) options.log_requests = false;
     server_ = std::make_unique<testing_support::SiteServer>(root_, host_test::TestPages(), options);
   }

@@ -18,14 +18,13 @@ namespace host_test {
 class RawConnection {
  public:
   // With `receive_buffer_bytes`, the socket takes at most about that much before the test reads.
-  explicit RawConnection(int port, int receive_buffer_bytes = 0) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  // `from`: the loopback address it comes from ("127.0.0.2", or "::1" to a server on "::";
+  // "": the system's choice to 127.0.0.1).
+  explicit RawConnection(int port, int receive_buffer_bytes = 0, const std::string& from = {}) {
+    const bool v6 = from.find(':') != std::string::npos;
+    fd_ = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
     if (fd_ >= 0 && receive_buffer_bytes > 0) SetReceiveBuffer(receive_buffer_bytes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd_ < 0 || ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (fd_ < 0 || (v6 ? !ConnectV6(port, from) : !ConnectV4(port, from))) {
       throw std::runtime_error("connect failed");
     }
   }
@@ -64,7 +63,33 @@ class RawConnection {
     return text;
   }
 
+  // Whether the server has closed the connection: an end of stream waits (after any answer).
+  bool ClosedByPeer() {
+    char byte = 0;
+    return Readable(0) && ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+  }
+
  private:
+  bool ConnectV4(int port, const std::string& from) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    if (!from.empty()) {
+      if (::inet_pton(AF_INET, from.c_str(), &address.sin_addr) != 1 ||
+          ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        return false;
+      }
+    }
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  bool ConnectV6(int port, const std::string& from) {
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_port = htons(static_cast<uint16_t>(port));
+    if (::inet_pton(AF_INET6, from.c_str(), &address.sin6_addr) != 1) return false;
+    return ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
   bool Readable(int timeout_ms) {
     pollfd poll_fd{fd_, POLLIN, 0};
     return ::poll(&poll_fd, 1, timeout_ms) > 0;

@@ -555,4 +555,20 @@ TEST(WebServerConnections, IdleKeepAliveConnectionsDoNotStarveNewClients) {
   idle.clear();
 }
 
+// The start line's URL of the address the server listens on: an IPv6 address in brackets, an
+// IPv4-mapped one as its IPv4 address.
+TEST(WebServerUrl, TheListeningAddressAsAUrl) {
+  const struct Case {
+    const char* address;
+    const char* host;
+  } cases[] = {{"127.0.0.1", "127.0.0.1"}, {"::1", "[::1]"}, {"::ffff:127.0.0.1", "127.0.0.1"}, {"::", "[::]"}};
+  for (const Case& c : cases) {
+    host::HostOptions options;
+    options.address = c.address;
+    host_test::HostFixture fixture(options);
+    EXPECT_EQ(fixture.Server().Url(), std::string("http://") + c.host + ":" + std::to_string(fixture.Port()) + "/")
+        << c.address;
+  }
+}
+
 }  // namespace

@@ -210,12 +210,15 @@ const std::vector<Setting>& Settings() {
         "keep_alive_seconds", "Seconds an idle kept-alive connection stays open.",
         [](S& s) -> int& { return s.keep_alive_seconds; }, 1, 3600));
     t.push_back(Whole(
-        "max_connections", "Most connections open at once; more are answered 503 and closed.",
+        "max_connections",
+        "Most connections open at once. A new one past it takes the place of one that waits for a request from "
+        "its own address or from the address that holds most; else it is answered 503 and closed.",
         [](S& s) -> int& { return s.max_connections; }, 1, 1000000));
     t.push_back(Whole(
         "max_connections_per_address",
-        "Most connections open at once from one client address (an IPv6 address by its /64 network); more are "
-        "closed at once. A trusted proxy's connections are not bounded so.",
+        "Most connections open at once from one client address (an IPv6 address by its /64 network). A new one "
+        "past it takes the place of the address's connection that waits longest for a request; with none waiting it "
+        "is answered 503 and closed. A trusted proxy's connections are not bounded so.",
         [](S& s) -> int& { return s.max_connections_per_address; }, 1, 1000000));
     Setting proxies =
         Text("trusted_proxies",

@@ -47,7 +47,7 @@ struct InstallationSettings {
   long long min_body_bytes_per_second = 4096;
   int keep_alive_seconds = 5;
   int max_connections = 10000;
-  int max_connections_per_address = 128;  // of one client address (an IPv6 one by its /64)
+  int max_connections_per_address = 512;  // of one client address (an IPv6 one by its /64)
   // The proxies trusted to say the client's address: addresses and CIDR networks (empty: none)
   std::string trusted_proxies;
   int max_anonymous_sessions = 10000;

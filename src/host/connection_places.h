@@ -1,0 +1,137 @@
+// src/host/connection_places.h: `ConnectionPlaces`, the places of the open connections, and who
+// gives way when a new connection finds them full.
+//
+// At most `max_connections` connections hold a place at once, and at most
+// `max_connections_per_address` of one client address (platform::AddressKey; a trusted proxy's
+// connections count in the total only). Each place knows what its connection is doing (its
+// `ConnectionPhase`), so that a full table asks the connection that costs least to give way
+// rather than refuse the new one: at an address's bound, the one of that address whose request
+// header has stalled longest (a header still arriving after kStalledHeader: a slow sender, never
+// a browser), else the one that has been open longest without sending anything, else the one kept
+// alive longest idle; a connection in the middle of a request is never asked there. At
+// `max_connections`, when the address holding most holds more than twice the new one's, one of
+// the address holding most gives way (its stalled, fresh, idle, arriving and then busy ones,
+// longest first), so that addresses that attack cannot shut out an owner's; else the new
+// connection's own address gives way as at its bound. Each choice takes constant time, and finding the address holding
+// most logarithmic time in the number of addresses. The table is thread-safe (one lock); the
+// connection owns its ConnectionPlace, which the table links into lists of its address.
+// Layer: host (Tessel).
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <memory_resource>
+#include <mutex>
+#include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/value/address_key.h"
+#include "platform/value/pooled_table.h"
+
+namespace host {
+
+// What a connection is doing, as its place tells it.
+enum class ConnectionPhase {
+  kFresh,     // open and nothing sent yet
+  kIdle,      // kept alive between requests, waiting for the next one's first byte
+  kArriving,  // a request's header has begun and is not whole yet
+  kBusy,      // a request read whole: its body, its page, its answer
+};
+inline constexpr std::size_t kConnectionPhases = 4;
+
+// A header still arriving after this long stalls: a browser's comes in one segment, or after one
+// lost segment's resend.
+inline constexpr std::chrono::seconds kStalledHeader{2};
+
+// A connection that is asked to give its place up. Called without the table's lock, on the thread
+// that admits the new connection: the connection closes when it waits for a request, and closes
+// after the answer of the request it is in the middle of otherwise.
+class ConnectionSeat {
+ public:
+  virtual void GiveWay() = 0;
+
+ protected:
+  ~ConnectionSeat() = default;
+};
+
+// One connection's place; the connection owns it, the table links it (every field under the
+// table's lock).
+class ConnectionPlace {
+ public:
+  ConnectionPlace() = default;
+  ConnectionPlace(const ConnectionPlace&) = delete;
+  ConnectionPlace& operator=(const ConnectionPlace&) = delete;
+
+ private:
+  friend class ConnectionPlaces;
+  std::weak_ptr<ConnectionSeat> seat_;
+  void* address_ = nullptr;  // its address's places (none: a trusted proxy's)
+  bool placed_ = false;
+  ConnectionPhase phase_ = ConnectionPhase::kFresh;
+  std::chrono::steady_clock::time_point since_;  // in its phase since
+  ConnectionPlace* previous_ = nullptr;          // in its address's list of its phase
+  ConnectionPlace* next_ = nullptr;
+};
+
+class ConnectionPlaces {
+ public:
+  using Clock = std::chrono::steady_clock;
+  ConnectionPlaces(int max_connections, int max_per_address);
+  ~ConnectionPlaces();
+  ConnectionPlaces(const ConnectionPlaces&) = delete;
+  ConnectionPlaces& operator=(const ConnectionPlaces&) = delete;
+
+  // Places a new connection from `key` (empty: a trusted proxy's, bounded by the total only) in
+  // phase kFresh; the seats that give way for it are added to `give_way` (the caller asks them,
+  // outside the lock). False when no place can be taken: the caller answers 503.
+  bool Admit(ConnectionPlace& place, std::weak_ptr<ConnectionSeat> seat, const platform::AddressKey& key,
+             Clock::time_point now, std::vector<std::shared_ptr<ConnectionSeat>>& give_way);
+  // The connection's phase from `now` on (nothing when it left its place or holds it so already,
+  // save kIdle, whose time starts anew).
+  void Enter(ConnectionPlace& place, ConnectionPhase phase, Clock::time_point now);
+  // The connection gives its place back (closed, or closing); nothing when it holds none.
+  void Leave(ConnectionPlace& place);
+
+  // Connections placed, in all and of one address.
+  int Placed() const;
+  int PlacedFrom(const platform::AddressKey& key) const;
+  // Addresses that hold a place.
+  std::size_t Addresses() const;
+
+ private:
+  struct Address;
+  // The addresses by how many places they hold (the last holds most).
+  using Ranking = std::pmr::set<std::pair<int, Address*>>;
+  struct PhaseList {
+    ConnectionPlace* first = nullptr;
+    ConnectionPlace* last = nullptr;
+  };
+  struct Address {
+    std::array<PhaseList, kConnectionPhases> by_phase;
+    int count = 0;
+    Ranking::iterator rank;
+    std::string_view key;  // the table's own key of it
+  };
+  using Table = platform::PooledTextMap<Address>;
+
+  ConnectionPlace* GiverAtAddressBound(Address& address, Clock::time_point now) const;
+  ConnectionPlace* GiverAtTotalBound(Address* own, Clock::time_point now) const;
+  static ConnectionPlace* Stalled(const Address& address, Clock::time_point now);
+  void Link(ConnectionPlace& place);
+  void Unlink(ConnectionPlace& place);
+  void Rank(Address& address, int count);
+  void Evict(ConnectionPlace& place, std::vector<std::shared_ptr<ConnectionSeat>>& give_way);
+  void Remove(ConnectionPlace& place);
+
+  const int max_connections_;
+  const int max_per_address_;
+  mutable std::mutex mutex_;
+  int placed_ = 0;
+  Table addresses_;
+  Ranking ranking_{addresses_.Memory()};
+};
+
+}  // namespace host
