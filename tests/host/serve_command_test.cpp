@@ -186,6 +186,27 @@ TEST(ServeCommand, ListensServesAndStopsOnSigterm) {
   fs::remove_all(dir);
 }
 
+// The start line names the listening address as a URL that a browser opens: an IPv6 address in
+// brackets, an IPv4-mapped one as its IPv4 address.
+TEST(ServeCommand, TheStartLineIsAUrlOfTheListeningAddress) {
+  const struct Case {
+    const char* address;
+    const char* line;
+  } cases[] = {{"::1", R"(listening on http://\[::1\]:\d+/)"},
+               {"::ffff:127.0.0.1", R"(listening on http://127\.0\.0\.1:\d+/)"}};
+  for (const Case& c : cases) {
+    fs::path dir = fs::temp_directory_path() / ("serve_url_test_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "site");
+    std::ofstream(dir / "pelko.conf") << "listen_address = " << c.address << "\n";
+    ServeProcess server({"--config", (dir / "pelko.conf").string(), "--site", (dir / "site").string(), "--port", "0"});
+    const std::string line = server.FirstLine();
+    EXPECT_TRUE(std::regex_match(line, std::regex(c.line))) << c.address << ": " << line;
+    server.Stop();
+    fs::remove_all(dir);
+  }
+}
+
 TEST(ServeCommand, PortHeldByAnySocketIsRefusedWithExitCode2) {
   fs::path dir = fs::temp_directory_path() / ("serve_port_test_" + std::to_string(::getpid()));
   fs::remove_all(dir);
