@@ -13,8 +13,9 @@
 // end home.asp is at its quiet speed, and the server's open descriptors, RSS and threads before,
 // during and 10 s after. The clubhouse: 40 members' browsers behind one address, six kept-alive
 // connections each, click every 0.5 to 2 s (home.asp on one connection, five of the site's files on
-// the other five at once); printed: a click's p50 and p99 for one such browser alone and among the
-// forty, and the connections reset or closed under a request. The load average is printed with
+// the other five at once); printed: a click's p50 and p99 (each browser's first click, which opens
+// its connections, left out) for one such browser alone (clicking every 0.1 to 0.4 s) and among
+// the forty, and the clicks that lost a connection to a reset or a close, or got a 503. The load average is printed with
 // every figure. Usage: signin_flood_bench [rate, floods, one flood (8, 32 or early), clubhouse or all
 // (default all: rate and floods)] [seconds per phase (default 8)] [first processor of the pinned
 // two (default the first usable)]. Measures and prints; never fails.
@@ -186,7 +187,7 @@ class FloodRun {
     std::vector<double> times;
     int reset = 0;
   };
-  Clicks Clubhouse(int browsers, int seconds) {
+  Clicks Clubhouse(int browsers, int seconds, int least_pause_ms, int most_pause_ms) {
     std::vector<std::string> cookies;
     for (int i = 0; i < browsers; ++i) {  // each signed in from an address of its own, before
       Browser member(Port(), "127.0.3." + std::to_string(i + 1));
@@ -199,7 +200,8 @@ class FloodRun {
     for (int i = 0; i < browsers; ++i) {
       threads.emplace_back([&, i] {
         std::mt19937 random(static_cast<unsigned>(i));
-        std::uniform_int_distribution<int> pause_ms(500, 2000);
+        std::uniform_int_distribution<int> pause_ms(least_pause_ms, most_pause_ms);
+        bool first = true;  // its connections opened: not counted
         Clicks& mine = each[static_cast<std::size_t>(i)];
         std::vector<std::unique_ptr<HttpConnection>> connections(kBrowserConnections);
         while (!stop) {
@@ -230,9 +232,10 @@ class FloodRun {
           }
           if (lost) {
             ++mine.reset;
-          } else {
+          } else if (!first) {
             mine.times.push_back(Milliseconds(Clock::now() - started));
           }
+          first = false;
           std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms(random)));
         }
       });
@@ -249,12 +252,12 @@ class FloodRun {
   }
 
   void Clubhouse(int seconds) {
-    const Clicks alone = Clubhouse(1, seconds);
+    const Clicks alone = Clubhouse(1, seconds, 100, 400);  // shorter pauses: enough clicks for a p99
     std::printf(
         "clubhouse: one browser alone, %d connections: click p50 %.2f ms p99 %.2f ms, %zu clicks, %d lost (load %s)\n",
         kBrowserConnections, bench::Quantile(alone.times, 0.5), bench::Quantile(alone.times, 0.99), alone.times.size(),
         alone.reset, bench::LoadAverage().c_str());
-    const Clicks club = Clubhouse(kClubhouseBrowsers, seconds);
+    const Clicks club = Clubhouse(kClubhouseBrowsers, seconds, 500, 2000);
     const double a50 = bench::Quantile(alone.times, 0.5), a99 = bench::Quantile(alone.times, 0.99),
                  c50 = bench::Quantile(club.times, 0.5), c99 = bench::Quantile(club.times, 0.99);
     std::printf(
