@@ -230,10 +230,16 @@ TEST(HttpConnections, IdleKeepAliveClosedAndConnectionsBeyondTheBoundRefused) {
   options.keep_alive_seconds = 1;
   options.max_connections = 4;
   HostFixture fixture(options);
-  HttpConnection idle(fixture.Port());
+  // The idle one from an address of its own; three in the middle of a request (a body to come)
+  // from the address of the next one, which finds no place to be given up for it.
+  HttpConnection idle(fixture.Port(), "127.0.0.2");
   ASSERT_EQ(idle.Get("/probe.asp?do=end").status, 200);
   std::vector<std::unique_ptr<RawConnection>> open;
-  for (int i = 0; i < 3; ++i) open.push_back(std::make_unique<RawConnection>(fixture.Port()));
+  for (int i = 0; i < 3; ++i) {
+    open.push_back(std::make_unique<RawConnection>(fixture.Port()));
+    open.back()->Send("POST /probe.asp HTTP/1.1\r\nHost: h\r\nContent-Length: 100\r\n\r\n");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // their headers read
   RawConnection extra(fixture.Port());
   const std::string answer = extra.ReadToClose();
   EXPECT_EQ(StatusOf(answer), 503);
