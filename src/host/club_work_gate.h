@@ -87,9 +87,10 @@ class ClubWorker {
   ClubWorker(const ClubWorker&) = delete;
   ClubWorker& operator=(const ClubWorker&) = delete;
 
-  // Takes `work` of `owner` (moved from it) unless it holds its bound of all works or is stopping:
-  // false, the caller does it.
-  bool HandOver(platform::LaterClubWork& work, std::string_view owner);
+  // Takes `work` of `owner` with its hold on the page's answer (both moved from) unless it holds
+  // its bound of all works or is stopping: false, the caller does it. The answer is let go when
+  // the work lets it go or ends, whether it ran or not.
+  bool HandOver(platform::LaterClubWork& work, platform::HeldAnswer& answer, std::string_view owner);
   // Whether HandOver would take a work now (not stopping, below its bound of works).
   bool HasRoom() const;
   // Takes work left by an earlier run of the server (held notices found at the start), past the
@@ -109,6 +110,7 @@ class ClubWorker {
   const std::function<void()> on_done_;
   struct HeldWork {
     platform::LaterClubWork work;
+    platform::HeldAnswer answer;  // the hold on its page's answer (none for work taken up)
     std::string owner;
   };
 

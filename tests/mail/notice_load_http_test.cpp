@@ -8,8 +8,8 @@
 // run a fraction of the query time, their turns one after another many times that). Every
 // booking that was answered as stored has its notice at the loopback SMTP server, with its own
 // note in the subject, none is kept or lost (a section that waited for its turn still had its
-// whole time), no booking waits as long as one report runs, and another member's home page
-// answers at once meanwhile.
+// whole time), no booking waits as long as one report runs (with slow sections: longer than the
+// notices composed before its own), and another member's home page answers at once meanwhile.
 #include <atomic>
 #include <barrier>
 #include <chrono>
@@ -209,9 +209,10 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
   for (const std::string& note : stored) expected.insert("Booking " + note);
   EXPECT_EQ(noticed, expected);
   EXPECT_EQ(KeptMails(), 0u);
-  // No booking waited as long as one report runs (one that composes its slow notice itself waits
-  // a bounded time for a turn and runs its sections), nor the home page for any of them.
-  EXPECT_LT(slowest, GetParam().slow_section ? 3 * kQueryTime : kQueryTime);
+  // No booking waited as long as one report runs, nor the home page for any of them. A booking is
+  // answered once its notice is composed: with slow sections, after the notices ahead of it in
+  // the club's one turn, each of whose sections runs within one query time.
+  EXPECT_LT(slowest, GetParam().slow_section ? members_at_once * kQueryTime : kQueryTime);
   EXPECT_LT(slowest_home, std::chrono::seconds(1));
   if (report_sessions > 0) {
     EXPECT_GT(reports_stopped.load(), 0) << "the reports did not run";
