@@ -14,14 +14,16 @@
 //
 // The club's own worker (ClubWorker) does the club's work that a page handed over because the
 // gate had no free turn (platform::LaterClubWork: a notice whose sections would wait): after the
-// page answered, on a thread of its own at a lower priority than pages, in the order handed over,
+// page ended, its answer held until the work lets it go (platform::HeldAnswer: the notice
+// composed) or ends, on a thread of its own at a lower priority than pages, in the order handed over,
 // each of its runs waiting for a turn of this gate as long as it takes (it holds no page's
 // thread). It holds a bounded number (a page whose work finds it full does the work itself, as
 // above); while an owner's share of works is held or begun, the pool keeps his queued pages
 // waiting a bounded time, without a thread (a member who books on and on waits for the notices he
 // causes, and does not set his sections running past the gate's bound); on an orderly stop what it
-// holds runs on for a bounded time, and what is left then is told so (work(false)). A notice is
-// written to the mail queue folder before its page hands it over and answers, and removed once it
+// holds runs on for a bounded time, and what is left then is told so (work(false)), its page's
+// answer let go. A notice is
+// written to the mail queue folder before its page hands it over and ends, and removed once it
 // is finished, so what is left at a stop, or when the process is killed, is taken up at the next
 // start (TakeUp) and sent then, never dropped.
 #pragma once

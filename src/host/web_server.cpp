@@ -608,7 +608,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
       WatchWhileHeld();
     }
     const bool waits = hold->WhenFree([self = shared_from_this(), held, keep_alive] {
-      asio::post(self->socket_.get_executor(), [self, held, keep_alive] { self->SendLetGo(std::move(*held), keep_alive); });
+      asio::post(self->socket_.get_executor(),
+                 [self, held, keep_alive] { self->SendLetGo(std::move(*held), keep_alive); });
     });
     if (!waits) SendLetGo(std::move(*held), keep_alive);
   }

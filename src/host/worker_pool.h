@@ -135,8 +135,7 @@ class WorkerPool {
     // there are (ProcessorsWanted), the calling statement's included.
     std::chrono::steady_clock::duration GiveWay(std::chrono::steady_clock::duration most) override;
     // Takes the club's work for the club's worker while the club's gate has no free turn.
-    bool HandOverClubWork(platform::LaterClubWork& work, platform::HeldAnswer& answer,
-                          std::string_view owner) override;
+    bool HandOverClubWork(platform::LaterClubWork& work, platform::HeldAnswer& answer, std::string_view owner) override;
     bool WouldTakeClubWork(std::string_view owner) override;
     bool ClubTurnFree() override;
 

@@ -222,9 +222,9 @@ platform::LaterClubWork WorkOf(std::shared_ptr<Held> held) {
 }  // namespace
 
 // A notice whose sections would wait for the club's turn goes to the club's worker, which finishes
-// it after the page answers: a notice of a stored insert or update (no transaction is open), whose
-// sections read what stays. A deletion's sections read the rows that go, so it is composed now.
-// What the notice reads of the session is read now.
+// it after the page has ended (the page's answer waits until it is composed): a notice of a stored
+// insert or update (no transaction is open), whose sections read what stays. A deletion's sections
+// read the rows that go, so it is composed now. What the notice reads of the session is read now.
 bool MailSender::HandedOver(std::vector<HostRowMail>& mails, const vb::Variant& component, ExpansionContext& context,
                             SendRun& run) {
   const bool sections = std::any_of(mails.begin(), mails.end(), [](const HostRowMail& host) {
@@ -241,7 +241,7 @@ bool MailSender::HandedOver(std::vector<HostRowMail>& mails, const vb::Variant& 
   notice.run = run;
   InformedOf(frame_.Connection(), notice.run);
   notice.mails = mails;
-  // Written before the page answers, so that neither a stop nor a kill loses it; a notice that
+  // Written before the page ends, so that neither a stop nor a kill loses it; a notice that
   // cannot be written is composed by its page.
   const platform::mail::MailQueueFolder folder = QueueFolderOf(run.settings);
   try {
