@@ -54,7 +54,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using testing_support::Browser;
-using testing_support::HttpReply;
 
 constexpr const char* kEndless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c";
 constexpr const char* kPassword = "Cub Pilot 12";
@@ -234,13 +233,9 @@ class NoticeRun {
           form.Set("Time_Minute_End", kQuarters[quarter + 1]);
           form.Set("Notes", "note " + std::to_string(n) + "-" + std::to_string(slot));
           const auto start = Clock::now();
-          const HttpReply reply = member.Post("/reservation_add_reply.asp", form.Body(),
-                                              {{"Referer", member.Address("/reservation_add.asp")}});
-          const double took = Milliseconds(Clock::now() - start);
-          // Stored: the answer says so, or sends the browser on to the check of the stored booking.
           const bool stored =
-              (reply.status == 200 && reply.body.find("Your reservation is stored.") != std::string::npos) ||
-              (reply.status == 302 && reply.Header("Location").starts_with("reservation_check_date.asp"));
+              testing_support::BookingStored(testing_support::PostFrom(member, form, "/reservation_add.asp"));
+          const double took = Milliseconds(Clock::now() - start);
           std::lock_guard lock(mutex);
           if (stored) {
             ++figures.stored;

@@ -20,7 +20,8 @@
 // per login, waiting) keep such runs to a bounded share of the processors and of the threads; the
 // club's own (a mail template's section) in one of its ClubWorkGate, which never refuses and
 // never waits behind reports; a page whose notice would wait for that gate's turn hands the notice
-// to the pool's ClubWorker instead and answers (platform::HandOverClubWork). Either kind gives way while pages hold as many turns as there are
+// to the pool's ClubWorker instead and ends, its answer held without a thread until the notice is
+// composed (platform::HandOverClubWork). Either kind gives way while pages hold as many turns as there are
 // processors (GiveWay: the statement pauses, and the pause is not its time), so a page never
 // shares a processor with a user's statement: pages come first, the gates' shares after them.
 // The queued pages of a login whose statements fill its share, or whose notices fill his share

@@ -194,7 +194,7 @@ TEST(ClubWorker, APagesAnswerGoesOnceItsWorkLetsItGoOrEnds) {
   std::atomic<bool> end_first{false};
   std::atomic<bool> second_ran{false};
   {
-    host::ClubWorker worker(2, 10, {});
+    host::ClubWorker worker(1, 10, {});
     PageAnswer first;
     PageAnswer second;
     platform::LaterClubWork composing = [&](bool, platform::HeldAnswer& answer) {
@@ -204,6 +204,7 @@ TEST(ClubWorker, APagesAnswerGoesOnceItsWorkLetsItGoOrEnds) {
     };
     platform::LaterClubWork silent = [&](bool run, platform::HeldAnswer&) { second_ran = run; };
     ASSERT_TRUE(first.HandOver(worker, composing));
+    while (worker.Held() != 0) std::this_thread::sleep_for(milliseconds(1));  // the first has begun
     ASSERT_TRUE(second.HandOver(worker, silent));
     PageAnswer refused;
     platform::LaterClubWork beyond = [](bool, platform::HeldAnswer&) {};

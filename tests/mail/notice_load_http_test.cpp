@@ -130,18 +130,12 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
   }
 
   // Each member signs in and reads the booking form once, then posts it in every round.
-  struct Member {
-    std::unique_ptr<Browser> browser;
-    std::string address;
-    ServedForm form;
-  };
-  std::vector<Member> members;
+  std::vector<testing_support::Booker> members;
   for (int n = 0; n < members_at_once; ++n) {
-    auto browser = std::make_unique<Browser>(served_->Port());
-    ASSERT_EQ(testing_support::SignIn(*browser, "m" + std::to_string(n), kPassword).status, 302);
-    const std::string address = "/reservation_add.asp?date=3/" + std::to_string(n + 1) + "/2030&day_time=10:00";
-    ServedForm form = testing_support::BookingForm(*browser, address, "D-EABC; C172", "Flight");
-    members.push_back({std::move(browser), address, std::move(form)});
+    members.push_back(testing_support::SignedInBooker(served_->Port(), "m" + std::to_string(n), kPassword,
+                                                      "/reservation_add.asp?date=3/" + std::to_string(n + 1) +
+                                                          "/2030&day_time=10:00",
+                                                      "D-EABC; C172", "Flight"));
   }
   if (report_sessions > 0) std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the reports run
   // Another member reads the home page while the members book.
@@ -167,7 +161,7 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
   std::vector<std::thread> booking;
   for (int n = 0; n < members_at_once; ++n) {
     booking.emplace_back([&, n] {
-      Member& member = members[static_cast<std::size_t>(n)];
+      testing_support::Booker& member = members[static_cast<std::size_t>(n)];
       for (int r = 0; r < rounds; ++r) {
         const std::string note = "note-" + std::to_string(n) + "-" + std::to_string(r);
         member.form.Set("Notes", note);
@@ -175,15 +169,11 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
         member.form.Set("Time_Hour_End", std::to_string(9 + 2 * r));
         round.arrive_and_wait();
         const auto start = Clock::now();
-        const HttpReply reply = member.browser->Post("/reservation_add_reply.asp", member.form.Body(),
-                                                     {{"Referer", member.browser->Address(member.address)}});
+        const bool answered_stored =
+            testing_support::BookingStored(testing_support::PostFrom(*member.browser, member.form, member.address));
         const auto took = Clock::now() - start;
         std::lock_guard lock(mutex);
         slowest = std::max(slowest, took);
-        // Stored: the answer says so, or sends the browser on to the check of the stored booking.
-        const bool answered_stored =
-            (reply.status == 200 && reply.body.find("Your reservation is stored.") != std::string::npos) ||
-            (reply.status == 302 && reply.Header("Location").starts_with("reservation_check_date.asp"));
         if (answered_stored) {
           stored.insert(note);
         } else {

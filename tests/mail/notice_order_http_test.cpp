@@ -110,18 +110,12 @@ class NoticeOrderHttp : public ServedSiteTest, public ::testing::WithParamInterf
 };
 
 TEST_P(NoticeOrderHttp, EachBookingsMailNamesThatBookingWhenMembersBookBackToBack) {
-  struct Member {
-    std::unique_ptr<Browser> browser;
-    std::string address;
-    ServedForm form;
-  };
-  std::vector<Member> members;
+  std::vector<testing_support::Booker> members;
   for (int n = 0; n < kMembers; ++n) {
-    auto browser = std::make_unique<Browser>(Port());
-    ASSERT_EQ(testing_support::SignIn(*browser, "m" + std::to_string(n), kPassword).status, 302);
-    const std::string address = "/reservation_add.asp?date=4/" + std::to_string(n + 1) + "/2030&day_time=08:00";
-    ServedForm form = testing_support::BookingForm(*browser, address, "D-EABC; C172", "Flight");
-    members.push_back({std::move(browser), address, std::move(form)});
+    members.push_back(testing_support::SignedInBooker(Port(), "m" + std::to_string(n), kPassword,
+                                                      "/reservation_add.asp?date=4/" + std::to_string(n + 1) +
+                                                          "/2030&day_time=08:00",
+                                                      "D-EABC; C172", "Flight"));
   }
 
   std::mutex mutex;
@@ -130,17 +124,14 @@ TEST_P(NoticeOrderHttp, EachBookingsMailNamesThatBookingWhenMembersBookBackToBac
   std::vector<std::thread> booking;
   for (int n = 0; n < kMembers; ++n) {
     booking.emplace_back([&, n] {
-      Member& member = members[static_cast<std::size_t>(n)];
+      testing_support::Booker& member = members[static_cast<std::size_t>(n)];
       for (int b = 0; b < kBookingsEach; ++b) {
         const std::string note = "note-" + std::to_string(n) + "-" + std::to_string(b);
         member.form.Set("Notes", note);
         member.form.Set("Time_Hour_Start", std::to_string(6 + b));  // a slot of its own: stored, not queued
         member.form.Set("Time_Hour_End", std::to_string(7 + b));
-        const HttpReply reply = member.browser->Post("/reservation_add_reply.asp", member.form.Body(),
-                                                     {{"Referer", member.browser->Address(member.address)}});
         const bool answered_stored =
-            (reply.status == 200 && reply.body.find("Your reservation is stored.") != std::string::npos) ||
-            (reply.status == 302 && reply.Header("Location").starts_with("reservation_check_date.asp"));
+            testing_support::BookingStored(testing_support::PostFrom(*member.browser, member.form, member.address));
         std::lock_guard lock(mutex);
         if (answered_stored) {
           ++stored["Booking " + note];
