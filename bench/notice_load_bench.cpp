@@ -260,9 +260,10 @@ class NoticeRun {
       return static_cast<long long>(MailFiles(served_->QueueDir()) - queued_before +
                                     MailFiles(served_->QueueDir() / "failed") - kept_before);
     };
-    while (noticed() < figures.stored - stored_before && Clock::now() - ended < kLongestDrain)
+    const long long expected = phase.notice ? figures.stored - stored_before : 0;
+    while (noticed() < expected && Clock::now() - ended < kLongestDrain)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (noticed() < figures.stored - stored_before) figures.drained = 0;
+    if (noticed() < expected) figures.drained = 0;
     figures.drain = std::max(figures.drain, std::chrono::duration<double>(Clock::now() - ended).count());
     figures.queued += static_cast<long long>(MailFiles(served_->QueueDir()) - queued_before);
     figures.kept += static_cast<long long>(MailFiles(served_->QueueDir() / "failed") - kept_before);
@@ -324,8 +325,9 @@ void Measure(const char* what, const cpu_set_t* pinned, int seconds, int rounds)
     const double home50 = bench::Quantile(kind.home, 0.5);
     const double home99 = bench::Quantile(kind.home, 0.99);
     std::printf("%-22s %6lld %6lld %5lld %5lld %7lld %7lld %8.2f %8.2f %8.2f %8.2f %7.2f %7.2f %6.1f%s %s\n",
-                phase.name, kind.stored, kind.queued, kind.kept, kind.stored - kind.queued - kind.kept, kind.refused,
-                kind.unnamed, bench::Quantile(kind.times, 0.5), bench::Quantile(kind.times, 0.99), home50, home99,
+                phase.name, kind.stored, kind.queued, kind.kept,
+                phase.notice ? kind.stored - kind.queued - kind.kept : 0, kind.refused, kind.unnamed,
+                bench::Quantile(kind.times, 0.5), bench::Quantile(kind.times, 0.99), home50, home99,
                 home50 / std::max(bench::Quantile(quiet.home, 0.5), 1e-9),
                 home99 / std::max(bench::Quantile(quiet.home, 0.99), 1e-9), kind.drain, kind.drained ? " " : "+",
                 loads.c_str());
