@@ -7,15 +7,17 @@
 // loopback SMTP server that each hand-over logs in to). Menu item 1's notice has the subject
 // "Booking {SELECT Notes AS Result1 FROM Reservations WHERE Login_Id = '%login_id' ORDER BY ID
 // DESC LIMIT 1}" (or "Booking" alone), and in the slow phases a body section of a recursive count
-// sized at the start to run about 1.5 s. In each phase eight (or sixteen) members post the booking
+// sized at the start to run about 1.5 s (or no notice at all: a phase with the menu item's mail
+// trigger cleared). In each phase eight (or sixteen) members post the booking
 // form back to back, each booking a slot of its own; the reporter's sessions (none or 4) post
 // `WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c` again
 // as soon as each is answered; another member ("watcher") reads home.asp back to back, also in a
-// quiet phase with nobody else. The phases alternate (quiet, plain, section, section + 4 reports,
+// quiet phase with nobody else. The phases alternate (quiet, no notice, plain, section, section + 4 reports,
 // slow x8, slow x16, quiet, ...) so that a change of the machine's load falls on all alike; after
 // each phase the bench waits for the notices that the club's worker still finishes. Prints per
 // phase kind the bookings answered as stored, their notices handed to the queue or kept in
-// failed/ with a reason, those dropped (neither), the booking's median and 99th percentile, the
+// failed/ with a reason, those dropped (neither), in the section phases the bookings whose note no
+// queued mail names (its mail named another booking), the booking's median and 99th percentile, the
 // watcher's home.asp median and 99th percentile with their ratios to the quiet phase's, the
 // longest wait for the last notices after a phase, and the load average at each phase's end.
 // Usage: notice_load_bench [seconds per phase (default 10)] [rounds (default 2)] [first processor
@@ -33,11 +35,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "machine.h"
+#include "platform/mail/mail_queue.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
@@ -50,7 +54,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using testing_support::Browser;
-using testing_support::HttpReply;
 
 constexpr const char* kEndless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c";
 constexpr const char* kPassword = "Cub Pilot 12";
@@ -82,6 +85,7 @@ struct Figures {
   long long refused = 0;  // bookings not answered as stored
   long long queued = 0;   // notices handed to the queue
   long long kept = 0;     // notices kept in failed/ with a reason
+  long long unnamed = 0;  // bookings whose own note no queued mail's subject names (a section phase)
 };
 
 // A phase: the members booking (none: quiet), whether the notice has a section and whether its
@@ -92,6 +96,7 @@ struct Phase {
   bool section;
   bool slow;
   int reporters;
+  bool notice = true;  // the booking sends a notice at all
 };
 
 class NoticeRun {
@@ -176,6 +181,7 @@ class NoticeRun {
           "UPDATE Mail_Configuration SET Subject = ?, Body = ? WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1",
           std::string(phase.section ? kSectionSubject : "Booking"),
           std::string("New booking ") + (phase.slow ? slow_section_ : ""));
+      connection.Execute("UPDATE Mail_Settings SET Menuitem1 = ?", std::string(phase.notice ? "I" : ""));
       connection.Close();
     }
     const std::size_t queued_before = MailFiles(served_->QueueDir());
@@ -193,6 +199,7 @@ class NoticeRun {
     }
     if (phase.reporters > 0) std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the reports run
     std::mutex mutex;
+    std::vector<std::string> notes;  // of the bookings answered as stored
     std::atomic<bool> done{false};
     std::vector<std::thread> booking;
     booking.emplace_back([&] {
@@ -226,17 +233,14 @@ class NoticeRun {
           form.Set("Time_Minute_End", kQuarters[quarter + 1]);
           form.Set("Notes", "note " + std::to_string(n) + "-" + std::to_string(slot));
           const auto start = Clock::now();
-          const HttpReply reply = member.Post("/reservation_add_reply.asp", form.Body(),
-                                              {{"Referer", member.Address("/reservation_add.asp")}});
-          const double took = Milliseconds(Clock::now() - start);
-          // Stored: the answer says so, or sends the browser on to the check of the stored booking.
           const bool stored =
-              (reply.status == 200 && reply.body.find("Your reservation is stored.") != std::string::npos) ||
-              (reply.status == 302 && reply.Header("Location").starts_with("reservation_check_date.asp"));
+              testing_support::BookingStored(testing_support::PostFrom(member, form, "/reservation_add.asp"));
+          const double took = Milliseconds(Clock::now() - start);
           std::lock_guard lock(mutex);
           if (stored) {
             ++figures.stored;
             figures.times.push_back(took);
+            notes.push_back(form.Value("Notes"));
           } else {
             ++figures.refused;
           }
@@ -256,12 +260,29 @@ class NoticeRun {
       return static_cast<long long>(MailFiles(served_->QueueDir()) - queued_before +
                                     MailFiles(served_->QueueDir() / "failed") - kept_before);
     };
-    while (noticed() < figures.stored - stored_before && Clock::now() - ended < kLongestDrain)
+    const long long expected = phase.notice ? figures.stored - stored_before : 0;
+    while (noticed() < expected && Clock::now() - ended < kLongestDrain)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (noticed() < figures.stored - stored_before) figures.drained = 0;
+    if (noticed() < expected) figures.drained = 0;
     figures.drain = std::max(figures.drain, std::chrono::duration<double>(Clock::now() - ended).count());
     figures.queued += static_cast<long long>(MailFiles(served_->QueueDir()) - queued_before);
     figures.kept += static_cast<long long>(MailFiles(served_->QueueDir() / "failed") - kept_before);
+    if (phase.section) figures.unnamed += Unnamed(notes);
+  }
+
+  // The bookings (by their notes) whose note no queued mail's subject names: their mails named
+  // another booking.
+  long long Unnamed(const std::vector<std::string>& notes) const {
+    std::set<std::string> named;
+    const platform::mail::MailQueueFolder folder(served_->QueueDir(), served_->SecretKey());
+    for (const fs::path& file : folder.List()) {
+      const std::string data = folder.Read(file).mail.data;
+      const std::size_t at = data.find("\r\nSubject: Booking ");
+      if (at == std::string::npos) continue;
+      const std::size_t from = at + 19;
+      named.insert(data.substr(from, data.find("\r\n", from) - from));
+    }
+    return std::count_if(notes.begin(), notes.end(), [&](const std::string& note) { return !named.contains(note); });
   }
 
  private:
@@ -278,9 +299,13 @@ class NoticeRun {
 };
 
 void Measure(const char* what, const cpu_set_t* pinned, int seconds, int rounds) {
-  const Phase phases[] = {{"quiet", 0, false, false, 0},         {"plain notice", 8, false, false, 0},
-                          {"section", 8, true, false, 0},        {"section + reporter x4", 8, true, false, 4},
-                          {"slow section x8", 8, true, true, 0}, {"slow section x16", 16, true, true, 0}};
+  const Phase phases[] = {{"quiet", 0, false, false, 0},
+                          {"no notice", 8, false, false, 0, false},
+                          {"plain notice", 8, false, false, 0},
+                          {"section", 8, true, false, 0},
+                          {"section + reporter x4", 8, true, false, 4},
+                          {"slow section x8", 8, true, true, 0},
+                          {"slow section x16", 16, true, true, 0}};
   std::map<std::string, Figures> figures;
   {
     NoticeRun run(pinned);
@@ -289,8 +314,8 @@ void Measure(const char* what, const cpu_set_t* pinned, int seconds, int rounds)
     }
   }
   std::printf("\n%s (%d rounds of %d s per phase)\n", what, rounds, seconds);
-  std::printf("%-22s %6s %6s %5s %5s %7s %8s %8s %8s %8s %7s %7s %7s %s\n", "phase", "stored", "queued", "kept", "drop",
-              "refused", "book p50", "book p99", "home p50", "home p99", "p50/q", "p99/q", "drain s",
+  std::printf("%-22s %6s %6s %5s %5s %7s %7s %8s %8s %8s %8s %7s %7s %7s %s\n", "phase", "stored", "queued", "kept",
+              "drop", "refused", "unnamed", "book p50", "book p99", "home p50", "home p99", "p50/q", "p99/q", "drain s",
               "load average (1 min, at each end)");
   const Figures& quiet = figures["quiet"];
   for (const Phase& phase : phases) {
@@ -299,14 +324,23 @@ void Measure(const char* what, const cpu_set_t* pinned, int seconds, int rounds)
     for (const double load : kind.loads) loads += (loads.empty() ? "" : " ") + std::to_string(load).substr(0, 5);
     const double home50 = bench::Quantile(kind.home, 0.5);
     const double home99 = bench::Quantile(kind.home, 0.99);
-    std::printf("%-22s %6lld %6lld %5lld %5lld %7lld %8.2f %8.2f %8.2f %8.2f %7.2f %7.2f %6.1f%s %s\n", phase.name,
-                kind.stored, kind.queued, kind.kept, kind.stored - kind.queued - kind.kept, kind.refused,
+    std::printf("%-22s %6lld %6lld %5lld %5lld %7lld %7lld %8.2f %8.2f %8.2f %8.2f %7.2f %7.2f %6.1f%s %s\n",
+                phase.name, kind.stored, kind.queued, kind.kept,
+                phase.notice ? kind.stored - kind.queued - kind.kept : 0, kind.refused, kind.unnamed,
                 bench::Quantile(kind.times, 0.5), bench::Quantile(kind.times, 0.99), home50, home99,
                 home50 / std::max(bench::Quantile(quiet.home, 0.5), 1e-9),
                 home99 / std::max(bench::Quantile(quiet.home, 0.99), 1e-9), kind.drain, kind.drained ? " " : "+",
                 loads.c_str());
   }
-  std::printf("(drain s: the longest wait after a phase for its last notices; \"+\": some never came)\n");
+  std::printf(
+      "(drain s: the longest wait after a phase for its last notices; \"+\": some never came; unnamed: "
+      "bookings whose note no mail names, their mails naming another booking)\n");
+  const double section50 = bench::Quantile(figures["section"].times, 0.5);
+  std::printf(
+      "booking with a notice whose section runs at once, p50 to the booking without a notice: %.2f, to "
+      "the one with a notice without a section: %.2f\n",
+      section50 / std::max(bench::Quantile(figures["no notice"].times, 0.5), 1e-9),
+      section50 / std::max(bench::Quantile(figures["plain notice"].times, 0.5), 1e-9));
 }
 
 }  // namespace

@@ -101,14 +101,14 @@ ClubWorker::ClubWorker(std::size_t most_held, int most_of_one, std::function<voi
 
 ClubWorker::~ClubWorker() { Stop(std::chrono::milliseconds(0)); }
 
-bool ClubWorker::HandOver(platform::LaterClubWork& work, std::string_view owner) {
+bool ClubWorker::HandOver(platform::LaterClubWork& work, platform::HeldAnswer& answer, std::string_view owner) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_ || held_.size() >= most_held_) return false;
     auto found = of_owner_.find(owner);
     if (found == of_owner_.end()) found = of_owner_.emplace(std::string(owner), 0).first;
     ++found->second;
-    held_.push_back({std::move(work), std::string(owner)});
+    held_.push_back({std::move(work), std::move(answer), std::string(owner)});
   }
   wake_.notify_one();
   return true;
@@ -122,7 +122,7 @@ bool ClubWorker::HasRoom() const {
 void ClubWorker::TakeUp(platform::LaterClubWork work) {
   {
     std::lock_guard lock(mutex_);
-    held_.push_back({std::move(work), std::string()});
+    held_.push_back({std::move(work), platform::HeldAnswer(), std::string()});
     ++of_owner_[std::string()];
   }
   wake_.notify_one();
@@ -163,12 +163,13 @@ void ClubWorker::Run(const std::function<void()>& on_start) {
     const bool run = !stopping_ || std::chrono::steady_clock::now() < drain_until_;
     lock.unlock();
     try {
-      next.work(run);
+      next.work(run, next.answer);
     } catch (const std::exception& error) {
       std::fprintf(stderr, "club worker: uncaught error: %s\n", error.what());
     } catch (...) {
       std::fprintf(stderr, "club worker: uncaught error\n");
     }
+    next.answer.LetGo();  // its page's answer goes now, if the work did not let it go before
     next.work = nullptr;  // what it holds ends outside the lock
     lock.lock();
     const auto owner = of_owner_.find(next.owner);

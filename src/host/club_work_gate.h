@@ -14,14 +14,16 @@
 //
 // The club's own worker (ClubWorker) does the club's work that a page handed over because the
 // gate had no free turn (platform::LaterClubWork: a notice whose sections would wait): after the
-// page answered, on a thread of its own at a lower priority than pages, in the order handed over,
+// page ended, its answer held until the work lets it go (platform::HeldAnswer: the notice
+// composed) or ends, on a thread of its own at a lower priority than pages, in the order handed over,
 // each of its runs waiting for a turn of this gate as long as it takes (it holds no page's
 // thread). It holds a bounded number (a page whose work finds it full does the work itself, as
 // above); while an owner's share of works is held or begun, the pool keeps his queued pages
 // waiting a bounded time, without a thread (a member who books on and on waits for the notices he
 // causes, and does not set his sections running past the gate's bound); on an orderly stop what it
-// holds runs on for a bounded time, and what is left then is told so (work(false)). A notice is
-// written to the mail queue folder before its page hands it over and answers, and removed once it
+// holds runs on for a bounded time, and what is left then is told so (work(false)), its page's
+// answer let go. A notice is
+// written to the mail queue folder before its page hands it over and ends, and removed once it
 // is finished, so what is left at a stop, or when the process is killed, is taken up at the next
 // start (TakeUp) and sent then, never dropped.
 #pragma once
@@ -87,9 +89,10 @@ class ClubWorker {
   ClubWorker(const ClubWorker&) = delete;
   ClubWorker& operator=(const ClubWorker&) = delete;
 
-  // Takes `work` of `owner` (moved from it) unless it holds its bound of all works or is stopping:
-  // false, the caller does it.
-  bool HandOver(platform::LaterClubWork& work, std::string_view owner);
+  // Takes `work` of `owner` with its hold on the page's answer (both moved from) unless it holds
+  // its bound of all works or is stopping: false, the caller does it. The answer is let go when
+  // the work lets it go or ends, whether it ran or not.
+  bool HandOver(platform::LaterClubWork& work, platform::HeldAnswer& answer, std::string_view owner);
   // Whether HandOver would take a work now (not stopping, below its bound of works).
   bool HasRoom() const;
   // Takes work left by an earlier run of the server (held notices found at the start), past the
@@ -109,6 +112,7 @@ class ClubWorker {
   const std::function<void()> on_done_;
   struct HeldWork {
     platform::LaterClubWork work;
+    platform::HeldAnswer answer;  // the hold on its page's answer (none for work taken up)
     std::string owner;
   };
 

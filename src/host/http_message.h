@@ -13,6 +13,7 @@
 #include "host/client_address.h"
 #include "host/request.h"
 #include "platform/crypto/awaited_hashes.h"
+#include "platform/threads/gated_work.h"
 
 namespace host {
 
@@ -55,6 +56,9 @@ struct HttpResponse {
   NameValueList headers;  // in order; Content-Type among them when there is a body
   std::string body;
   std::chrono::steady_clock::time_point not_before{};  // sent no earlier (Response::HoldAnswerUntil)
+  // Sent once the work the page handed over lets it go (platform::AnswerHold; null: nothing holds
+  // it): a notice that the club's worker composes after the page has ended.
+  std::shared_ptr<platform::AnswerHold> held_by;
   // Not an answer yet: the page awaits these password checks before it runs again (the request
   // had may_park).
   std::shared_ptr<platform::HashChecks> awaited;

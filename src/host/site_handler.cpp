@@ -360,6 +360,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::strin
   std::string failure;
   std::shared_ptr<platform::HashChecks> awaited;
   bool awaits_club_turn = false;
+  platform::AnswerHolds answer_holds;  // the club's work the page hands over holds its answer
   try {
     const platform::WorkOwner owner(owner_of_work);
     const platform::HashScope hashes(request.hashes.get(), request.may_park);
@@ -412,6 +413,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::strin
     }
   }
   out.not_before = response->AnswerHeldUntil();
+  out.held_by = answer_holds.Take();
   if (out.body.empty()) buffers_.Give(response->TakeBody());  // a failure or a redirect sends none of it
   if (!new_token.empty()) out.headers.emplace_back("Set-Cookie", CookieHeader(new_token));
   // A signed-in page, and any page that may carry the session's link key (the language chooser

@@ -616,9 +616,38 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     });
   }
 
+  // An answer held by the club's work that its page handed over (a notice the club's worker
+  // composes: HttpResponse::held_by) waits without a thread until the work lets it go, then goes
+  // as any other; a client that closes meanwhile gives its connection back at once.
+  void SendWhenLetGo(HttpResponse response, bool keep_alive) {
+    const std::shared_ptr<platform::AnswerHold> hold = std::move(response.held_by);
+    auto held = std::make_shared<HttpResponse>(std::move(response));
+    {
+      std::lock_guard lock(mutex_);
+      WatchWhileHeld();
+    }
+    const bool waits = hold->WhenFree([self = shared_from_this(), held, keep_alive] {
+      asio::post(self->socket_.get_executor(),
+                 [self, held, keep_alive] { self->SendLetGo(std::move(*held), keep_alive); });
+    });
+    if (!waits) SendLetGo(std::move(*held), keep_alive);
+  }
+
+  void SendLetGo(HttpResponse response, bool keep_alive) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!socket_.is_open()) return;  // the client left meanwhile (WatchWhileHeld closed it)
+      beast::error_code ignored;
+      socket_.cancel(ignored);  // the watch for the client's close
+    }
+    if (server_.stopping) return Close();
+    Send(std::move(response), keep_alive);
+  }
+
   // Called in the connection's loop or, for a page's answer, on the worker that ran the page. An
   // answer held until a later time (a failed sign-in's) waits in the loop's timer, not a thread.
   void Send(HttpResponse response, bool keep_alive) {
+    if (response.held_by) return SendWhenLetGo(std::move(response), keep_alive);
     if (response.not_before > Clock::now()) return Hold(std::move(response), keep_alive);
     ++served_;
     keep_alive = keep_alive && served_ < options_.keep_alive_max_count && !give_way_;

@@ -235,10 +235,11 @@ bool WorkerPool::TurnGiver::WouldTakeClubWork(std::string_view /*owner*/) {
   return !t_club_worker && !pool_.club_work_.TurnFree() && pool_.club_worker_.HasRoom();
 }
 
-bool WorkerPool::TurnGiver::HandOverClubWork(platform::LaterClubWork& work, std::string_view owner) {
+bool WorkerPool::TurnGiver::HandOverClubWork(platform::LaterClubWork& work, platform::HeldAnswer& answer,
+                                             std::string_view owner) {
   if (t_club_worker || pool_.club_work_.TurnFree()) return false;
   // Past the owner's share too: his page waited in the queue for it as long as a run may take.
-  return pool_.club_worker_.HandOver(work, owner);
+  return pool_.club_worker_.HandOver(work, answer, owner);
 }
 
 // A worker that finishes a job takes the next queued one (a file at once, a page while a turn is

@@ -20,7 +20,8 @@
 // per login, waiting) keep such runs to a bounded share of the processors and of the threads; the
 // club's own (a mail template's section) in one of its ClubWorkGate, which never refuses and
 // never waits behind reports; a page whose notice would wait for that gate's turn hands the notice
-// to the pool's ClubWorker instead and answers (platform::HandOverClubWork). Either kind gives way while pages hold as many turns as there are
+// to the pool's ClubWorker instead and ends, its answer held without a thread until the notice is
+// composed (platform::HandOverClubWork). Either kind gives way while pages hold as many turns as there are
 // processors (GiveWay: the statement pauses, and the pause is not its time), so a page never
 // shares a processor with a user's statement: pages come first, the gates' shares after them.
 // The queued pages of a login whose statements fill its share, or whose notices fill his share
@@ -135,7 +136,7 @@ class WorkerPool {
     // there are (ProcessorsWanted), the calling statement's included.
     std::chrono::steady_clock::duration GiveWay(std::chrono::steady_clock::duration most) override;
     // Takes the club's work for the club's worker while the club's gate has no free turn.
-    bool HandOverClubWork(platform::LaterClubWork& work, std::string_view owner) override;
+    bool HandOverClubWork(platform::LaterClubWork& work, platform::HeldAnswer& answer, std::string_view owner) override;
     bool WouldTakeClubWork(std::string_view owner) override;
     bool ClubTurnFree() override;
 

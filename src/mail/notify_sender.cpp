@@ -118,12 +118,10 @@ UnexpandedMail Unexpanded(const HostRowMail& host) {
           host.to.ToText(), host.cc.ToText(),      host.bcc.ToText()};
 }
 
-// Expands one host row's subject and body (the sections of both within one mail's time) and
-// hands the mail over, or keeps it with its reason when a query section failed or was stopped.
-// With `row` (the host row's pass cursor after its lists) it writes the expansion's and the
-// component steps' blocks there.
-void FinishMail(db::Connection& connection, const vb::Variant& component, const HostRowMail& host,
-                ExpansionContext& context, SendRun& run, BlockCursor* row) {
+// Expands one host row's subject and body (the sections of both within one mail's time). With
+// `row` (the host row's pass cursor after its lists) it writes the expansion's blocks there.
+ExpandedMail ExpandRow(db::Connection& connection, const HostRowMail& host, ExpansionContext& context,
+                       BlockCursor* row) {
   std::optional<BlockCursor> section;
   const auto section_blocks = [&] {
     if (row == nullptr) return std::function<void(SectionPoint)>();
@@ -131,13 +129,20 @@ void FinishMail(db::Connection& connection, const vb::Variant& component, const 
     return SectionBlocks(*row, *section);
   };
   context.on_block = section_blocks();
-  const ExpandedMail expanded = ExpandMail(connection, host.subject, host.body, context, [&] {
+  ExpandedMail expanded = ExpandMail(connection, host.subject, host.body, context, [&] {
     if (row == nullptr) return;
     row->Skip(kSectionBlocks);
     row->Next();
     context.on_block = section_blocks();
   });
   context.on_block = nullptr;
+  return expanded;
+}
+
+// Hands one host row's expanded mail over, or keeps it with its reason when a query section
+// failed or was stopped. With `row` it writes the component steps' blocks there.
+void SendRow(db::Connection& connection, const vb::Variant& component, const HostRowMail& host,
+             const ExpandedMail& expanded, SendRun& run, BlockCursor* row) {
   if (expanded.fault) {
     // Kept with its reason, never dropped; a fallback row sends, as for a mail not sent.
     KeepUnexpanded(run.settings, Unexpanded(host), *expanded.fault, run.held);
@@ -167,21 +172,28 @@ platform::mail::MailQueueFolder QueueFolderOf(const platform::mail::MailSettings
   return platform::mail::MailQueueFolder(settings.queue_dir, settings.secret_key);
 }
 
-// The notice finished by the club's worker after its page answered (or after a restart, its file
-// taken up): on a connection of its own, writing no blocks. Its file records each host row
-// finished, so that a stop in the middle sends no row twice, and goes once every row is sent,
-// queued or kept. A host row's mail that cannot be finished (the database failed) is kept
-// unexpanded with the reason: no page is there to end with the error. When the server stops before
-// its turn (`run` false) the notice stays in its file for the next start.
-void FinishLater(Held& held, bool run) {
+// The notice finished by the club's worker after its page ended (or after a restart, its file
+// taken up): on a connection of its own, writing no blocks. Every host row's mail is composed
+// first, then the page's answer goes (`answer`: the member's next change, made after it, is not
+// read by this notice), then each is sent. Its file records each host row finished, so that a stop
+// in the middle sends no row twice, and goes once every row is sent, queued or kept. A host row's
+// mail that cannot be finished (the database failed) is kept unexpanded with the reason: no page
+// is there to end with the error. When the server stops before its turn (`run` false) the notice
+// stays in its file for the next start.
+void FinishLater(Held& held, bool run, platform::HeldAnswer& answer) {
   if (!run) return;
   HeldNotice& notice = held.notice;
   const platform::mail::MailQueueFolder folder = QueueFolderOf(notice.run.settings);
   try {
     db::Connection connection;
     connection.Open(notice.connection_text);
-    for (; notice.done < notice.mails.size();) {
-      FinishMail(connection, notice.component, notice.mails[notice.done], notice.context, notice.run, nullptr);
+    std::vector<ExpandedMail> composed;
+    for (std::size_t n = notice.done; n < notice.mails.size(); ++n) {
+      composed.push_back(ExpandRow(connection, notice.mails[n], notice.context, nullptr));
+    }
+    answer.LetGo();
+    for (std::size_t n = 0; notice.done < notice.mails.size(); ++n) {
+      SendRow(connection, notice.component, notice.mails[notice.done], composed[n], notice.run, nullptr);
       if (++notice.done < notice.mails.size()) platform::mail::WriteFileAtomically(held.file, HeldNoticeText(notice));
     }
     connection.Close();
@@ -204,15 +216,15 @@ platform::LaterClubWork WorkOf(std::shared_ptr<Held> held) {
   held->notice.context.bounds = Frame::TemplateSectionBounds();
   held->notice.run.settings = CurrentInstallation().mail;  // no page's deadline: each call has its own time-out
   held->notice.run.held = nullptr;
-  return [held](bool run_it) { FinishLater(*held, run_it); };
+  return [held](bool run_it, platform::HeldAnswer& answer) { FinishLater(*held, run_it, answer); };
 }
 
 }  // namespace
 
 // A notice whose sections would wait for the club's turn goes to the club's worker, which finishes
-// it after the page answers: a notice of a stored insert or update (no transaction is open), whose
-// sections read what stays. A deletion's sections read the rows that go, so it is composed now.
-// What the notice reads of the session is read now.
+// it after the page has ended (the page's answer waits until it is composed): a notice of a stored
+// insert or update (no transaction is open), whose sections read what stays. A deletion's sections
+// read the rows that go, so it is composed now. What the notice reads of the session is read now.
 bool MailSender::HandedOver(std::vector<HostRowMail>& mails, const vb::Variant& component, ExpansionContext& context,
                             SendRun& run) {
   const bool sections = std::any_of(mails.begin(), mails.end(), [](const HostRowMail& host) {
@@ -229,7 +241,7 @@ bool MailSender::HandedOver(std::vector<HostRowMail>& mails, const vb::Variant& 
   notice.run = run;
   InformedOf(frame_.Connection(), notice.run);
   notice.mails = mails;
-  // Written before the page answers, so that neither a stop nor a kill loses it; a notice that
+  // Written before the page ends, so that neither a stop nor a kill loses it; a notice that
   // cannot be written is composed by its page.
   const platform::mail::MailQueueFolder folder = QueueFolderOf(run.settings);
   try {
@@ -323,7 +335,7 @@ void MailSender::MailNotifySend(PendingMails* held) {
       BlockCursor row = blocks.Pass();
       row.Next();
       row.Next();  // after the row's lists
-      FinishMail(connection, component, host, context, run, &row);
+      SendRow(connection, component, host, ExpandRow(connection, host, context, &row), run, &row);
     }
   }
   frame_.Blocks.Skip(kSenderBlocks);

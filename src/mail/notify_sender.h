@@ -44,8 +44,9 @@ class MailSender {
   // database failures raise (the request ends, stored rows stay). With `held`, the sends and queue writes wait there for the page's
   // commit (the composition, its queries and blocks happen now). A notice whose sections would
   // wait for the club's turn, outside a transaction and without `held`, is finished by the club's
-  // worker after the page's answer (HandedOver), held in the queue folder before the page answers;
-  // the page passes its host rows' blocks, which hold nothing.
+  // worker after the page has ended (HandedOver), held in the queue folder before; the page's
+  // answer waits until the worker has composed it. The page passes its host rows' blocks, which
+  // hold nothing.
   void MailNotifySend(PendingMails* held = nullptr);
 
  private:
@@ -55,11 +56,11 @@ class MailSender {
                   bool no_mail_to_actor);
   // The menu item's host rows in SMTPHostNumber order, each with its lists as they stand after it.
   std::vector<HostRowMail> HostRows(const std::string& menu_item);
-  // Hands the notice to the club's worker (platform::HandOverClubWork) when its sections would
-  // wait for the club's turn, it tells of an insert or an update (a deletion's sections read the
-  // rows that go) and the page holds no transaction and no mails for a commit; the notice is
-  // written to the queue folder's notices/ first (a stop or a kill leaves it for the next start):
-  // false, the page finishes it now.
+  // Hands the notice to the club's worker (platform::HandOverClubWork, which holds the page's
+  // answer until the notice is composed) when its sections would wait for the club's turn, it
+  // tells of an insert or an update (a deletion's sections read the rows that go) and the page
+  // holds no transaction and no mails for a commit; the notice is written to the queue folder's
+  // notices/ first (a stop or a kill leaves it for the next start): false, the page finishes it now.
   bool HandedOver(std::vector<HostRowMail>& mails, const vb::Variant& component, ExpansionContext& context,
                   SendRun& run);
 

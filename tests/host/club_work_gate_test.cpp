@@ -3,7 +3,8 @@
 // when it holds a database lock, and ends a wait its caller no longer wants; it never refuses. The
 // club's worker does the works handed over in their order on a thread of its own, bounds them,
 // says when an owner holds his share, takes up an earlier run's works past its bound, and on a
-// stop does what it holds for a while and tells the rest not to run.
+// stop does what it holds for a while and tells the rest not to run; a page's answer waits for the
+// work it handed over until the work lets it go or ends.
 #include "host/club_work_gate.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,6 +24,12 @@ namespace {
 using platform::GateAnswer;
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
+
+// Hands `work` over as a page that holds no answer would.
+bool HandOver(host::ClubWorker& worker, platform::LaterClubWork& work, std::string_view owner) {
+  platform::HeldAnswer none;
+  return worker.HandOver(work, none, owner);
+}
 
 platform::GateRequest Club(milliseconds wait, const std::function<bool()>* wanted = nullptr, bool holds_lock = false) {
   return platform::GateRequest{"member", Clock::now() + wait, wanted, holds_lock, platform::GateKind::kClub};
@@ -91,22 +99,22 @@ TEST(ClubWorker, DoesTheWorksHandedOverInTheirOrderOnItsOwnThreadWithinItsBound)
   std::thread::id worker_thread;
   host::ClubWorker worker(3, 10, [&] { worker_thread = std::this_thread::get_id(); });
   const auto work = [&](int n) -> platform::LaterClubWork {
-    return [&, n](bool run) {
+    return [&, n](bool run, platform::HeldAnswer&) {
       while (n == 0 && !release) std::this_thread::sleep_for(milliseconds(1));
       std::lock_guard lock(mutex);
       if (run && std::this_thread::get_id() == worker_thread) done.push_back(n);
     };
   };
   platform::LaterClubWork first = work(0);
-  ASSERT_TRUE(worker.HandOver(first, "anna"));
+  ASSERT_TRUE(HandOver(worker, first, "anna"));
   while (worker.Held() != 0) std::this_thread::sleep_for(milliseconds(1));  // the first has begun
   for (int n = 1; n <= 3; ++n) {
     platform::LaterClubWork next = work(n);
-    ASSERT_TRUE(worker.HandOver(next, n % 2 == 0 ? "anna" : "otto"));
+    ASSERT_TRUE(HandOver(worker, next, n % 2 == 0 ? "anna" : "otto"));
     EXPECT_FALSE(next) << "the work was not taken from the caller";
   }
   platform::LaterClubWork beyond = work(4);
-  EXPECT_FALSE(worker.HandOver(beyond, "otto")) << "it took a work past its bound";
+  EXPECT_FALSE(HandOver(worker, beyond, "otto")) << "it took a work past its bound";
   EXPECT_TRUE(beyond) << "a work it did not take was taken from the caller";
   release = true;
   worker.Stop(std::chrono::seconds(10));
@@ -119,10 +127,10 @@ TEST(ClubWorker, AnOwnerIsFullWhileItsShareIsHeldOrBegun) {
   std::atomic<bool> release{false};
   std::atomic<int> ended{0};
   host::ClubWorker worker(10, 1, {}, [&] { ++ended; });
-  platform::LaterClubWork slow = [&](bool) {
+  platform::LaterClubWork slow = [&](bool, platform::HeldAnswer&) {
     while (!release) std::this_thread::sleep_for(milliseconds(1));
   };
-  ASSERT_TRUE(worker.HandOver(slow, "anna"));
+  ASSERT_TRUE(HandOver(worker, slow, "anna"));
   EXPECT_TRUE(worker.OwnerFull("anna"));
   EXPECT_FALSE(worker.OwnerFull("otto"));
   release = true;
@@ -140,17 +148,95 @@ TEST(ClubWorker, AStopDoesTheHeldWorksForAWhileAndTellsTheRestNotToRun) {
   std::mutex mutex;
   std::vector<std::pair<int, bool>> told;  // each work's number and whether it was told to run
   for (int n = 0; n < 3; ++n) {
-    platform::LaterClubWork work = [&, n](bool run) {
+    platform::LaterClubWork work = [&, n](bool run, platform::HeldAnswer&) {
       if (n == 0) std::this_thread::sleep_for(milliseconds(300));  // outlasts the drain time
       std::lock_guard lock(mutex);
       told.emplace_back(n, run);
     };
-    ASSERT_TRUE(worker.HandOver(work, "anna"));
+    ASSERT_TRUE(HandOver(worker, work, "anna"));
   }
   worker.Stop(milliseconds(100));
   EXPECT_EQ(told, (std::vector<std::pair<int, bool>>{{0, true}, {1, false}, {2, false}}));
-  platform::LaterClubWork late = [](bool) {};
-  EXPECT_FALSE(worker.HandOver(late, "anna"));
+  platform::LaterClubWork late = [](bool, platform::HeldAnswer&) {};
+  EXPECT_FALSE(HandOver(worker, late, "anna"));
+}
+
+// The answer of a page that handed a work over, as the host holds it (AnswerHolds around the
+// page's run, the hold taken afterwards), and whether it went.
+struct PageAnswer {
+  std::shared_ptr<platform::AnswerHold> hold;
+  std::atomic<bool> went{false};
+
+  bool HandOver(host::ClubWorker& worker, platform::LaterClubWork& work) {
+    platform::AnswerHolds holds;
+    bool taken = false;
+    {
+      platform::HeldAnswer answer = platform::HoldAnswer();
+      taken = worker.HandOver(work, answer, "anna");
+    }
+    hold = holds.Take();
+    if (hold == nullptr || !hold->WhenFree([this] { went = true; })) went = true;
+    return taken;
+  }
+};
+
+bool Eventually(const std::atomic<bool>& flag) {
+  const auto until = Clock::now() + std::chrono::seconds(10);
+  while (!flag && Clock::now() < until) std::this_thread::sleep_for(milliseconds(1));
+  return flag;
+}
+
+// A page's answer waits for the work it handed over: it goes when the work lets it go (before the
+// work ends), when a work that does not let it go ends, and when a stop tells the work not to run;
+// a work the worker does not take holds nothing.
+TEST(ClubWorker, APagesAnswerGoesOnceItsWorkLetsItGoOrEnds) {
+  std::atomic<bool> let_go{false};
+  std::atomic<bool> end_first{false};
+  std::atomic<bool> second_ran{false};
+  {
+    host::ClubWorker worker(1, 10, {});
+    PageAnswer first;
+    PageAnswer second;
+    platform::LaterClubWork composing = [&](bool, platform::HeldAnswer& answer) {
+      while (!let_go) std::this_thread::sleep_for(milliseconds(1));
+      answer.LetGo();
+      while (!end_first) std::this_thread::sleep_for(milliseconds(1));
+    };
+    platform::LaterClubWork silent = [&](bool run, platform::HeldAnswer&) { second_ran = run; };
+    ASSERT_TRUE(first.HandOver(worker, composing));
+    while (worker.Held() != 0) std::this_thread::sleep_for(milliseconds(1));  // the first has begun
+    ASSERT_TRUE(second.HandOver(worker, silent));
+    PageAnswer refused;
+    platform::LaterClubWork beyond = [](bool, platform::HeldAnswer&) {};
+    EXPECT_FALSE(refused.HandOver(worker, beyond)) << "it took a work past its bound";
+    EXPECT_TRUE(refused.went) << "a work not taken holds its page's answer";
+    std::this_thread::sleep_for(milliseconds(50));
+    EXPECT_FALSE(first.went) << "the answer went before its work let it go";
+    let_go = true;
+    EXPECT_TRUE(Eventually(first.went));
+    EXPECT_FALSE(second.went) << "the answer went before its work began";
+    end_first = true;
+    EXPECT_TRUE(Eventually(second.went));
+    EXPECT_TRUE(second_ran);
+  }
+  host::ClubWorker worker(10, 10, {});
+  std::atomic<bool> release{false};
+  PageAnswer blocking;
+  PageAnswer left;
+  platform::LaterClubWork slow = [&](bool, platform::HeldAnswer&) {
+    while (!release) std::this_thread::sleep_for(milliseconds(1));
+  };
+  std::atomic<bool> told_to_run{true};
+  platform::LaterClubWork stays = [&](bool run, platform::HeldAnswer&) { told_to_run = run; };
+  ASSERT_TRUE(blocking.HandOver(worker, slow));
+  ASSERT_TRUE(left.HandOver(worker, stays));
+  std::thread stopping([&] { worker.Stop(milliseconds(0)); });
+  std::this_thread::sleep_for(milliseconds(20));
+  release = true;
+  stopping.join();
+  EXPECT_FALSE(told_to_run);
+  EXPECT_TRUE(blocking.went);
+  EXPECT_TRUE(left.went) << "the answer of a work left at a stop stayed held";
 }
 
 // What an earlier run of the server left is taken up past the bound of works held, in its order,
@@ -161,15 +247,15 @@ TEST(ClubWorker, WorkTakenUpAtTheStartRunsPastTheBoundInItsOrder) {
   std::vector<int> ran;
   host::ClubWorker worker(1, 10, {});
   for (int n = 0; n < 3; ++n) {
-    worker.TakeUp([&, n](bool run) {
+    worker.TakeUp([&, n](bool run, platform::HeldAnswer&) {
       while (n == 0 && !release) std::this_thread::sleep_for(milliseconds(1));
       std::lock_guard lock(mutex);
       if (run) ran.push_back(n);
     });
   }
   EXPECT_FALSE(worker.HasRoom());
-  platform::LaterClubWork page = [](bool) {};
-  EXPECT_FALSE(worker.HandOver(page, "anna")) << "a page's work past the bound";
+  platform::LaterClubWork page = [](bool, platform::HeldAnswer&) {};
+  EXPECT_FALSE(HandOver(worker, page, "anna")) << "a page's work past the bound";
   release = true;
   worker.Stop(std::chrono::seconds(10));
   EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
@@ -197,11 +283,11 @@ TEST(ClubWorker, PagesOfManyOwnersHandingOverAtOnceHaveEachWorkRunOnce) {
       const std::string owner = "owner " + std::to_string(o);
       for (int n = 0; n < kEach; ++n) {
         if (worker.OwnerFull(owner)) std::this_thread::sleep_for(milliseconds(1));  // as a held page would
-        platform::LaterClubWork work = [&, o, n](bool run) {
+        platform::LaterClubWork work = [&, o, n](bool run, platform::HeldAnswer&) {
           std::lock_guard lock(mutex);
           if (run) ran[static_cast<std::size_t>(o)].push_back(n);
         };
-        ASSERT_TRUE(worker.HandOver(work, owner));
+        ASSERT_TRUE(HandOver(worker, work, owner));
       }
     });
   }

@@ -381,7 +381,7 @@ TEST(WorkerPool, APageOfAnOwnerWhoseNoticesFillHisShareWaitsForThemAndOthersPass
   pool.Submit([&] {
     const platform::WorkOwner owner("login anna");
     for (int n = 0; n < 2; ++n) {
-      platform::LaterClubWork notice = [&, n](bool) {
+      platform::LaterClubWork notice = [&, n](bool, platform::HeldAnswer&) {
         while (!release_notices) std::this_thread::sleep_for(milliseconds(1));
         if (n == 1) notices_done = true;
       };

@@ -8,8 +8,8 @@
 // run a fraction of the query time, their turns one after another many times that). Every
 // booking that was answered as stored has its notice at the loopback SMTP server, with its own
 // note in the subject, none is kept or lost (a section that waited for its turn still had its
-// whole time), no booking waits as long as one report runs, and another member's home page
-// answers at once meanwhile.
+// whole time), no booking waits as long as one report runs (with slow sections: longer than the
+// notices composed before its own), and another member's home page answers at once meanwhile.
 #include <atomic>
 #include <barrier>
 #include <chrono>
@@ -130,18 +130,12 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
   }
 
   // Each member signs in and reads the booking form once, then posts it in every round.
-  struct Member {
-    std::unique_ptr<Browser> browser;
-    std::string address;
-    ServedForm form;
-  };
-  std::vector<Member> members;
+  std::vector<testing_support::Booker> members;
   for (int n = 0; n < members_at_once; ++n) {
-    auto browser = std::make_unique<Browser>(served_->Port());
-    ASSERT_EQ(testing_support::SignIn(*browser, "m" + std::to_string(n), kPassword).status, 302);
-    const std::string address = "/reservation_add.asp?date=3/" + std::to_string(n + 1) + "/2030&day_time=10:00";
-    ServedForm form = testing_support::BookingForm(*browser, address, "D-EABC; C172", "Flight");
-    members.push_back({std::move(browser), address, std::move(form)});
+    members.push_back(testing_support::SignedInBooker(served_->Port(), "m" + std::to_string(n), kPassword,
+                                                      "/reservation_add.asp?date=3/" + std::to_string(n + 1) +
+                                                          "/2030&day_time=10:00",
+                                                      "D-EABC; C172", "Flight"));
   }
   if (report_sessions > 0) std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the reports run
   // Another member reads the home page while the members book.
@@ -167,7 +161,7 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
   std::vector<std::thread> booking;
   for (int n = 0; n < members_at_once; ++n) {
     booking.emplace_back([&, n] {
-      Member& member = members[static_cast<std::size_t>(n)];
+      testing_support::Booker& member = members[static_cast<std::size_t>(n)];
       for (int r = 0; r < rounds; ++r) {
         const std::string note = "note-" + std::to_string(n) + "-" + std::to_string(r);
         member.form.Set("Notes", note);
@@ -175,15 +169,11 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
         member.form.Set("Time_Hour_End", std::to_string(9 + 2 * r));
         round.arrive_and_wait();
         const auto start = Clock::now();
-        const HttpReply reply = member.browser->Post("/reservation_add_reply.asp", member.form.Body(),
-                                                     {{"Referer", member.browser->Address(member.address)}});
+        const bool answered_stored =
+            testing_support::BookingStored(testing_support::PostFrom(*member.browser, member.form, member.address));
         const auto took = Clock::now() - start;
         std::lock_guard lock(mutex);
         slowest = std::max(slowest, took);
-        // Stored: the answer says so, or sends the browser on to the check of the stored booking.
-        const bool answered_stored =
-            (reply.status == 200 && reply.body.find("Your reservation is stored.") != std::string::npos) ||
-            (reply.status == 302 && reply.Header("Location").starts_with("reservation_check_date.asp"));
         if (answered_stored) {
           stored.insert(note);
         } else {
@@ -209,9 +199,10 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
   for (const std::string& note : stored) expected.insert("Booking " + note);
   EXPECT_EQ(noticed, expected);
   EXPECT_EQ(KeptMails(), 0u);
-  // No booking waited as long as one report runs (one that composes its slow notice itself waits
-  // a bounded time for a turn and runs its sections), nor the home page for any of them.
-  EXPECT_LT(slowest, GetParam().slow_section ? 3 * kQueryTime : kQueryTime);
+  // No booking waited as long as one report runs, nor the home page for any of them. A booking is
+  // answered once its notice is composed: with slow sections, after the notices ahead of it in
+  // the club's one turn, each of whose sections runs within one query time.
+  EXPECT_LT(slowest, GetParam().slow_section ? members_at_once * kQueryTime : kQueryTime);
   EXPECT_LT(slowest_home, std::chrono::seconds(1));
   if (report_sessions > 0) {
     EXPECT_GT(reports_stopped.load(), 0) << "the reports did not run";

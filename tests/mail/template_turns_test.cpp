@@ -10,10 +10,12 @@
 // page read (the change list included), held in the queue folder meanwhile; one the server stops
 // before waits there and is sent once after the next start; a deletion's, composed inside its transaction, and the other mails are never handed over.
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,11 +84,13 @@ class HandingOver : public platform::GatedWorkListener {
   GateAnswer BeginGatedWork(const platform::GateRequest&) override { return GateAnswer::kGranted; }
   void EndGatedWork(std::string_view) override {}
   bool WouldTakeClubWork(std::string_view) override { return true; }
-  bool HandOverClubWork(platform::LaterClubWork& work, std::string_view) override {
+  bool HandOverClubWork(platform::LaterClubWork& work, platform::HeldAnswer& answer, std::string_view) override {
     taken.push_back(std::move(work));
+    answers.push_back(std::move(answer));
     return true;
   }
   std::vector<platform::LaterClubWork> taken;
+  std::vector<platform::HeldAnswer> answers;  // each work's hold on its page's answer
 };
 
 const pelko::PageRegistry& Registry() {
@@ -234,7 +238,8 @@ TEST_F(TemplateTurns, ASectionThatFailsOnItsOwnKeepsItsMailWithTheReason) {
 // A notice handed over is sent when it is done later on a thread without the page, with the
 // section's rows and what the page read (an update's change list); one the server stops before
 // stays in the queue folder's notices/ and is sent, once, when the next start takes it up. A
-// deletion's notice and the other mails go out from their page.
+// deletion's notice and the other mails go out from their page. The answer of a page whose notice
+// is handed over waits for it: it goes once the notice is composed, before its mail is sent.
 TEST_F(TemplateTurns, ANoticeHandedOverIsSentLaterOrAfterTheNextStartWhenTheServerStopsFirst) {
   const struct {
     const char* kind;
@@ -259,13 +264,33 @@ TEST_F(TemplateTurns, ANoticeHandedOverIsSentLaterOrAfterTheNextStartWhenTheServ
         if (std::string_view(each.name) == row.kind) kind = &each;
       ASSERT_NE(kind, nullptr);
       HandingOver gate;
-      const PageRun run = RunKind(kind->prepare(*this, kind->section));
+      // The page's answer, as the host holds it: it waits for the notice handed over until the
+      // notice is composed (or, when the server stops first, until its work ends).
+      std::shared_ptr<platform::AnswerHold> answer;
+      std::atomic<bool> answered{false};
+      std::atomic<bool> composed{false};
+      const PageRun run = [&] {
+        platform::AnswerHolds holds;
+        PageRun ran = RunKind(kind->prepare(*this, kind->section));
+        answer = holds.Take();
+        return ran;
+      }();
       ASSERT_FALSE(run.failed()) << run.error;
       ASSERT_EQ(gate.taken.size(), row.handed_over ? 1u : 0u);
+      ASSERT_EQ(answer != nullptr, row.handed_over) << "the answer's hold";
       if (row.handed_over) {
         EXPECT_EQ(sink_.Messages().size(), sent) << "a notice handed over went out from its page";
         EXPECT_EQ(HeldNotices(), 1u) << "the notice was not held before the page answered";
-        std::thread([&] { gate.taken.front()(!stops_first); }).join();
+        ASSERT_TRUE(answer->WhenFree([&] {
+          answered = true;
+          composed = sink_.Messages().size() == sent;  // the mail sent after the answer
+        })) << "the page's answer did not wait for its notice";
+        std::thread([&] {
+          gate.taken.front()(!stops_first, gate.answers.front());
+          gate.answers.front().LetGo();  // as the club's worker does after the work
+        }).join();
+        EXPECT_TRUE(answered) << "the answer stayed held";
+        EXPECT_TRUE(composed) << "the answer waited for the mail to be sent, not only composed";
       }
       if (stops_first) {
         EXPECT_EQ(HeldNotices(), 1u) << "the notice did not stay for the next start";
@@ -274,7 +299,10 @@ TEST_F(TemplateTurns, ANoticeHandedOverIsSentLaterOrAfterTheNextStartWhenTheServ
         // The next start: taken up and finished on the club's worker; then nothing is left.
         std::vector<platform::LaterClubWork> taken_up = pelko::mail::TakeUpHeldNotices();
         ASSERT_EQ(taken_up.size(), 1u);
-        std::thread([&] { taken_up.front()(true); }).join();
+        std::thread([&] {
+          platform::HeldAnswer none;
+          taken_up.front()(true, none);
+        }).join();
         EXPECT_TRUE(pelko::mail::TakeUpHeldNotices().empty()) << "a finished notice would be sent again";
       }
       EXPECT_EQ(HeldNotices(), 0u);

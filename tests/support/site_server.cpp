@@ -87,6 +87,20 @@ HttpReply PostFrom(Browser& browser, const ServedForm& form, const std::string& 
   return browser.Post("/" + form.action, form.Body(), {{"Referer", browser.Address(address)}});
 }
 
+bool BookingStored(const HttpReply& reply) {
+  return (reply.status == 200 && reply.body.find("Your reservation is stored.") != std::string::npos) ||
+         (reply.status == 302 && reply.Header("Location").starts_with("reservation_check_date.asp"));
+}
+
+Booker SignedInBooker(int port, const std::string& id, std::string_view password, const std::string& address,
+                      std::string_view sign, std::string_view event) {
+  auto browser = std::make_unique<Browser>(port);
+  const int signed_in = SignIn(*browser, id, password).status;
+  if (signed_in != 302) throw std::runtime_error("the sign-in of " + id + " answered " + std::to_string(signed_in));
+  ServedForm form = BookingForm(*browser, address, sign, event);
+  return {std::move(browser), address, std::move(form)};
+}
+
 HttpReply ChooseLanguage(Browser& browser, std::string_view language) {
   const HttpReply chooser =
       browser.Get("/language_selection.asp?ID=Ask_For_Language", {{"Referer", browser.Address("/home.asp")}});

@@ -66,6 +66,20 @@ HttpReply SignIn(Browser& browser, std::string_view id, std::string_view passwor
 ServedForm BookingForm(Browser& browser, const std::string& address, std::string_view sign, std::string_view event);
 // Posts `form` to its action as the browser does from the page at `address` (its Referer).
 HttpReply PostFrom(Browser& browser, const ServedForm& form, const std::string& address);
+// Whether the reply to a booking form's post tells of a stored booking: the answer says so, or it
+// sends the browser on to the check of the stored booking.
+bool BookingStored(const HttpReply& reply);
+
+// A member signed in through the served sign-in form, with the booking form of the page at
+// `address` as served (BookingForm), who books by posting it (PostFrom).
+struct Booker {
+  std::unique_ptr<Browser> browser;
+  std::string address;
+  ServedForm form;
+};
+// Throws std::runtime_error when the sign-in is not taken.
+Booker SignedInBooker(int port, const std::string& id, std::string_view password, const std::string& address,
+                      std::string_view sign, std::string_view event);
 
 // Chooses `language` ("_Ger") as a person does: opens the language chooser from the home page
 // and follows the chooser's link for that language, which carries the session's link key. Gives

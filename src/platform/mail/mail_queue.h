@@ -7,8 +7,8 @@
 // state (attempts, next attempt, last error) and the finished mail. Mails that fail for good move
 // to "failed/" with a companion "<name>.reason". The folder is the whole state of the queue.
 // Beside the mails, "notices/" holds the notices handed over to be composed after their page
-// answered ("<name>.notice", their content the mail subsystem's), each written and synced before
-// the page answers and removed once its mails are sent or queued, so that a restart takes up what
+// ended ("<name>.notice", their content the mail subsystem's), each written and synced before
+// the page ends and removed once its mails are sent or queued, so that a restart takes up what
 // a stopped or killed process held. Layer: platform (Tessel).
 #pragma once
 

@@ -12,6 +12,7 @@ thread_local GatedWorkListener* t_listener = nullptr;
 thread_local std::string t_owner;
 thread_local int t_depth = 0;
 thread_local bool t_may_park_for_club = false;
+thread_local AnswerHolds* t_answer_holds = nullptr;  // the host's scope of the page that runs
 
 }  // namespace
 
@@ -41,12 +42,64 @@ std::chrono::steady_clock::duration GatedWorkListener::GiveWay(std::chrono::stea
   return {};
 }
 
-bool GatedWorkListener::HandOverClubWork(LaterClubWork& /*work*/, std::string_view /*owner*/) { return false; }
+bool GatedWorkListener::HandOverClubWork(LaterClubWork& /*work*/, HeldAnswer& /*answer*/, std::string_view /*owner*/) {
+  return false;
+}
 
 bool GatedWorkListener::WouldTakeClubWork(std::string_view /*owner*/) { return false; }
 
 bool HandOverClubWork(LaterClubWork& work) {
-  return t_listener != nullptr && t_listener->HandOverClubWork(work, t_owner);
+  if (t_listener == nullptr) return false;
+  HeldAnswer answer = HoldAnswer();  // let go at once unless taken
+  return t_listener->HandOverClubWork(work, answer, t_owner);
+}
+
+bool AnswerHold::WhenFree(std::function<void()> go) {
+  std::lock_guard lock(mutex_);
+  if (holders_ == 0) return false;
+  go_ = std::move(go);
+  return true;
+}
+
+void AnswerHold::Hold() {
+  std::lock_guard lock(mutex_);
+  ++holders_;
+}
+
+void AnswerHold::LetGo() {
+  std::function<void()> go;
+  {
+    std::lock_guard lock(mutex_);
+    if (--holders_ == 0) go = std::move(go_);
+  }
+  if (go) go();
+}
+
+HeldAnswer::HeldAnswer(std::shared_ptr<AnswerHold> hold) : hold_(std::move(hold)) {
+  if (hold_) hold_->Hold();
+}
+
+HeldAnswer& HeldAnswer::operator=(HeldAnswer&& other) noexcept {
+  if (this != &other) {
+    LetGo();
+    hold_ = std::move(other.hold_);
+  }
+  return *this;
+}
+
+void HeldAnswer::LetGo() {
+  if (const std::shared_ptr<AnswerHold> hold = std::move(hold_)) hold->LetGo();
+}
+
+AnswerHolds::AnswerHolds() : previous_(std::exchange(t_answer_holds, this)) {}
+
+AnswerHolds::~AnswerHolds() { t_answer_holds = previous_; }
+
+HeldAnswer HoldAnswer() {
+  AnswerHolds* const holds = t_answer_holds;
+  if (holds == nullptr) return {};
+  if (!holds->hold_) holds->hold_ = std::make_shared<AnswerHold>();
+  return HeldAnswer(holds->hold_);
 }
 
 bool GatedWorkListener::ClubTurnFree() { return true; }

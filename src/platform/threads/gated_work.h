@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -42,11 +43,70 @@ struct GateRequest {
   GateKind kind = GateKind::kMember;
 };
 
-// Work of the club that may run after its page has answered (a notice whose sections would wait
-// for the club's turn): work(true) does it; work(false) keeps what it would have sent with the
-// reason that it could not run; work(false) leaves what it holds for the next start to take up
-// (the server stopped before its turn came).
-using LaterClubWork = std::function<void(bool run)>;
+// What the answer of a page waits for: each hold that work its page handed over has on it
+// (HeldAnswer), until the last lets go. A page that handed the club's work over ends at once and
+// gives its thread, its turn and its session back; its answer waits without a thread and goes
+// once the work has done what the answer must follow (a notice composed from what the page's
+// change stored, so that the member's next change, which he makes after the answer, is stored
+// after it).
+class AnswerHold {
+ public:
+  // Calls `go` once nothing holds the answer: false when nothing holds it now (`go` is not kept and
+  // the caller sends at once); else `go` runs on the thread that lets go last.
+  bool WhenFree(std::function<void()> go);
+
+ private:
+  friend class HeldAnswer;
+  void Hold();
+  void LetGo();
+
+  std::mutex mutex_;
+  int holders_ = 0;
+  std::function<void()> go_;
+};
+
+// One hold on a page's answer, held by the work its page handed over; the answer may go once it
+// lets go (LetGo) or ends. A default one holds nothing (the work taken up at a start, a page run
+// outside the host).
+class HeldAnswer {
+ public:
+  HeldAnswer() = default;
+  explicit HeldAnswer(std::shared_ptr<AnswerHold> hold);
+  HeldAnswer(HeldAnswer&& other) noexcept = default;
+  HeldAnswer& operator=(HeldAnswer&& other) noexcept;
+  HeldAnswer(const HeldAnswer&) = delete;
+  HeldAnswer& operator=(const HeldAnswer&) = delete;
+  ~HeldAnswer() { LetGo(); }
+  void LetGo();
+
+ private:
+  std::shared_ptr<AnswerHold> hold_;
+};
+
+// The host's scope around one run of a page: the club's work handed over in it holds the page's
+// answer (HandOverClubWork); Take gives that hold (null: none was made).
+class AnswerHolds {
+ public:
+  AnswerHolds();
+  ~AnswerHolds();
+  AnswerHolds(const AnswerHolds&) = delete;
+  AnswerHolds& operator=(const AnswerHolds&) = delete;
+  std::shared_ptr<AnswerHold> Take() { return std::move(hold_); }
+
+ private:
+  friend HeldAnswer HoldAnswer();
+  AnswerHolds* previous_;
+  std::shared_ptr<AnswerHold> hold_;
+};
+
+// A hold on the answer of the page that runs on the calling thread (nothing outside AnswerHolds).
+HeldAnswer HoldAnswer();
+
+// Work of the club that may run after its page has ended (a notice whose sections would wait for
+// the club's turn): work(true, answer) does it, and lets its page's answer go (answer.LetGo())
+// once it has done what the answer must follow, or ends; work(false, answer) leaves what it holds
+// for the next start to take up (the server stopped before its turn came).
+using LaterClubWork = std::function<void(bool run, HeldAnswer& answer)>;
 
 // How often work that waits for a turn asks whether it is still wanted.
 inline constexpr auto kAskWantedEvery = std::chrono::milliseconds(50);
@@ -65,9 +125,9 @@ class GatedWorkListener {
   // every processor, at most `most`, and gives the time it waited. By default it waits for nothing.
   virtual std::chrono::steady_clock::duration GiveWay(std::chrono::steady_clock::duration most);
   // Takes the club's work of `owner` (the thread's WorkOwner) to do on a worker of its own after
-  // the page's answer, when a run of the club would wait for a turn now (moved from `work` only
-  // then). By default it takes none.
-  virtual bool HandOverClubWork(LaterClubWork& work, std::string_view owner);
+  // the page has ended, with its hold on the page's answer, when a run of the club would wait for
+  // a turn now (`work` and `answer` moved from only then). By default it takes none.
+  virtual bool HandOverClubWork(LaterClubWork& work, HeldAnswer& answer, std::string_view owner);
   // Whether HandOverClubWork would take the club's work of `owner` now (asked before the work is
   // made durable, so that a page whose work is not taken writes nothing). By default: no.
   virtual bool WouldTakeClubWork(std::string_view owner);
@@ -78,10 +138,11 @@ class GatedWorkListener {
   ~GatedWorkListener() = default;
 };
 
-// Hands the club's work to the thread's listener (HandOverClubWork): true when it took it, which
-// it does while the club's gate has no free turn; false when the caller does it now itself (a turn
-// is free, the thread has no listener, or the club's worker holds as much as it may, of all or of
-// the thread's owner).
+// Hands the club's work to the thread's listener (HandOverClubWork) with a hold on the answer of
+// the page that runs on the thread (HoldAnswer): true when it took it, which it does while the
+// club's gate has no free turn; false when the caller does it now itself (a turn is free, the
+// thread has no listener, or the club's worker holds as much as it may, of all or of the thread's
+// owner). So the answer of every page that hands work over waits for that work.
 bool HandOverClubWork(LaterClubWork& work);
 // Whether the thread's listener would take the club's work now (a hand-over may still be refused
 // if the club's worker fills up meanwhile: the caller then does the work itself).
