@@ -193,8 +193,8 @@ void KeptAnswerUse::Keep() {
 
 void KeptAnswerUse::SendBody(const std::shared_ptr<const KeptAnswer>& answer) {
   host::Response& response = frame_host::Response();
-  const host::ContentCoding coding = answer->body.size() < host::kMinimumBytes ? host::ContentCoding::kIdentity
-                                                                                : RequestCoding();
+  const host::ContentCoding coding =
+      answer->body.size() < host::kMinimumBytes ? host::ContentCoding::kIdentity : RequestCoding();
   std::shared_ptr<const std::string> coded;
   if (coding != host::ContentCoding::kIdentity) coded = store_->Coded(key_, answer, coding);
   response.Clear();

@@ -81,7 +81,7 @@ class KeptAnswers {
   using Order = std::list<Entry>;  // the newest first
 
   void DropOldestPast(std::size_t limit_bytes);  // with mutex_ held
-  void Drop(Order::iterator entry);               // with mutex_ held
+  void Drop(Order::iterator entry);              // with mutex_ held
 
   mutable std::mutex mutex_;
   Order order_;

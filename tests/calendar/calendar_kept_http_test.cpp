@@ -70,9 +70,8 @@ int Count(const std::string& text, const std::string& sought) {
 class CalendarKeptHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const auto& [login, last, group] : {std::tuple{"boss", "Boss", "Administrator"},
-                                             {"jane", "Doe", "Member"},
-                                             {"kurt", "Kurz", "Viewer"}}) {
+    for (const auto& [login, last, group] :
+         {std::tuple{"boss", "Boss", "Administrator"}, {"jane", "Doe", "Member"}, {"kurt", "Kurz", "Viewer"}}) {
       testing_support::NewUser user = testing_support::Person(login, last, "Jo", group);
       user.password = "Cub Pilot 7";
       testing_support::AddUser(site_, user);
@@ -84,7 +83,8 @@ class CalendarKeptHttp : public ::testing::Test {
     site_.Execute(
         "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer) "
         "VALUES ('Doe, Jo', 'jane', 'HB-ABC', 'Flight', '2026-03-12 08:00:00', '2026-03-12 10:00:00', 1, 1)");
-    testing_support::CopySiteFiles(site_.Root(), {"default.asp", "login.asp", "calendar.asp", "language_selection.asp"});
+    testing_support::CopySiteFiles(site_.Root(),
+                                   {"default.asp", "login.asp", "calendar.asp", "language_selection.asp"});
     server_ = std::make_unique<testing_support::SiteServer>(site_.Root(), pelko::Pages());
   }
 
@@ -123,13 +123,11 @@ TEST_F(CalendarKeptHttp, WritesByTheStockSqliteShowInTheNextView) {
        "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer) "
        "VALUES ('Roe, Al', 'al', 'HB-ABC', 'Flight', '2026-03-12 13:00:00', '2026-03-12 14:00:00', 1, 2)",
        "Roe, Al"},
-      {"a renamed aircraft", kDayByItem, "UPDATE Aircrafts SET Type = 'PA28 Kept' WHERE Sign = 'HB-ABC'",
-       "PA28 Kept"},
+      {"a renamed aircraft", kDayByItem, "UPDATE Aircrafts SET Type = 'PA28 Kept' WHERE Sign = 'HB-ABC'", "PA28 Kept"},
       {"an event's colour", kDay, "UPDATE Events SET Color = '#123456' WHERE Event = 'Flight'", "#123456"},
       {"a page text", kDay, "UPDATE Texts_Eng SET calendar = 'Kept caption' WHERE Id = 18", "Kept caption"},
       {"a skin setting", kMonth, "UPDATE Program_Settings SET Menu_Color = '#ABCDEF'", "#ABCDEF"},
-      {"a calendar setting", kMonth, "UPDATE Calendar_Settings SET Page_Title = 'Kept Club Title'",
-       "Kept Club Title"},
+      {"a calendar setting", kMonth, "UPDATE Calendar_Settings SET Page_Title = 'Kept Club Title'", "Kept Club Title"},
       {"a day's note", kDay,
        "INSERT INTO Comments (Notes, Date_Start, Date_End, Login_Id) "
        "VALUES ('Runway kept closed', '2026-03-12 00:00:00', '2026-03-12 23:59:00', 'boss')",
@@ -211,8 +209,9 @@ TEST_F(CalendarKeptHttp, KeptAnswersStayWithinTheirMemory) {
   pelko::KeptAnswers& kept = db::SharedWithFile<pelko::KeptAnswers>(connection);
   std::size_t most = 0;
   for (int day = 1; day <= 28; ++day) {
-    const HttpReply page = boss->Get("/calendar.asp?yaxis=day_time_left&calendardate=" + std::to_string(day) + "/2/2026",
-                                     {{"Accept-Encoding", "gzip"}});
+    const HttpReply page =
+        boss->Get("/calendar.asp?yaxis=day_time_left&calendardate=" + std::to_string(day) + "/2/2026",
+                  {{"Accept-Encoding", "gzip"}});
     ASSERT_EQ(page.status, 200);
     most = std::max(most, kept.Bytes());
   }
@@ -255,7 +254,8 @@ TEST_F(CalendarKeptHttp, ReadersNeverSeeAViewOlderThanTheirRequest) {
     committed.fetch_add(1);
     return "";
   });
-  const std::vector<std::string> failures = testing_support::RunLoopsTogether(std::chrono::milliseconds(1500), 5, loops);
+  const std::vector<std::string> failures =
+      testing_support::RunLoopsTogether(std::chrono::milliseconds(1500), 5, loops);
   for (const std::string& failure : failures) EXPECT_EQ(failure, "");
 }
 
