@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +164,20 @@ TEST_F(CalendarKeptHttp, RightsBookingsAndLanguageShowInTheNextView) {
   EXPECT_NE(month.find("<html lang=\"en\""), std::string::npos);
   testing_support::ChooseLanguage(*jane, "_Ger");
   EXPECT_NE(Twice(*jane, kMonth).find("<html lang=\"de\""), std::string::npos);
+}
+
+// The steps the page takes on every view run for a kept answer too: each view of a signed-in
+// member is in the session log, the kept ones as the written one.
+TEST_F(CalendarKeptHttp, AKeptViewIsLoggedAsAWrittenOne) {
+  std::unique_ptr<Browser> jane = SignedIn("jane");
+  const auto logged = [this] {
+    std::ifstream file(site_.Root() / "Session.html", std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return Count(log, "calendar");
+  };
+  const int before = logged();
+  for (int n = 0; n < 3; ++n) ASSERT_EQ(jane->Get(kDay).status, 200);
+  EXPECT_EQ(logged(), before + 3);
 }
 
 // Two members of other rights and languages ask the same views in turn: each gets his own page
