@@ -79,6 +79,6 @@
 <input type="hidden" name="Details" value="<%%>"><input type="hidden" name="calendardate" value="<%%>"><input type="hidden" name="month" value="<%%>"><input type="hidden" name="year" value="<%%>"><input type="hidden" name="DropDownBoxMonth" value="<%%>"><noscript><button class="inputSubmit" type="submit">OK</button></noscript>
 </form>
 <div class="cal-footer" style="--cal-bw: <%%>px; font-family: <%%>; --fs: <%%>;"><%%></div>
-<span hidden id="cal-word-previous-month"><%%></span><span hidden id="cal-word-next-month"><%%></span><span hidden id="cal-word-month"><%%></span><span hidden id="cal-word-date"><%%></span>
+<span hidden id="cal-word-previous-month"><%%></span><span hidden id="cal-word-next-month"><%%></span><span hidden id="cal-word-month"><%%></span><span hidden id="cal-word-date"><%'page view notice%></span>
 </div>
 <%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%'after notice%><!--#include file="include/footer.inc"--><%'closing%><%%><%'label event%><span style="color:<%%>"><%%></span><%'short label event%><span style="color:<%%>"><%%></span><%'entry popup%> data-t="<%%>"<%'popup lines%> data-l="<%%>"<%'popup queue%> data-q="<%%>"<%'popup name%> data-n="<%%>"<%'popup event%> data-e="<%%>"<%'popup notes%> data-m="<%%>"

@@ -78,10 +78,23 @@ ccalendar::~ccalendar() = default;
 
 void ccalendar::Execccalendar() {
   Opening();
+  // Everything the view shows of the request is in its query (a GET's; the day comes with the key).
+  kept_answer_ = KeptAnswerUse::Begin(frame_, Frame::ServerVariable("QUERY_STRING").ToText());
+  if (kept_answer_ && kept_answer_->Found()) return SendKeptAnswer();
+  PageOpening();
   Prologue();
   ViewSections();
   ViewChooserAndFooter();
   Closing();
+  if (kept_answer_) kept_answer_->Keep();
+}
+
+// The kept answer in place of the page's own writing; the closing's notice and session log as
+// after a written page (what the closing writes is dropped for the kept answer).
+void ccalendar::SendKeptAnswer() {
+  frame_.Blocks.SkipTo("page view notice");
+  Closing();
+  kept_answer_->Send();
 }
 
 // ---- Opening (to the heading) ----
@@ -101,7 +114,9 @@ void ccalendar::Opening() {
   frame_.NoCacheHeaders();
   if (!frame_.RightHolds(menu_items::kCalendar, "V")) CloseCalendarSettings();
   frame_.AccessGuard();
+}
 
+void ccalendar::PageOpening() {
   page_ = std::make_unique<CalendarContext>(frame_);
   page_->look = calendar::ReadCalendarLook(*calendar_settings_);
   page_->labels = frame_.Blocks.Pass();

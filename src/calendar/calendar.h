@@ -3,12 +3,17 @@
 // Opens with the frame's steps in the calendar's own order, reads the request state, works out
 // what the viewer may see, reads the shown period's rows once, writes the one view the request
 // names (twelve views in six sections), the view chooser and the footer, sends the page-view
-// notice once per session and closes. Layer: calendar pages (Pelko).
+// notice once per session and closes. The answer is kept (frame/kept_answers.h) under the
+// request's query, and sent as kept while nothing it shows has changed: the page's steps before
+// the view (guards, rights, language) and after it (the page-view notice, the session log) run
+// for a kept answer too. Layer: calendar pages (Pelko).
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "frame/frame.h"
+#include "frame/kept_answers.h"
 #include "frame/page.h"
 
 namespace db {
@@ -29,6 +34,8 @@ class ccalendar : public Page {
 
  private:
   void Opening();
+  void SendKeptAnswer();
+  void PageOpening();
   void PageHead();
   void Title();
   void PageHeading();
@@ -46,6 +53,7 @@ class ccalendar : public Page {
   Frame frame_;
   std::unique_ptr<db::Recordset> calendar_settings_;
   std::unique_ptr<calendar::CalendarContext> page_;
+  std::optional<KeptAnswerUse> kept_answer_;
 };
 
 }  // namespace pelko

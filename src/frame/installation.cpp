@@ -28,6 +28,7 @@ Installation Installation::FromSettings(const platform::InstallationSettings& se
   installation.http_fetch_timeout_seconds = settings.http_fetch_timeout_seconds;
   installation.query_time_limit = std::chrono::seconds(settings.query_time_limit_seconds);
   installation.min_password_length = settings.min_password_length;
+  installation.kept_answer_bytes = static_cast<std::size_t>(settings.kept_answer_megabytes) << 20;
   for (const std::string& entry : platform::SettingList(settings.page_prefix_origins)) {
     if (std::optional<std::string> origin = platform::WebOrigin(entry)) {
       installation.page_prefix_origins.push_back(std::move(*origin));
@@ -48,6 +49,12 @@ Installation CurrentInstallation() {
   Holder& holder = TheHolder();
   const std::lock_guard lock(holder.mutex);
   return holder.installation;
+}
+
+std::size_t KeptAnswerBytes() {
+  Holder& holder = TheHolder();
+  const std::lock_guard lock(holder.mutex);
+  return holder.installation.kept_answer_bytes;
 }
 
 std::optional<platform::InstallationSettings> CurrentInstallationSettings() {

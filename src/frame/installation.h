@@ -10,6 +10,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ struct Installation {
   std::chrono::milliseconds query_time_limit = std::chrono::seconds(5);
   // The fewest characters of a member's new password.
   int min_password_length = 8;
+  // The memory of the page answers kept whole (frame/kept_answers.h); 0 keeps none.
+  std::size_t kept_answer_bytes = std::size_t{64} << 20;
   // The values the mail components need.
   platform::mail::MailSettings mail;
 
@@ -44,6 +47,8 @@ struct Installation {
 void UseInstallation(Installation installation);
 // A copy of the current values (the defaults until UseInstallation ran).
 Installation CurrentInstallation();
+// Its kept_answer_bytes alone, without a copy of the rest.
+std::size_t KeptAnswerBytes();
 
 // The settings as the named file now holds them; nothing when no file is named. A named file
 // that cannot be read raises platform::SettingsError (the request ends with the error response).

@@ -264,6 +264,8 @@ std::string BrotliCompress(std::string_view data, int quality) {
 }
 
 void ResponseCompressor::Apply(const HttpRequest& request, HttpResponse& response, BodyBuffers& buffers) {
+  // A page's kept answer, compressed as this request accepts when it was kept (frame/kept_answers.h).
+  if (response.status == 200 && !response.Header("Content-Encoding").empty()) return AddVary(response);
   // A body too small to compress is the same whatever the request accepts: it needs no Vary.
   if (response.status != 200 || response.body.size() < kMinimumBytes ||
       !IsCompressibleType(response.Header("Content-Type")))
@@ -280,14 +282,14 @@ void ResponseCompressor::Apply(const HttpRequest& request, HttpResponse& respons
     compressed = KeptOrCompressed(std::string(CodingName(coding)) + " " + request.path, response.body, coding);
   } else {
     compressed = buffers.Take();
-    CompressPage(response.body, coding, compressed);
+    CompressPageInto(response.body, coding, compressed);
   }
   if (compressed.empty() || compressed.size() >= response.body.size()) return buffers.Give(std::move(compressed));
   buffers.Give(std::exchange(response.body, std::move(compressed)));
   response.headers.emplace_back("Content-Encoding", std::string(CodingName(coding)));
 }
 
-void ResponseCompressor::CompressPage(std::string_view body, ContentCoding coding, std::string& out) {
+void CompressPageInto(std::string_view body, ContentCoding coding, std::string& out) {
   const Levels& levels = LevelsFor(body.size());
   if (coding == ContentCoding::kBrotli) return BrotliCompressInto(body, levels.brotli, out);
   GzipCompressInto(body, levels.gzip, out);

@@ -72,10 +72,16 @@ void BrotliCompressInto(std::string_view data, int quality, std::string& out);
 // The bodies below this size are sent as they are: the saving is smaller than a packet.
 inline constexpr std::size_t kMinimumBytes = 1024;
 
+// A page's `body` compressed as `coding` (gzip or br) at the levels of its size, into `out`
+// (replacing its text, keeping its memory): what Apply sends for a page, and what a page that
+// keeps its compressed answer (frame/kept_answers.h) keeps.
+void CompressPageInto(std::string_view body, ContentCoding coding, std::string& out);
+
 // Compresses answers in place as the request accepts; keeps the compressed bytes of static files.
 class ResponseCompressor {
  public:
   // Compresses a page into a buffer of `buffers` and gives the uncompressed body's memory back.
+  // An answer the page sent compressed itself (it carries a Content-Encoding) gets its Vary only.
   void Apply(const HttpRequest& request, HttpResponse& response, BodyBuffers& buffers);
 
  private:
@@ -84,8 +90,6 @@ class ResponseCompressor {
     std::size_t source_hash = 0;
     std::string compressed;
   };
-  // `body` compressed as `coding` into `out` at the levels of its size.
-  static void CompressPage(std::string_view body, ContentCoding coding, std::string& out);
   // The compressed body from the kept copy, or compressed now and kept (within kKeptBytes).
   std::string KeptOrCompressed(const std::string& key, const std::string& body, ContentCoding coding);
 

@@ -409,7 +409,9 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::strin
       out.status = response->Status();
       out.Set("Content-Type", response->TakeContentType());
       out.body = response->TakeBody();
-      page_template->OutputSize().Note(out.body.size() + out.body.size() / 8);  // room for a page that grew a little
+      // Room for a page that grew a little; a kept answer sent compressed says nothing of what a page writes.
+      if (out.Header("Content-Encoding").empty())
+        page_template->OutputSize().Note(out.body.size() + out.body.size() / 8);
     }
   }
   out.not_before = response->AnswerHeldUntil();

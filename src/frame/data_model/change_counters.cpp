@@ -22,7 +22,9 @@ std::vector<CountedTable> CountedTables() {
                                       {"Users", "Table_Changes", "Users"},
                                       {"Aircrafts", "Table_Changes", "Aircrafts"},
                                       {"DropDownValues", "Table_Changes", "DropDownValues"},
-                                      {"Events", "Event_Changes", "Counter"}};
+                                      {"Events", "Event_Changes", "Counter"},
+                                      {"Calendar_Settings", "Calendar_Changes", "Settings"},
+                                      {"Comments", "Calendar_Changes", "Comments"}};
   for (const std::string_view texts : kTextTables) tables.push_back({texts, "Change_Counters", "Texts"});
   return tables;
 }
@@ -43,6 +45,9 @@ std::vector<std::string> ChangeCounterStatements() {
       "CREATE TABLE IF NOT EXISTS Event_Changes (Counter INTEGER)",
       "INSERT INTO Event_Changes (Counter) SELECT random() % 1000000000000 "
       "WHERE NOT EXISTS (SELECT 1 FROM Event_Changes)",
+      "CREATE TABLE IF NOT EXISTS Calendar_Changes (Settings INTEGER, Comments INTEGER)",
+      "INSERT INTO Calendar_Changes (Settings, Comments) SELECT random() % 1000000000000, "
+      "random() % 1000000000000 WHERE NOT EXISTS (SELECT 1 FROM Calendar_Changes)",
   };
   for (const CountedTable& counted : CountedTables()) {
     for (const std::string_view event : {"INSERT", "UPDATE", "DELETE"}) {
@@ -58,7 +63,7 @@ std::vector<std::string> ChangeCounterStatements() {
 
 const std::vector<std::string_view>& ChangeCounterTables() {
   static const std::vector<std::string_view> tables = {"Change_Counters", "Reservation_Changes", "Table_Changes",
-                                                       "Event_Changes"};
+                                                       "Event_Changes", "Calendar_Changes"};
   return tables;
 }
 

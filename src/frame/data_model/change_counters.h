@@ -10,7 +10,10 @@
 // Reservations the same way, for the calendar's kept periods, and Table_Changes (columns Users,
 // Aircrafts, DropDownValues) those of the tables the calendar's row headings and the sign-in
 // page's language read; Event_Changes (one row, column Counter) those of Events, whose names,
-// ids and colours the reservation list keeps. frame/counted_read.h reads rows behind a counter.
+// ids and colours the reservation list keeps; Calendar_Changes (columns Settings, Comments) those
+// of Calendar_Settings and Comments, the last tables the calendar reads, so that every table a
+// kept page answer shows (frame/kept_answers.h) has a counter. frame/counted_read.h reads rows
+// behind a counter.
 // Layer: frame (Pelko).
 #pragma once
 

@@ -264,6 +264,11 @@ const std::vector<Setting>& Settings() {
         "Longest time, in seconds, that a report's query or a query section of a mail template may run; "
         "a query that runs longer is stopped.",
         [](S& s) -> int& { return s.query_time_limit_seconds; }, 1, 600));
+    t.push_back(Whole(
+        "kept_answer_megabytes",
+        "Memory, in MB, of the page answers kept whole until the data they show changes (the calendar's "
+        "views), the oldest dropped first; 0 keeps none.",
+        [](S& s) -> int& { return s.kept_answer_megabytes; }, 0, 65536));
     Setting origins =
         Text("page_prefix_origins",
              "Addresses (http:// or https://, separated by blanks) whose sites may give the skins' page prefix and "

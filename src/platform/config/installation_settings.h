@@ -63,6 +63,8 @@ struct InstallationSettings {
   std::string page_prefix_origins;
   int page_prefix_interval_seconds = 300;
   int query_time_limit_seconds = 5;  // a report's query or a mail template's section stops after it
+  // The memory of the page answers kept whole between changes (the calendar's views), in MB; 0 keeps none
+  int kept_answer_megabytes = 64;
   // Sign-in: the fixed administrator id's password as a salted one-way hash (empty: none yet)
   std::string admin_password_hash;
   // The least length, in characters, of a member's new password (passwords stored before keep working)
