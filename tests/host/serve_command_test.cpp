@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -103,10 +104,10 @@ class ServeProcess {
     ::waitpid(pid_, &status, 0);
     pid_ = 0;
   }
-  // The rest of standard output after SIGTERM, and the exit status; a server that has not stopped
-  // within `limit` is killed, and its status is -1.
-  std::pair<int, std::string> Stop(std::chrono::milliseconds limit = std::chrono::seconds(60)) {
-    ::kill(pid_, SIGTERM);
+  // The rest of standard output after SIGTERM (or `signal`), and the exit status; a server that
+  // has not stopped within `limit` is killed, and its status is -1.
+  std::pair<int, std::string> Stop(std::chrono::milliseconds limit = std::chrono::seconds(60), int signal = SIGTERM) {
+    ::kill(pid_, signal);
     int status = 0;
     const auto end = std::chrono::steady_clock::now() + limit;
     while (::waitpid(pid_, &status, WNOHANG) == 0) {
@@ -155,6 +156,91 @@ int PortOf(const std::string& listening_line) {
   return std::stoi(match[1].str());
 }
 
+// The database file copied alone into `folder` (as a club copies it for a backup), nothing beside
+// it: the copy, which the stock sqlite3 tool then reads.
+fs::path CopiedAlone(const fs::path& database, const fs::path& folder) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy_file(database, folder / database.filename());
+  return folder / database.filename();
+}
+
+// Whether the file's write-ahead log holds nothing (absent or empty).
+bool LogIsEmpty(const fs::path& database) {
+  std::error_code missing;
+  const std::uintmax_t size = fs::file_size(database.string() + "-wal", missing);
+  return missing || size == 0;
+}
+
+// Signs "boss" in through the served form, then adds an aircraft through the served item form
+// filled with a sign and a type, posted as the browser posts it: the reply's status (0 when the
+// sign-in failed).
+int AddItemAsBoss(int port, const std::string& sign, const std::string& type) {
+  testing_support::Browser boss(port);
+  if (testing_support::SignIn(boss, "boss", "Chief Pilot").status != 302) return 0;
+  testing_support::ServedForm form =
+      testing_support::ReadForm(boss.Get("/item_add.asp").body, "action=\"item_add_reply.asp\"");
+  form.Set("Sign", sign);
+  form.Set("Type", type);
+  return testing_support::PostFrom(boss, form, "/item_add.asp").status;
+}
+
+// A site made by init in a folder of its own (removed when the object goes) with the pages that
+// add an item, and an administrator "boss" (password "Chief Pilot") who signs in through the served
+// form; `serve` is the command line that serves it on a free port.
+struct ItemSite {
+  explicit ItemSite(const std::string& name)
+      : dir(fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()))),
+        database(dir / "site" / "database" / "Reservation.mdb") {
+    fs::remove_all(dir);
+    config = InitSiteWithLogFile(dir,
+                                 {"default.asp", "login.asp", "home.asp", "view_denied.asp", "record_not_found.asp",
+                                  "item_add.asp", "item_add_reply.asp"},
+                                 "off");
+    serve = {"--config", config, "--site", (dir / "site").string(), "--port", "0"};
+    init_left_it_whole = LogIsEmpty(database) && testing_support::SqliteTool(CopiedAlone(database, dir / "copy"),
+                                                                             "SELECT count(*) > 0 FROM Pages") == "1";
+    db::Connection connection;
+    connection.OpenFile(database);
+    testing_support::AddUser(connection,
+                             testing_support::BookingMember("boss", "Boss", "Bea", "Chief Pilot", "Administrator"));
+    connection.Close();
+    db::CloseIdleHandles(database);  // the test's own handles leave the file to the server
+  }
+  ~ItemSite() { fs::remove_all(dir); }
+  ItemSite(const ItemSite&) = delete;
+  ItemSite& operator=(const ItemSite&) = delete;
+
+  fs::path dir;
+  fs::path database;
+  std::string config;
+  std::vector<std::string> serve;
+  bool init_left_it_whole = false;  // no log with content, the file copied alone holds its rows
+};
+
+// A plain listening socket on a free loopback port (no pelko), closed when the object goes.
+class HeldPort {
+ public:
+  HeldPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(socket_, 16), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = std::to_string(ntohs(address.sin_port));
+  }
+  ~HeldPort() { ::close(socket_); }
+  HeldPort(const HeldPort&) = delete;
+  HeldPort& operator=(const HeldPort&) = delete;
+  const std::string& Port() const { return port_; }
+
+ private:
+  int socket_;
+  std::string port_;
+};
+
 TEST(ServeCommand, ListensServesAndStopsOnSigterm) {
   fs::path dir = fs::temp_directory_path() / ("serve_test_" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -191,23 +277,14 @@ TEST(ServeCommand, PortHeldByAnySocketIsRefusedWithExitCode2) {
   fs::remove_all(dir);
   fs::create_directories(dir / "site");
   std::ofstream(dir / "pelko.conf") << "";
-  // The holder is not a pelko: a plain listening socket.
-  const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(holder, 16), 0);
-  socklen_t length = sizeof address;
-  ::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
-  const std::string port = std::to_string(ntohs(address.sin_port));
+  const HeldPort holder;  // not a pelko: a plain listening socket
+  const std::string& port = holder.Port();
 
   const auto [status, output] = RunServeBounded("--config '" + (dir / "pelko.conf").string() + "' --site '" +
                                                 (dir / "site").string() + "' --port " + port);
   EXPECT_EQ(status, 2) << output;
   EXPECT_NE(output.find("port " + port + " is already in use"), std::string::npos) << output;
   EXPECT_EQ(output.find("listening on"), std::string::npos) << output;
-  ::close(holder);
   fs::remove_all(dir);
 }
 
@@ -300,6 +377,7 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
     // An earlier build's file: its indexes of texts were built in an order of its own.
     connection.Execute("DROP TABLE Standard_Order");
     connection.Execute("CREATE TABLE Text_Order (Version TEXT)");
+    connection.Execute("DROP TABLE Repairs_Done");  // nor any record of the repairs of its values
     // An earlier version's edit stored an aircraft's sign and type with markers, its bookings
     // following the sign; another marked sign reads as one that a third aircraft bears.
     connection.Execute(
@@ -315,6 +393,12 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
   ServeProcess server({"--config", config, "--site", (dir / "site").string(), "--port", "0"});
   ASSERT_NE(PortOf(server.FirstLine()), 0);
   EXPECT_EQ(server.Stop().first, 0);
+  // The upgraded file alone, copied before anything opens it again, holds the whole upgrade.
+  EXPECT_TRUE(LogIsEmpty(database));
+  const fs::path copy = CopiedAlone(database, dir / "copy");
+  EXPECT_EQ(testing_support::SqliteTool(copy, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(testing_support::SqliteTool(copy, "SELECT group_concat(Sign, ' ') FROM Aircrafts"),
+            "D-O'K&M HB-X#:#Y HB-X'Y");
   EXPECT_EQ(index_count(), 1);
   db::Connection connection;
   connection.OpenFile(database);
@@ -343,6 +427,7 @@ TEST(ServeCommand, LoginIdsStoredAsTypedAreStoredAsTheyReadOnOpen) {
   const fs::path database = dir / "site" / "database" / "Reservation.mdb";
   {
     testing_support::OtherProgram earlier(database);
+    earlier.Run("DROP TABLE Repairs_Done");  // a file of an earlier build
     earlier.Run(
         "INSERT INTO Users (Login_Id, Lastname, Firstname) VALUES ('bert\xE2\x80\x8B', 'Bert', 'Bo'), "
         "('Mu\xCC\x88ller', 'M\xC3\xBCller', 'Hans'), ('dora\xC2\xA0', 'Dora', 'Di'), ('dora', 'Dora', 'Dan'); "
@@ -417,6 +502,7 @@ TEST(ServeCommand, NamesOfEveryKindStoredAsTypedAreStoredAsTheyReadOnOpen) {
   const fs::path database = dir / "site" / "database" / "Reservation.mdb";
   {
     testing_support::OtherProgram earlier(database);
+    earlier.Run("DROP TABLE Repairs_Done");  // a file of an earlier build
     for (const Kind& kind : kinds) {
       for (const Spelling& spelling : spellings) {
         earlier.Run(with(kind.row + "; " + kind.carrier, spelling.typed));
@@ -591,6 +677,98 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
   EXPECT_EQ(mails.front().subject, "Booking note-second");
   EXPECT_NE(mails.front().body.find("New 1"), std::string::npos) << mails.front().body;
   fs::remove_all(dir);
+}
+
+// Whenever the server is not running, Reservation.mdb copied alone (nothing opens the original
+// first: a connection closing on it would checkpoint it) holds every acknowledged write and no log
+// with content stays beside it: after init, after a stop by SIGTERM or SIGINT, and after a refused
+// start. A kill loses nothing either: the log left beside the file is replayed by the next open.
+TEST(ServeCommand, AStoppedServersFileCopiedAloneHoldsEveryAcknowledgedWrite) {
+  const ItemSite site("serve_whole_test");
+  const fs::path& database = site.database;
+  const auto signs_of_copy = [&] {
+    const fs::path copy = CopiedAlone(database, site.dir / "copy");
+    EXPECT_EQ(testing_support::SqliteTool(copy, "PRAGMA integrity_check"), "ok");
+    return testing_support::SqliteTool(copy,
+                                       "SELECT group_concat(Sign, ' ') FROM (SELECT Sign FROM Aircrafts ORDER BY ID)");
+  };
+  EXPECT_TRUE(site.init_left_it_whole);
+
+  // Each run adds an aircraft through the served form, then stops as the row says.
+  const struct {
+    const char* sign;
+    int signal;  // 0: killed
+    const char* copy_holds;
+  } runs[] = {
+      {"HB-ONE", SIGTERM, "HB-ONE"},
+      {"HB-TWO", SIGINT, "HB-ONE HB-TWO"},
+      {"HB-THREE", 0, nullptr},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.sign);
+    ServeProcess server(site.serve);
+    const int port = PortOf(server.FirstLine());
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(AddItemAsBoss(port, run.sign, "Robin"), 200);
+    if (run.signal == 0) {
+      server.Kill();
+      continue;
+    }
+    EXPECT_EQ(server.Stop(std::chrono::seconds(60), run.signal).first, 0);
+    EXPECT_TRUE(LogIsEmpty(database));
+    EXPECT_EQ(signs_of_copy(), run.copy_holds);
+  }
+  // After the kill, a start that is refused (its port is taken) still opens the file, whose log
+  // it replays, and leaves it whole.
+  const auto [status, output] = [&] {
+    const HeldPort holder;
+    return RunServeBounded("--config '" + site.config + "' --site '" + (site.dir / "site").string() + "' --port " +
+                           holder.Port());
+  }();
+  EXPECT_EQ(status, 2) << output;
+  EXPECT_TRUE(LogIsEmpty(database));
+  EXPECT_EQ(signs_of_copy(), "HB-ONE HB-TWO HB-THREE");
+}
+
+// The repairs of stored values run on the file of an earlier build once: what is stored after
+// them, through the item form or by the sqlite3 tool, keeps its form over the restarts, literal
+// markers and names as typed alike.
+TEST(ServeCommand, ARepairOfStoredValuesRunsOnceNeverOnWhatWasStoredSince) {
+  const ItemSite site("serve_once_test");
+  const fs::path& database = site.database;
+  // The values another program stores between the starts: markers and names as typed.
+  const std::string tool_rows =
+      "INSERT INTO Aircrafts (Sign, Type) VALUES ('HB-#:#X', 'Plain #:# type @:@ \xC2\xAC:\xC2\xAC ?:?'); "
+      "INSERT INTO Group_Rights (UserGroup) VALUES ('Gr#:#up'), ('Flug\xC2\xA0Team'); "
+      "INSERT INTO Users (Login_Id, Lastname, Firstname) VALUES ('be\xE2\x80\x8Brt', 'Mu\xCC\x88ller', 'Hans'); "
+      "INSERT INTO Events (Event) VALUES ('Ko\xCC\x88nig'); "
+      "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End) VALUES "
+      "('Mu\xCC\x88ller, Hans', 'be\xE2\x80\x8Brt', 'HB-#:#X', 'Ko\xCC\x88nig', '2031-01-01 10:00:00', "
+      "'2031-01-01 11:00:00')";
+  const std::string stored =
+      "SELECT (SELECT group_concat(Sign || '|' || Type, ' / ') FROM Aircrafts) || ' ; ' || "
+      "(SELECT group_concat(UserGroup, ' / ') FROM Group_Rights WHERE UserGroup IN ('Gr#:#up', "
+      "'Flug\xC2\xA0Team')) || ' ; ' || (SELECT Login_Id || '|' || Lastname FROM Users WHERE Firstname = 'Hans') || "
+      "' ; ' || (SELECT Event FROM Events) || ' ; ' || (SELECT Reservation_Name || '|' || Login_Id || '|' || Sign || "
+      "'|' || Event FROM Reservations)";
+  const std::string expected =
+      "D-A#:#B|Typed #:# too / HB-#:#X|Plain #:# type @:@ \xC2\xAC:\xC2\xAC ?:? ; Gr#:#up / Flug\xC2\xA0Team ; "
+      "be\xE2\x80\x8Brt|Mu\xCC\x88ller ; Ko\xCC\x88nig ; Mu\xCC\x88ller, Hans|be\xE2\x80\x8Brt|HB-#:#X|Ko\xCC\x88nig";
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    ServeProcess server(site.serve);
+    const int port = PortOf(server.FirstLine());
+    ASSERT_NE(port, 0);
+    if (start == 1) {
+      ASSERT_EQ(AddItemAsBoss(port, "D-A#:#B", "Typed #:# too"), 200);
+    }
+    EXPECT_EQ(server.Stop().first, 0);
+    if (start == 1) {
+      EXPECT_EQ(testing_support::SqliteTool(database, tool_rows), "");
+    }
+    EXPECT_EQ(testing_support::SqliteTool(database, stored), expected);
+  }
+  EXPECT_EQ(testing_support::SqliteTool(database, "PRAGMA integrity_check"), "ok");
 }
 
 }  // namespace
