@@ -156,6 +156,14 @@ int PortOf(const std::string& listening_line) {
   return std::stoi(match[1].str());
 }
 
+// `pelko serve` of the site in dir/site under `config`, stopped by SIGTERM once it listens: both
+// checked (standard error to `stderr_file` when one is named).
+void ServeAndStop(const std::string& config, const fs::path& dir, const std::string& stderr_file = "") {
+  ServeProcess server({"--config", config, "--site", (dir / "site").string(), "--port", "0"}, stderr_file);
+  ASSERT_NE(PortOf(server.FirstLine()), 0);
+  EXPECT_EQ(server.Stop().first, 0);
+}
+
 // The database file copied alone into `folder` (as a club copies it for a backup), nothing beside
 // it: the copy, which the stock sqlite3 tool then reads.
 fs::path CopiedAlone(const fs::path& database, const fs::path& folder) {
@@ -185,38 +193,41 @@ int AddItemAsBoss(int port, const std::string& sign, const std::string& type) {
   return testing_support::PostFrom(boss, form, "/item_add.asp").status;
 }
 
-// A site made by init in a folder of its own (removed when the object goes) with the pages that
-// add an item, and an administrator "boss" (password "Chief Pilot") who signs in through the served
-// form; `serve` is the command line that serves it on a free port.
-struct ItemSite {
-  explicit ItemSite(const std::string& name)
+// A site made by init in a folder of its own under `name` (removed when the object goes) with the
+// `pages`; `serve` is the command line that serves it on a free port.
+struct InitedSite {
+  explicit InitedSite(const std::string& name, std::initializer_list<std::string_view> pages = {"default.asp"},
+                      std::string_view request_log = "file")
       : dir(fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()))),
         database(dir / "site" / "database" / "Reservation.mdb") {
     fs::remove_all(dir);
-    config = InitSiteWithLogFile(dir,
-                                 {"default.asp", "login.asp", "home.asp", "view_denied.asp", "record_not_found.asp",
-                                  "item_add.asp", "item_add_reply.asp"},
-                                 "off");
+    config = InitSiteWithLogFile(dir, pages, request_log);
     serve = {"--config", config, "--site", (dir / "site").string(), "--port", "0"};
-    init_left_it_whole = LogIsEmpty(database) && testing_support::SqliteTool(CopiedAlone(database, dir / "copy"),
-                                                                             "SELECT count(*) > 0 FROM Pages") == "1";
-    db::Connection connection;
-    connection.OpenFile(database);
-    testing_support::AddUser(connection,
-                             testing_support::BookingMember("boss", "Boss", "Bea", "Chief Pilot", "Administrator"));
-    connection.Close();
-    db::CloseIdleHandles(database);  // the test's own handles leave the file to the server
   }
-  ~ItemSite() { fs::remove_all(dir); }
-  ItemSite(const ItemSite&) = delete;
-  ItemSite& operator=(const ItemSite&) = delete;
+  ~InitedSite() { fs::remove_all(dir); }
+  InitedSite(const InitedSite&) = delete;
+  InitedSite& operator=(const InitedSite&) = delete;
 
   fs::path dir;
   fs::path database;
   std::string config;
   std::vector<std::string> serve;
-  bool init_left_it_whole = false;  // no log with content, the file copied alone holds its rows
 };
+
+// The pages that add an item, for a site whose administrator "boss" adds one (AddItemAsBoss).
+const std::initializer_list<std::string_view> kItemPages = {
+    "default.asp",          "login.asp",    "home.asp",          "view_denied.asp",
+    "record_not_found.asp", "item_add.asp", "item_add_reply.asp"};
+
+// Adds the administrator "boss" (password "Chief Pilot"), who signs in through the served form.
+void AddBoss(const fs::path& database) {
+  db::Connection connection;
+  connection.OpenFile(database);
+  testing_support::AddUser(connection,
+                           testing_support::BookingMember("boss", "Boss", "Bea", "Chief Pilot", "Administrator"));
+  connection.Close();
+  db::CloseIdleHandles(database);  // the test's own handles leave the file to the server
+}
 
 // A plain listening socket on a free loopback port (no pelko), closed when the object goes.
 class HeldPort {
@@ -355,13 +366,10 @@ TEST(ServeCommand, EventsStayOnStandardErrorWithTheRequestLogOff) {
 }
 
 TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
-  fs::path dir = fs::temp_directory_path() / ("serve_indexes_test_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  const std::string config = InitSiteWithLogFile(dir, {"default.asp"});
-  const fs::path database = dir / "site" / "database" / "Reservation.mdb";
+  const InitedSite site("serve_indexes_test");
   const auto index_count = [&] {
     db::Connection connection;
-    connection.OpenFile(database);
+    connection.OpenFile(site.database);
     const long long count =
         connection
             .Execute("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'Reservations_Date_Start'")
@@ -372,7 +380,7 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
   };
   {
     db::Connection connection;
-    connection.OpenFile(database);
+    connection.OpenFile(site.database);
     connection.Execute("DROP INDEX Reservations_Date_Start");
     // An earlier build's file: its indexes of texts were built in an order of its own.
     connection.Execute("DROP TABLE Standard_Order");
@@ -390,18 +398,16 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
   }
   ASSERT_EQ(index_count(), 0);
 
-  ServeProcess server({"--config", config, "--site", (dir / "site").string(), "--port", "0"});
-  ASSERT_NE(PortOf(server.FirstLine()), 0);
-  EXPECT_EQ(server.Stop().first, 0);
+  ServeAndStop(site.config, site.dir);
   // The upgraded file alone, copied before anything opens it again, holds the whole upgrade.
-  EXPECT_TRUE(LogIsEmpty(database));
-  const fs::path copy = CopiedAlone(database, dir / "copy");
+  EXPECT_TRUE(LogIsEmpty(site.database));
+  const fs::path copy = CopiedAlone(site.database, site.dir / "copy");
   EXPECT_EQ(testing_support::SqliteTool(copy, "PRAGMA integrity_check"), "ok");
   EXPECT_EQ(testing_support::SqliteTool(copy, "SELECT group_concat(Sign, ' ') FROM Aircrafts"),
             "D-O'K&M HB-X#:#Y HB-X'Y");
   EXPECT_EQ(index_count(), 1);
   db::Connection connection;
-  connection.OpenFile(database);
+  connection.OpenFile(site.database);
   EXPECT_FALSE(connection.HasTable("Text_Order"));
   EXPECT_TRUE(connection.HasTable("Standard_Order"));
   // The marked values are as typed, the bookings with their sign; the sign whose plain form the
@@ -413,7 +419,6 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
   EXPECT_EQ(connection.Execute("SELECT group_concat(Sign, ' ') FROM Reservations").Field(0).ToText(),
             "D-O'K&M HB-X#:#Y");
   connection.Close();
-  fs::remove_all(dir);
 }
 
 // A file an earlier build wrote as the club typed: a login id with an invisible character or a
@@ -421,28 +426,22 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
 // one that would then be another member's id is left as it stands. The stock sqlite3 tool finds
 // the file sound afterwards.
 TEST(ServeCommand, LoginIdsStoredAsTypedAreStoredAsTheyReadOnOpen) {
-  fs::path dir = fs::temp_directory_path() / ("serve_names_test_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  const std::string config = InitSiteWithLogFile(dir, {"default.asp"});
-  const fs::path database = dir / "site" / "database" / "Reservation.mdb";
+  const InitedSite site("serve_names_test");
   {
-    testing_support::OtherProgram earlier(database);
+    testing_support::OtherProgram earlier(site.database);
     earlier.Run("DROP TABLE Repairs_Done");  // a file of an earlier build
     earlier.Run(
         "INSERT INTO Users (Login_Id, Lastname, Firstname) VALUES ('bert\xE2\x80\x8B', 'Bert', 'Bo'), "
         "('Mu\xCC\x88ller', 'M\xC3\xBCller', 'Hans'), ('dora\xC2\xA0', 'Dora', 'Di'), ('dora', 'Dora', 'Dan'); "
         "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign) VALUES ('Bert, Bo', 'bert\xE2\x80\x8B', 'HB-A')");
   }
-  ServeProcess server({"--config", config, "--site", (dir / "site").string(), "--port", "0"});
-  ASSERT_NE(PortOf(server.FirstLine()), 0);
-  EXPECT_EQ(server.Stop().first, 0);
-  testing_support::OtherProgram after(database);
+  ServeAndStop(site.config, site.dir);
+  testing_support::OtherProgram after(site.database);
   EXPECT_EQ(after.Rows("SELECT Login_Id FROM Users WHERE Lastname IN ('Bert', 'M\xC3\xBCller') ORDER BY Lastname"),
             "bert\nM\xC3\xBCller");
   EXPECT_EQ(after.Rows("SELECT Login_Id FROM Reservations"), "bert");
   EXPECT_EQ(after.Rows("SELECT count(*) FROM Users WHERE Login_Id = 'dora\xC2\xA0'"), "1") << "left: dora's id";
-  EXPECT_EQ(testing_support::SqliteTool(database, "PRAGMA integrity_check"), "ok");
-  fs::remove_all(dir);
+  EXPECT_EQ(testing_support::SqliteTool(site.database, "PRAGMA integrity_check"), "ok");
 }
 
 // Every other kind of name an earlier version stored as typed (decomposed, a zero-width space
@@ -496,12 +495,9 @@ TEST(ServeCommand, NamesOfEveryKindStoredAsTypedAreStoredAsTheyReadOnOpen) {
       {"no-break space", "Flug\xC2\xA0Team", "Flug Team", false},
       {"taken", "Ko\xCC\x88nig", "K\xC3\xB6nig", true},
   };
-  fs::path dir = fs::temp_directory_path() / ("serve_kinds_test_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  const std::string config = InitSiteWithLogFile(dir, {"default.asp"});
-  const fs::path database = dir / "site" / "database" / "Reservation.mdb";
+  const InitedSite site("serve_kinds_test");
   {
-    testing_support::OtherProgram earlier(database);
+    testing_support::OtherProgram earlier(site.database);
     earlier.Run("DROP TABLE Repairs_Done");  // a file of an earlier build
     for (const Kind& kind : kinds) {
       for (const Spelling& spelling : spellings) {
@@ -510,13 +506,10 @@ TEST(ServeCommand, NamesOfEveryKindStoredAsTypedAreStoredAsTheyReadOnOpen) {
       }
     }
   }
-  ServeProcess server({"--config", config, "--site", (dir / "site").string(), "--port", "0"},
-                      (dir / "stderr.txt").string());
-  ASSERT_NE(PortOf(server.FirstLine()), 0);
-  EXPECT_EQ(server.Stop().first, 0);
+  ServeAndStop(site.config, site.dir, (site.dir / "stderr.txt").string());
   std::stringstream errors;
-  errors << std::ifstream(dir / "stderr.txt").rdbuf();
-  testing_support::OtherProgram after(database);
+  errors << std::ifstream(site.dir / "stderr.txt").rdbuf();
+  testing_support::OtherProgram after(site.database);
   for (const Kind& kind : kinds) {
     for (const Spelling& spelling : spellings) {
       SCOPED_TRACE(std::string(kind.logged) + ", " + std::string(spelling.what));
@@ -530,35 +523,25 @@ TEST(ServeCommand, NamesOfEveryKindStoredAsTypedAreStoredAsTheyReadOnOpen) {
                        "Name_Order IS NULL) + (SELECT count(*) FROM Reservations WHERE Name_Order IS NULL OR "
                        "Sign_Order IS NULL OR Event_Order IS NULL)"),
             "0");
-  EXPECT_EQ(testing_support::SqliteTool(database, "PRAGMA integrity_check"), "ok");
-  fs::remove_all(dir);
+  EXPECT_EQ(testing_support::SqliteTool(site.database, "PRAGMA integrity_check"), "ok");
 }
 
 // SIGTERM while a member's report runs an endless query, which may run ten minutes: the query
 // stops at once, its visitor is told so, and the server stops within its usual few seconds.
 TEST(ServeCommand, SigtermStopsARunningReportQuery) {
-  fs::path dir = fs::temp_directory_path() / ("serve_query_test_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  const std::string config =
-      InitSiteWithLogFile(dir,
-                          {"default.asp", "login.asp", "view_denied.asp", "report_gen.asp", "report_gen_result.asp"},
-                          "off");
-  std::stringstream settings;
-  settings << std::ifstream(config).rdbuf();
-  std::string text = settings.str();
-  const std::size_t at = text.find("query_time_limit_seconds = 5\n");
-  ASSERT_NE(at, std::string::npos);
-  text.replace(at, 29, "query_time_limit_seconds = 600\n");
-  std::ofstream(config) << text;
+  const InitedSite site("serve_query_test",
+                        {"default.asp", "login.asp", "view_denied.asp", "report_gen.asp", "report_gen_result.asp"},
+                        "off");
+  platform::UpdateInstallationSetting(site.config, "query_time_limit_seconds", "600");
   {
     db::Connection connection;
-    connection.OpenFile(dir / "site" / "database" / "Reservation.mdb");
+    connection.OpenFile(site.database);
     testing_support::AddUser(connection, {.login_id = "jane", .password = "Cub Pilot 12"});
     connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'VS' WHERE UserGroup = 'Member'");
   }
 
-  ServeProcess server({"--config", config, "--site", (dir / "site").string(), "--port", "0"},
-                      (dir / "stderr.txt").string());
+  ServeProcess server({"--config", site.config, "--site", (site.dir / "site").string(), "--port", "0"},
+                      (site.dir / "stderr.txt").string());
   const int port = PortOf(server.FirstLine());
   ASSERT_NE(port, 0);
   testing_support::Browser jane(port);
@@ -582,26 +565,22 @@ TEST(ServeCommand, SigtermStopsARunningReportQuery) {
   const testing_support::HttpReply told = waiting.Read();
   EXPECT_EQ(told.status, 200);
   EXPECT_NE(told.body.find("The query was stopped"), std::string::npos);
-  fs::remove_all(dir);
 }
 
 // A member's booking whose notice the club's worker holds (the club's one turn taken by another
 // member's notice, whose section runs on and on) is answered at once; the server is then killed.
 // The next start sends that notice, exactly once: a start after it was sent sends nothing again.
 TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
-  const fs::path dir = fs::temp_directory_path() / ("serve_kill_test_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  const std::string config =
-      InitSiteWithLogFile(dir,
-                          {"default.asp", "login.asp", "home.asp", "reservation_add.asp", "reservation_add_reply.asp"},
-                          "off");
+  const InitedSite site("serve_kill_test",
+                        {"default.asp", "login.asp", "home.asp", "reservation_add.asp", "reservation_add_reply.asp"},
+                        "off");
   testing_support::SmtpSink sink;
-  platform::UpdateInstallationSetting(config, "local_relay_port", std::to_string(sink.Port()));
-  platform::UpdateInstallationSetting(config, "user_query_limit", "1");  // the club's gate: one turn
-  platform::UpdateInstallationSetting(config, "query_time_limit_seconds", "60");
+  platform::UpdateInstallationSetting(site.config, "local_relay_port", std::to_string(sink.Port()));
+  platform::UpdateInstallationSetting(site.config, "user_query_limit", "1");  // the club's gate: one turn
+  platform::UpdateInstallationSetting(site.config, "query_time_limit_seconds", "60");
   {
     db::Connection connection;
-    connection.OpenFile(dir / "site" / "database" / "Reservation.mdb");
+    connection.OpenFile(site.database);
     connection.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS', Restrict_Reservation = 0");
     connection.Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
     // The subject tells the booking by its note; m0's body runs on (until the kill), the others' at once.
@@ -613,14 +592,15 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
     connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
     testing_support::AddBookingClub(connection, 2, "Cub Pilot");
   }
-  const fs::path notices = dir / "mailqueue" / "notices";
+  const fs::path notices = site.dir / "mailqueue" / "notices";
   const auto held_notices = [&] {
     std::error_code ec;
     std::size_t held = 0;
     for (const auto& entry : fs::directory_iterator(notices, ec)) held += entry.path().extension() == ".notice";
     return held;
   };
-  const std::vector<std::string> args = {"--config", config, "--site", (dir / "site").string(), "--port", "0"};
+  const std::vector<std::string> args = {"--config", site.config, "--site", (site.dir / "site").string(),
+                                         "--port",        "0"};
   const auto book = [](int port, const std::string& login, int day, const std::string& note) {
     testing_support::Browser member(port);
     EXPECT_EQ(testing_support::SignIn(member, login, "Cub Pilot").status, 302);
@@ -630,7 +610,7 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
     return testing_support::PostFrom(member, form, address);
   };
   {
-    ServeProcess server(args, (dir / "stderr-1.txt").string());
+    ServeProcess server(args, (site.dir / "stderr-1.txt").string());
     const int port = PortOf(server.FirstLine());
     ASSERT_NE(port, 0);
     // m0's notice takes the club's one turn on its page and holds it.
@@ -643,7 +623,7 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
     });
     // Its booking is stored before its notice runs.
     db::Connection reading;
-    reading.OpenFile(dir / "site" / "database" / "Reservation.mdb");
+    reading.OpenFile(site.database);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (reading.Execute("SELECT count(*) FROM Reservations WHERE Notes = 'note-first'").Field(0).ToText() == "0" &&
            std::chrono::steady_clock::now() < until) {
@@ -659,7 +639,7 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
   }
   EXPECT_TRUE(sink.Messages().empty());
   {
-    ServeProcess server(args, (dir / "stderr-2.txt").string());
+    ServeProcess server(args, (site.dir / "stderr-2.txt").string());
     ASSERT_NE(PortOf(server.FirstLine()), 0);
     ASSERT_TRUE(sink.WaitForMessages(1, std::chrono::seconds(30))) << "the held notice was not sent after the restart";
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -668,7 +648,7 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
     EXPECT_EQ(held_notices(), 0u);
   }
   {
-    ServeProcess server(args, (dir / "stderr-3.txt").string());
+    ServeProcess server(args, (site.dir / "stderr-3.txt").string());
     ASSERT_NE(PortOf(server.FirstLine()), 0);
     std::this_thread::sleep_for(std::chrono::seconds(1));  // what a start takes up, it takes up at once
   }
@@ -676,7 +656,6 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails.front().subject, "Booking note-second");
   EXPECT_NE(mails.front().body.find("New 1"), std::string::npos) << mails.front().body;
-  fs::remove_all(dir);
 }
 
 // Whenever the server is not running, Reservation.mdb copied alone (nothing opens the original
@@ -684,7 +663,7 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
 // with content stays beside it: after init, after a stop by SIGTERM or SIGINT, and after a refused
 // start. A kill loses nothing either: the log left beside the file is replayed by the next open.
 TEST(ServeCommand, AStoppedServersFileCopiedAloneHoldsEveryAcknowledgedWrite) {
-  const ItemSite site("serve_whole_test");
+  const InitedSite site("serve_whole_test", kItemPages, "off");
   const fs::path& database = site.database;
   const auto signs_of_copy = [&] {
     const fs::path copy = CopiedAlone(database, site.dir / "copy");
@@ -692,7 +671,9 @@ TEST(ServeCommand, AStoppedServersFileCopiedAloneHoldsEveryAcknowledgedWrite) {
     return testing_support::SqliteTool(copy,
                                        "SELECT group_concat(Sign, ' ') FROM (SELECT Sign FROM Aircrafts ORDER BY ID)");
   };
-  EXPECT_TRUE(site.init_left_it_whole);
+  EXPECT_TRUE(LogIsEmpty(database)) << "after init";
+  EXPECT_EQ(signs_of_copy(), "");
+  AddBoss(database);
 
   // Each run adds an aircraft through the served form, then stops as the row says.
   const struct {
@@ -734,8 +715,9 @@ TEST(ServeCommand, AStoppedServersFileCopiedAloneHoldsEveryAcknowledgedWrite) {
 // them, through the item form or by the sqlite3 tool, keeps its form over the restarts, literal
 // markers and names as typed alike.
 TEST(ServeCommand, ARepairOfStoredValuesRunsOnceNeverOnWhatWasStoredSince) {
-  const ItemSite site("serve_once_test");
+  const InitedSite site("serve_once_test", kItemPages, "off");
   const fs::path& database = site.database;
+  AddBoss(database);
   // The values another program stores between the starts: markers and names as typed.
   const std::string tool_rows =
       "INSERT INTO Aircrafts (Sign, Type) VALUES ('HB-#:#X', 'Plain #:# type @:@ \xC2\xAC:\xC2\xAC ?:?'); "
