@@ -600,7 +600,7 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
     return held;
   };
   const std::vector<std::string> args = {"--config", site.config, "--site", (site.dir / "site").string(),
-                                         "--port",        "0"};
+                                         "--port",   "0"};
   const auto book = [](int port, const std::string& login, int day, const std::string& note) {
     testing_support::Browser member(port);
     EXPECT_EQ(testing_support::SignIn(member, login, "Cub Pilot").status, 302);
