@@ -3,30 +3,27 @@
 // copied alone holds every booking.
 //
 // For each pelko binary named (default: this build's), `init` makes a site in a folder of its own
-// (the booking club of the load runs: eight members), `serve` runs it on the processors given
-// (taskset), and eight members post the served booking form back to back from this process, each
+// (the booking club of the load runs: eight members), `serve` runs it on the processors given, and eight members post the served booking form back to back from this process, each
 // a slot of its own, until the bookings stored reach the count; then SIGTERM, and the time until
 // the process has ended. Prints per binary the bookings, their rate, the log's size before and
 // after the stop, the stop's time, the bookings the stock sqlite3 tool counts in the file copied
 // alone, and the load average. Usage: stop_bench [bookings (default 50000)] [server CPUs (default
 // 0,1)] [pelko binary ...]. Run it pinned to the client processors (taskset -c 2,3 stop_bench).
 // Measures and prints; never fails.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <regex>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "booking_post.h"
 #include "machine.h"
 #include "platform/config/installation_settings.h"
 #include "platform/db/connection.h"
@@ -34,10 +31,9 @@
 #include "support/other_program.h"
 #include "support/page_kit.h"
 #include "support/pelko_command.h"
+#include "support/serve_process.h"
 #include "support/served_form.h"
 #include "support/site_server.h"
-
-extern char** environ;
 
 namespace {
 
@@ -56,52 +52,18 @@ std::uintmax_t LogBytes(const fs::path& database) {
   return missing ? 0 : size;
 }
 
-// `binary serve` on `cpus` (taskset), its standard output read until its "listening" line.
-class Server {
- public:
-  Server(const std::string& binary, const std::string& cpus, const fs::path& config, const fs::path& site) {
-    int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {"taskset",       "-c",     cpus,          binary,   "serve", "--config",
-                                     config.string(), "--site", site.string(), "--port", "0"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const int spawned = posix_spawnp(&pid_, "taskset", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    out_ = out[0];
-    if (spawned != 0) throw std::runtime_error("spawn failed");
-    std::string line;
-    char c;
-    while (::read(out_, &c, 1) == 1 && c != '\n') line += c;
-    std::smatch match;
-    if (std::regex_search(line, match, std::regex(R"(:(\d+)/$)"))) port_ = std::stoi(match[1].str());
-  }
-  ~Server() {
-    if (pid_ > 0) Stop();
-    ::close(out_);
-  }
-  int Port() const { return port_; }
-  // SIGTERM, then the seconds until the process has ended; its exit status.
-  std::pair<double, int> Stop() {
-    const auto start = Clock::now();
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = 0;
-    return {Seconds(Clock::now() - start), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-  }
-
- private:
-  pid_t pid_ = 0;
-  int out_ = -1;
-  int port_ = 0;
-};
+// `binary serve` of the site on the processors `cpus` (the child takes this process's processors
+// as it starts, which are set back after).
+std::unique_ptr<testing_support::ServeProcess> StartServer(const std::string& binary, const cpu_set_t& cpus,
+                                                           const fs::path& config, const fs::path& site) {
+  cpu_set_t own;
+  ::sched_getaffinity(0, sizeof own, &own);
+  ::sched_setaffinity(0, sizeof cpus, &cpus);
+  auto server = std::make_unique<testing_support::ServeProcess>(
+      std::vector<std::string>{"--config", config.string(), "--site", site.string(), "--port", "0"}, "", binary);
+  ::sched_setaffinity(0, sizeof own, &own);
+  return server;
+}
 
 // Eight members post the booking form back to back, each a slot of its own, until `bookings` are
 // stored; gives how many were stored (a refused one is counted apart).
@@ -121,20 +83,8 @@ long long Book(int port, long long bookings, long long& refused) {
     threads.emplace_back([&, n] {
       Browser& member = *members[static_cast<std::size_t>(n)];
       testing_support::ServedForm& form = forms[static_cast<std::size_t>(n)];
-      // Each member books its own hour of the day, a quarter of it at a time, from 2027 on.
       for (long long slot = 0; stored < bookings; ++slot) {
-        const long long day = slot / 4;
-        const auto quarter = static_cast<std::size_t>(slot % 4);
-        for (const char* end : {"Start", "End"}) {
-          form.Set(std::string("Date_Day_") + end, std::to_string(1 + day % 28));
-          form.Set(std::string("Date_Month_") + end, std::to_string(1 + (day / 28) % 12));
-          form.Set(std::string("Date_Year_") + end, std::to_string(2027 + day / 336));
-        }
-        constexpr const char* kQuarters[] = {"00", "15", "30", "45", "00"};
-        form.Set("Time_Hour_Start", std::to_string(6 + n));
-        form.Set("Time_Minute_Start", kQuarters[quarter]);
-        form.Set("Time_Hour_End", std::to_string(quarter == 3 ? 7 + n : 6 + n));
-        form.Set("Time_Minute_End", kQuarters[quarter + 1]);
+        bench::SetOwnSlot(form, n, slot);
         const testing_support::HttpReply reply = member.Post("/reservation_add_reply.asp", form.Body(),
                                                              {{"Referer", member.Address("/reservation_add.asp")}});
         const bool ok = (reply.status == 200 && reply.body.find("Your reservation is stored.") != std::string::npos) ||
@@ -148,7 +98,7 @@ long long Book(int port, long long bookings, long long& refused) {
   return stored;
 }
 
-void Measure(const std::string& binary, long long bookings, const std::string& cpus) {
+void Measure(const std::string& binary, long long bookings, const cpu_set_t& cpus) {
   const fs::path dir = fs::temp_directory_path() / ("stop_bench_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "site");
@@ -166,14 +116,17 @@ void Measure(const std::string& binary, long long bookings, const std::string& c
     connection.Close();
     db::CloseAllFiles();
   }
-  Server server(binary, cpus, config, dir / "site");
+  const std::unique_ptr<testing_support::ServeProcess> server = StartServer(binary, cpus, config, dir / "site");
+  const int port = testing_support::PortOf(server->FirstLine());
   const auto start = Clock::now();
   long long refused = 0;
-  const long long stored = Book(server.Port(), bookings, refused);
+  const long long stored = Book(port, bookings, refused);
   const double booking = Seconds(Clock::now() - start);
   const std::uintmax_t log_before = LogBytes(database);
   const std::string load = bench::LoadAverage();
-  const auto [stop, status] = server.Stop();
+  const auto stopping = Clock::now();
+  const int status = server->Stop().first;
+  const double stop = Seconds(Clock::now() - stopping);
   const std::uintmax_t log_after = LogBytes(database);
   fs::create_directories(dir / "copy");
   fs::copy_file(database, dir / "copy" / "Reservation.mdb");
@@ -193,12 +146,19 @@ void Measure(const std::string& binary, long long bookings, const std::string& c
 
 int main(int argc, char** argv) {
   const long long bookings = argc > 1 ? std::atoll(argv[1]) : 50000;
-  const std::string cpus = argc > 2 ? argv[2] : "0,1";
+  const std::string cpu_list = argc > 2 ? argv[2] : "0,1";
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  for (std::size_t at = 0; at < cpu_list.size();) {
+    const std::size_t comma = std::min(cpu_list.find(',', at), cpu_list.size());
+    CPU_SET(std::stoi(cpu_list.substr(at, comma - at)), &cpus);
+    at = comma + 1;
+  }
   std::vector<std::string> binaries;
   for (int i = 3; i < argc; ++i) binaries.emplace_back(argv[i]);
   if (binaries.empty()) binaries.emplace_back(PELKO_BINARY);
   std::printf("stop of a served site after %lld bookings (server on CPUs %s, 8 members back to back)\n", bookings,
-              cpus.c_str());
+              cpu_list.c_str());
   for (const std::string& binary : binaries) Measure(binary, bookings, cpus);
   return 0;
 }

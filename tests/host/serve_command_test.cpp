@@ -8,9 +8,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -39,14 +37,15 @@
 #include "support/page_kit.h"
 #include "support/other_program.h"
 #include "support/pelko_command.h"
+#include "support/serve_process.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::PortOf;
+using testing_support::ServeProcess;
 
 // Runs `pelko serve <arguments>` bounded in time, so that a server that wrongly starts fails the
 // test instead of hanging it; returns its exit status and its output.
@@ -60,75 +59,6 @@ std::pair<int, std::string> RunServeBounded(const std::string& arguments) {
   const int status = ::pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
-
-// `pelko serve` running in the background until the object goes (SIGTERM).
-class ServeProcess {
- public:
-  // Standard error goes to `stderr_file` when one is named, else where the test's goes.
-  explicit ServeProcess(std::vector<std::string> args, const std::string& stderr_file = "") {
-    int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (!stderr_file.empty()) {
-      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                       0600);
-    }
-    args.insert(args.begin(), {PELKO_BINARY, "serve"});
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const int spawned = posix_spawn(&pid_, PELKO_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    out_ = out[0];
-    if (spawned != 0) throw std::runtime_error("spawn failed");
-  }
-  ~ServeProcess() {
-    if (pid_ > 0) Stop();
-    ::close(out_);
-  }
-  // The first line on standard output.
-  std::string FirstLine() {
-    std::string line;
-    char c;
-    while (::read(out_, &c, 1) == 1 && c != '\n') line += c;
-    return line;
-  }
-  // Kills the server as a crash or the system would: SIGKILL, no orderly stop.
-  void Kill() {
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = 0;
-  }
-  // The rest of standard output after SIGTERM (or `signal`), and the exit status; a server that
-  // has not stopped within `limit` is killed, and its status is -1.
-  std::pair<int, std::string> Stop(std::chrono::milliseconds limit = std::chrono::seconds(60), int signal = SIGTERM) {
-    ::kill(pid_, signal);
-    int status = 0;
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > end) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    pid_ = 0;
-    std::string rest;
-    char c;
-    while (::read(out_, &c, 1) == 1) rest += c;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, rest};
-  }
-
- private:
-  pid_t pid_ = 0;
-  int out_ = -1;
-};
 
 // `pelko init` of a site in dir/site with the given pages, its settings changed to write the
 // request log to dir/requests.log; returns the settings file.
@@ -148,12 +78,6 @@ std::string InitSiteWithLogFile(const fs::path& dir, std::initializer_list<std::
   if (at != std::string::npos) text.replace(at, 20, "request_log = " + std::string(request_log));
   std::ofstream(config) << text;  // rewrites in place: the file keeps its mode
   return config;
-}
-
-int PortOf(const std::string& listening_line) {
-  std::smatch match;
-  if (!std::regex_match(listening_line, match, std::regex(R"(listening on http://127\.0\.0\.1:(\d+)/)"))) return 0;
-  return std::stoi(match[1].str());
 }
 
 // `pelko serve` of the site in dir/site under `config`, stopped by SIGTERM once it listens: both
