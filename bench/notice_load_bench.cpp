@@ -40,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "booking_post.h"
 #include "machine.h"
 #include "platform/mail/mail_queue.h"
 #include "support/http_client.h"
@@ -216,21 +217,9 @@ class NoticeRun {
         Browser& member = *members_[static_cast<std::size_t>(n)];
         testing_support::ServedForm& form = forms_[static_cast<std::size_t>(n)];
         while (!done) {
-          // A slot of its own: each booking is stored, none queued. Each member books its own hour
-          // of the day, a quarter of it at a time, from 2027 on.
+          // A slot of its own: each booking is stored, none queued.
           const long long slot = member_slots_[static_cast<std::size_t>(n)]++;
-          const long long day = slot / 4;
-          const auto quarter = static_cast<std::size_t>(slot % 4);
-          for (const char* end : {"Start", "End"}) {
-            form.Set(std::string("Date_Day_") + end, std::to_string(1 + day % 28));
-            form.Set(std::string("Date_Month_") + end, std::to_string(1 + (day / 28) % 12));
-            form.Set(std::string("Date_Year_") + end, std::to_string(2027 + day / 336));
-          }
-          constexpr const char* kQuarters[] = {"00", "15", "30", "45", "00"};
-          form.Set("Time_Hour_Start", std::to_string(6 + n));
-          form.Set("Time_Minute_Start", kQuarters[quarter]);
-          form.Set("Time_Hour_End", std::to_string(quarter == 3 ? 7 + n : 6 + n));
-          form.Set("Time_Minute_End", kQuarters[quarter + 1]);
+          bench::SetOwnSlot(form, n, slot);
           form.Set("Notes", "note " + std::to_string(n) + "-" + std::to_string(slot));
           const auto start = Clock::now();
           const bool stored =

@@ -50,12 +50,13 @@ void UpdateEvent(db::Connection& connection, long long id, const EventValues& va
                  const std::string& kept_name, bool rename_reservations);
 
 // Deletes the row `id` and, when `delete_reservations`, the reservations of its name that start
-// after now, inside the caller's transaction; the queues of their items are then recomputed and
-// the reservations that waited behind them promoted (reservations::QueueUpkeep). Gives the
-// promoted ids, whose mails the caller sends after the commit; none when no row had that ID.
-// Event names stored otherwise than they read take their stored form (vb::VisibleName) with
-// every booking that carries them, where no other event's name is then the same; others are left
-// and logged (frame/stored_names.h). Gives how many events changed. Run by serve at start.
+// after now, inside the caller's transaction; the queues of their items are then recomputed and the
+// reservations that waited behind them promoted (reservations::QueueUpkeep). Gives the promoted
+// ids, whose mails the caller sends after the commit; none when no row had that ID. Event names
+// stored otherwise than they read take their stored form (vb::VisibleName) with every booking that
+// carries them, where no other event's name is then the same; others are left and logged
+// (frame/stored_names.h). Gives how many events changed. Run once per file by serve
+// (server/stored_value_repairs.h).
 int EnsureStoredEventNames(db::Connection& connection);
 
 std::vector<long long> DeleteEvent(db::Connection& connection, long long id, bool delete_reservations,

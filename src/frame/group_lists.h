@@ -46,16 +46,17 @@ void RenameInGroupLists(db::Connection& connection, std::string_view from, std::
 // user group value list and the Disabled lists. Inside the caller's transaction.
 void RenameGroup(db::Connection& connection, const std::string& from, const std::string& to);
 
-// Group names holding the stored-text markers ("#:#", "@:@", "¬:¬", which an earlier version
-// wrote for ', < and >) become their plain names in Group_Rights, Users, the user group value list
-// and the Disabled lists, in one transaction; a marked name whose plain name another group already
-// bears stays as it is. Gives how many groups were renamed. Run by serve at start.
+// Group names holding the stored-text markers ("#:#", "@:@", "¬:¬", which an earlier version wrote
+// for ', < and >) become their plain names in Group_Rights, Users, the user group value list and
+// the Disabled lists, in one transaction; a marked name whose plain name another group already
+// bears stays as it is. Gives how many groups were renamed. Run once per file by serve
+// (server/stored_value_repairs.h).
 int EnsurePlainGroupNames(db::Connection& connection);
 
 // Group names stored otherwise than they read take their stored form (vb::VisibleName) by
 // RenameGroup, where no other group is then the same name; others are left and logged
-// (frame/stored_names.h). Gives how many were renamed. Run by serve at start, after
-// EnsurePlainGroupNames.
+// (frame/stored_names.h). Gives how many were renamed. Run once per file by serve
+// (server/stored_value_repairs.h), after EnsurePlainGroupNames.
 int EnsureStoredGroupNames(db::Connection& connection);
 
 }  // namespace pelko

@@ -82,6 +82,11 @@ std::string DecodeStoredText(const vb::Variant& text) {
   return TrimBlanks(DecodeMarkers(value));
 }
 
+std::string ShownItemValue(std::string_view column, const vb::Variant& stored) {
+  if (column == "Notes") return DecodeStoredText(stored);
+  return stored.IsNull() ? std::string() : TrimBlanks(stored.ToText());
+}
+
 vb::Variant DecodeStoredTextUntrimmed(const vb::Variant& text) {
   if (text.IsNull()) return vb::Variant::Null();
   const std::string value = text.ToText();

@@ -39,6 +39,11 @@ std::string EncodeStoredText(const vb::Variant& text);
 std::string EncodeEntityText(const vb::Variant& value);
 // Markers to ' < > &nbsp;, then trimmed; Null and "" give "".
 std::string DecodeStoredText(const vb::Variant& text);
+// An item's stored value as every page shows it: a plain column (sign, type, every field but the
+// notes) as stored, which is what was typed (a "#:#" typed stays "#:#": the markers belong to
+// stored markup alone), trimmed; the notes, which the stores write with markers (NotesEscaping),
+// as DecodeStoredText reads them. Null gives "".
+std::string ShownItemValue(std::string_view column, const vb::Variant& stored);
 // The form of the welcome and footer texts: markers to ' < > &nbsp; without trimming; Null stays
 // Null, "" stays "".
 vb::Variant DecodeStoredTextUntrimmed(const vb::Variant& text);

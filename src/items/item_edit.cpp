@@ -77,7 +77,7 @@ void citem_edit::Form() {
       } else if (column == "Disabled") {
         values.fields[i] = stored.ToText();
       } else {
-        values.fields[i] = DecodeStoredText(stored);
+        values.fields[i] = ShownItemValue(column, stored);  // as typed: saved unchanged, stored unchanged
       }
     }
   }

@@ -206,10 +206,10 @@ class ListWriter {
     pass.JumpTo("row end");
   }
 
-  // A cell: the value with its stored-text markers turned back, in its value list's colour.
+  // A cell: the value as stored (ShownItemValue), in its value list's colour.
   void Cell(BlockCursor& pass, const ListColumn& column, const vb::Variant& stored) {
     if (frame_.Text(column.caption).empty()) return;
-    const std::string value = DecodeStoredTextUntrimmed(stored).ToText();
+    const std::string value = ShownItemValue(column.column, stored);
     pass.JumpTo(column.cell_block);
     Font(pass);
     Value(Colour(column.column, value));

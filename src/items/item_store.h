@@ -46,17 +46,18 @@ std::vector<long long> UpdateItem(db::Connection& connection, long long id, cons
 std::vector<long long> DeleteItem(db::Connection& connection, long long id, bool delete_reservations,
                                   std::string_view actor_name);
 
-// The item values that an earlier version's edit stored with the stored-text markers ("#:#" for
-// ', "@:@" <, "¬:¬" >, "?:?" &nbsp;) become the text as typed: every plain-text column, and the
-// sign with the bookings that carry it, in one transaction. A sign whose plain form another item
-// already bears stays as it is (and is logged), its bookings with it. Gives how many items
-// changed. Run by serve at start.
+// The item values that an earlier version's edit stored with the stored-text markers ("#:#" for ',
+// "@:@" <, "¬:¬" >, "?:?" &nbsp;) become the text as typed: every plain-text column, and the sign
+// with the bookings that carry it, in one transaction. A sign whose plain form another item already
+// bears stays as it is (and is logged), its bookings with it. Gives how many items changed. Run
+// once per file by serve (server/stored_value_repairs.h).
 int EnsurePlainItemValues(db::Connection& connection);
 
 // Item signs stored otherwise than they read take their stored form (vb::VisibleName) with every
-// booking that carries them, where no other item's sign is then the same name; others are left
-// and logged (frame/stored_names.h). Gives how many items changed. Run by serve at start, after
-// EnsurePlainItemValues (a sign made plain first is then put in its stored form).
+// booking that carries them, where no other item's sign is then the same name; others are left and
+// logged (frame/stored_names.h). Gives how many items changed. Run once per file by serve
+// (server/stored_value_repairs.h), after EnsurePlainItemValues (a sign made plain first is then put
+// in its stored form).
 int EnsureStoredSigns(db::Connection& connection);
 
 }  // namespace pelko::items

@@ -373,8 +373,8 @@ void creservation_add::ItemList() {
         const vb::Variant& value = item.details[k];
         if (column.column == "Notes" && value.ToText().empty()) continue;
         const int text = column.text >= 1 && column.text < static_cast<int>(labels.size()) ? column.text : 0;
-        AddDetailRow(rows, frame_.Connection(), labels[static_cast<std::size_t>(text)], DecodeStoredText(value),
-                     column.box);
+        AddDetailRow(rows, frame_.Connection(), labels[static_cast<std::size_t>(text)],
+                     ShownItemValue(column.column, value), column.box);
       }
     }
     const std::string colour = DropDownColour(frame_.Connection(), "SIGN", vb::Variant(item.sign));

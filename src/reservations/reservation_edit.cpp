@@ -243,7 +243,7 @@ void creservation_edit::DetailRows(std::vector<DetailRow>& rows, const db::Recor
                                    const std::vector<std::string>& labels) {
   db::Connection& connection = frame_.Connection();
   const auto row = [&](int label, std::string_view column, std::string_view colour) {
-    AddDetailRow(rows, connection, labels[static_cast<std::size_t>(label)], DecodeStoredText(items.Field(column)),
+    AddDetailRow(rows, connection, labels[static_cast<std::size_t>(label)], ShownItemValue(column, items.Field(column)),
                  colour);
   };
   row(2, "Immatriculation", "");

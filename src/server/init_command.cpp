@@ -15,6 +15,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/serve_lock.h"
 #include "server/commands.h"
+#include "server/stored_value_repairs.h"
 
 namespace server {
 namespace {
@@ -51,6 +52,7 @@ void CreateDatabase(const fs::path& database) {
     connection.OpenFile(database, true);
     data_model::CreateSchema(connection);
     data_model::SeedInitialData(connection);
+    RecordRepairsDone(connection);  // the file holds no value of an earlier build to repair
     connection.Close();
   } catch (...) {
     RemoveDatabaseFiles(database);  // never leave a half-made database that a rerun would keep
@@ -72,6 +74,7 @@ int RunInit(const CommandLine& line) {
 
   // Held until the database is made: a server that serves this file makes init refuse.
   const db::ServeLock lock = db::AcquireServeLock(database);
+  const db::FilesClosedAtEnd files_closed;  // the new file whole before the lock goes
   if (fs::exists(database)) {
     if (!line.force) {
       std::cerr << "pelko: the database " << database.string()

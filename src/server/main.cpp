@@ -2,7 +2,8 @@
 //
 // Parses the command line, runs the subcommand and turns any error that reaches it into one
 // line on standard error and exit code 2. Every file the server creates (database and the files
-// SQLite keeps beside it, settings, mail queue, logs) is readable by its owner only. Layer: server.
+// SQLite keeps beside it, settings, mail queue, logs) is readable by its owner only; at every end
+// of a subcommand the database files it used are closed whole. Layer: server.
 #include <sys/stat.h>
 
 #include <exception>
@@ -11,13 +12,17 @@
 #include <vector>
 
 #include "platform/config/installation_settings.h"
+#include "platform/db/connection.h"
 #include "platform/value/runtime_error.h"
 #include "server/command_line.h"
 #include "server/commands.h"
 
 namespace {
 
+// Every end of a subcommand (its return or an error that ends it) leaves the database files it
+// used whole: every handle closed, the last one's checkpoint run (db::FilesClosedAtEnd).
 int Run(const server::CommandLine& line) {
+  const db::FilesClosedAtEnd files_closed;
   switch (line.subcommand) {
     case server::Subcommand::kHelp: std::cout << server::UsageText(); return 0;
     case server::Subcommand::kServe: return server::RunServe(line);

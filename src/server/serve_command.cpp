@@ -6,7 +6,8 @@
 // it accepts connections (an IPv6 address in brackets), sends the event log where the request log goes, and stops cleanly on
 // SIGINT or SIGTERM (pages still running hear that their client no longer waits, so the queries
 // that users wrote stop at once and the stop takes no longer than the pages' own steps); the
-// notices that an earlier run left in the mail queue folder go to the club's worker at the start. A port
+// notices that an earlier run left in the mail queue folder go to the club's worker at the start; at
+// every end, a failed start too, the database is closed whole before its serve lock goes. A port
 // that another socket holds gives "port N is already in use" and exit code 2. Layer: server.
 #include <pthread.h>
 #include <signal.h>
@@ -20,16 +21,13 @@
 #include <utility>
 #include <vector>
 
-#include "events/event_store.h"
 #include "frame/administrator.h"
 #include "frame/data_model/order_keys.h"
 #include "frame/data_model/schema.h"
 #include "frame/data_model/seed.h"
-#include "frame/group_lists.h"
 #include "frame/installation.h"
 #include "frame/page_rows.h"
 #include "host/web_server.h"
-#include "items/item_store.h"
 #include "mail/notify_sender.h"
 #include "pages/page_table.h"
 #include "platform/config/installation_settings.h"
@@ -40,7 +38,7 @@
 #include "platform/mail/smtp_queue_worker.h"
 #include "platform/vb/regional.h"
 #include "server/commands.h"
-#include "users/user_form_store.h"
+#include "server/stored_value_repairs.h"
 
 namespace server {
 
@@ -69,9 +67,11 @@ class EventsIntoRequestLog {
 };
 
 // A database made by an earlier version gets the columns that pages now write, the indexes
-// that they rely on for their speed, the record of changed queues, group names and item values in
-// their plain form, the names of every kind stored as they read, and its indexes are rebuilt once in SQLite's own order where an earlier build
-// wrote them in an order of its own.
+// that they rely on for their speed and the record of changed queues; its indexes are rebuilt once
+// in SQLite's own order where an earlier build wrote them in an order of its own, and its stored
+// values are repaired once (group names and item values in their plain form, the names of every
+// kind stored as they read: server/stored_value_repairs.h). What else runs at every start writes
+// no stored value: schema and indexes where missing, sort and login keys where empty.
 void AddMissingIndexes(const std::filesystem::path& database) {
   db::Connection connection;
   connection.OpenFile(database, false);
@@ -83,16 +83,8 @@ void AddMissingIndexes(const std::filesystem::path& database) {
   data_model::FillOrderKeys(connection);          // before their indexes: a new column is filled at once
   data_model::FillLoginKeys(connection);
   data_model::EnsureSchemaScripts(connection);  // the list's indexes, the record of changed queues
-  pelko::EnsurePlainGroupNames(connection);
-  pelko::items::EnsurePlainItemValues(connection);
-  // Names an earlier version stored as typed take the form they read in (frame/stored_names.h);
-  // the keys that the triggers emptied for them are filled again.
-  int renamed = pelko::users::EnsureStoredLoginIds(connection);
-  renamed += pelko::users::EnsureStoredMemberNames(connection);
-  renamed += pelko::EnsureStoredGroupNames(connection);
-  renamed += pelko::items::EnsureStoredSigns(connection);  // after the markers: made plain, then as it reads
-  renamed += pelko::events::EnsureStoredEventNames(connection);
-  if (renamed > 0) {
+  // The keys that the triggers emptied for the repaired rows are filled again.
+  if (RepairStoredValuesOnce(connection) > 0) {
     data_model::FillOrderKeys(connection);
     data_model::FillLoginKeys(connection);
   }
@@ -147,6 +139,8 @@ int RunServe(const CommandLine& line) {
   std::optional<db::ServeLock> serve_lock;
   const std::filesystem::path database = options.site_dir / "database" / "Reservation.mdb";
   if (std::filesystem::is_directory(database.parent_path())) serve_lock.emplace(db::AcquireServeLock(database));
+  // The file is whole when the serve lock goes, whichever way the run ends (below the lock: first).
+  const db::FilesClosedAtEnd files_closed;
   if (std::filesystem::exists(database)) AddMissingIndexes(database);
 
   // SIGINT and SIGTERM are taken by one waiting thread; every other thread blocks them.

@@ -169,15 +169,16 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
 // one transaction.
 UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const Editor& editor);
 
-// Run by `serve` when it opens the file: a login id an earlier version stored otherwise than it
-// reads (decomposed, an invisible character inside or at an end) is stored as it reads
-// (vb::VisibleName), with the writer stamps that carry it, where no other user's id is the same
-// name (vb::SameName); an id that is is left as it stands and logged (frame/stored_names.h). The number of ids rewritten.
+// Run once per file by `serve` (server/stored_value_repairs.h): a login id an earlier version
+// stored otherwise than it reads (decomposed, an invisible character inside or at an end) is stored
+// as it reads (vb::VisibleName), with the writer stamps that carry it, where no other user's id is
+// the same name (vb::SameName); an id that is is left as it stands and logged
+// (frame/stored_names.h). The number of ids rewritten.
 int EnsureStoredLoginIds(db::Connection& connection);
 
-// Run by `serve` when it opens the file, after the login ids: a member's name parts stored
-// otherwise than they read take their stored form with the reservations under the display name
-// (every one, past ones too), where no other member's name is then the same
+// Run once per file by `serve` (server/stored_value_repairs.h), after the login ids: a member's
+// name parts stored otherwise than they read take their stored form with the reservations under the
+// display name (every one, past ones too), where no other member's name is then the same
 // (frame/stored_names.h); others are left and logged. The number of members rewritten.
 int EnsureStoredMemberNames(db::Connection& connection);
 

@@ -8,15 +8,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -38,14 +37,15 @@
 #include "support/page_kit.h"
 #include "support/other_program.h"
 #include "support/pelko_command.h"
+#include "support/serve_process.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::PortOf;
+using testing_support::ServeProcess;
 
 // Runs `pelko serve <arguments>` bounded in time, so that a server that wrongly starts fails the
 // test instead of hanging it; returns its exit status and its output.
@@ -59,75 +59,6 @@ std::pair<int, std::string> RunServeBounded(const std::string& arguments) {
   const int status = ::pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
-
-// `pelko serve` running in the background until the object goes (SIGTERM).
-class ServeProcess {
- public:
-  // Standard error goes to `stderr_file` when one is named, else where the test's goes.
-  explicit ServeProcess(std::vector<std::string> args, const std::string& stderr_file = "") {
-    int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (!stderr_file.empty()) {
-      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                       0600);
-    }
-    args.insert(args.begin(), {PELKO_BINARY, "serve"});
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const int spawned = posix_spawn(&pid_, PELKO_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    out_ = out[0];
-    if (spawned != 0) throw std::runtime_error("spawn failed");
-  }
-  ~ServeProcess() {
-    if (pid_ > 0) Stop();
-    ::close(out_);
-  }
-  // The first line on standard output.
-  std::string FirstLine() {
-    std::string line;
-    char c;
-    while (::read(out_, &c, 1) == 1 && c != '\n') line += c;
-    return line;
-  }
-  // Kills the server as a crash or the system would: SIGKILL, no orderly stop.
-  void Kill() {
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = 0;
-  }
-  // The rest of standard output after SIGTERM, and the exit status; a server that has not stopped
-  // within `limit` is killed, and its status is -1.
-  std::pair<int, std::string> Stop(std::chrono::milliseconds limit = std::chrono::seconds(60)) {
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > end) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    pid_ = 0;
-    std::string rest;
-    char c;
-    while (::read(out_, &c, 1) == 1) rest += c;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, rest};
-  }
-
- private:
-  pid_t pid_ = 0;
-  int out_ = -1;
-};
 
 // `pelko init` of a site in dir/site with the given pages, its settings changed to write the
 // request log to dir/requests.log; returns the settings file.
@@ -149,11 +80,101 @@ std::string InitSiteWithLogFile(const fs::path& dir, std::initializer_list<std::
   return config;
 }
 
-int PortOf(const std::string& listening_line) {
-  std::smatch match;
-  if (!std::regex_match(listening_line, match, std::regex(R"(listening on http://127\.0\.0\.1:(\d+)/)"))) return 0;
-  return std::stoi(match[1].str());
+// `pelko serve` of the site in dir/site under `config`, stopped by SIGTERM once it listens: both
+// checked (standard error to `stderr_file` when one is named).
+void ServeAndStop(const std::string& config, const fs::path& dir, const std::string& stderr_file = "") {
+  ServeProcess server({"--config", config, "--site", (dir / "site").string(), "--port", "0"}, stderr_file);
+  ASSERT_NE(PortOf(server.FirstLine()), 0);
+  EXPECT_EQ(server.Stop().first, 0);
 }
+
+// The database file copied alone into `folder` (as a club copies it for a backup), nothing beside
+// it: the copy, which the stock sqlite3 tool then reads.
+fs::path CopiedAlone(const fs::path& database, const fs::path& folder) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy_file(database, folder / database.filename());
+  return folder / database.filename();
+}
+
+// Whether the file's write-ahead log holds nothing (absent or empty).
+bool LogIsEmpty(const fs::path& database) {
+  std::error_code missing;
+  const std::uintmax_t size = fs::file_size(database.string() + "-wal", missing);
+  return missing || size == 0;
+}
+
+// Signs "boss" in through the served form, then adds an aircraft through the served item form
+// filled with a sign and a type, posted as the browser posts it: the reply's status (0 when the
+// sign-in failed).
+int AddItemAsBoss(int port, const std::string& sign, const std::string& type) {
+  testing_support::Browser boss(port);
+  if (testing_support::SignIn(boss, "boss", "Chief Pilot").status != 302) return 0;
+  testing_support::ServedForm form =
+      testing_support::ReadForm(boss.Get("/item_add.asp").body, "action=\"item_add_reply.asp\"");
+  form.Set("Sign", sign);
+  form.Set("Type", type);
+  return testing_support::PostFrom(boss, form, "/item_add.asp").status;
+}
+
+// A site made by init in a folder of its own under `name` (removed when the object goes) with the
+// `pages`; `serve` is the command line that serves it on a free port.
+struct InitedSite {
+  explicit InitedSite(const std::string& name, std::initializer_list<std::string_view> pages = {"default.asp"},
+                      std::string_view request_log = "file")
+      : dir(fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()))),
+        database(dir / "site" / "database" / "Reservation.mdb") {
+    fs::remove_all(dir);
+    config = InitSiteWithLogFile(dir, pages, request_log);
+    serve = {"--config", config, "--site", (dir / "site").string(), "--port", "0"};
+  }
+  ~InitedSite() { fs::remove_all(dir); }
+  InitedSite(const InitedSite&) = delete;
+  InitedSite& operator=(const InitedSite&) = delete;
+
+  fs::path dir;
+  fs::path database;
+  std::string config;
+  std::vector<std::string> serve;
+};
+
+// The pages that add an item, for a site whose administrator "boss" adds one (AddItemAsBoss).
+const std::initializer_list<std::string_view> kItemPages = {
+    "default.asp",          "login.asp",    "home.asp",          "view_denied.asp",
+    "record_not_found.asp", "item_add.asp", "item_add_reply.asp"};
+
+// Adds the administrator "boss" (password "Chief Pilot"), who signs in through the served form.
+void AddBoss(const fs::path& database) {
+  db::Connection connection;
+  connection.OpenFile(database);
+  testing_support::AddUser(connection,
+                           testing_support::BookingMember("boss", "Boss", "Bea", "Chief Pilot", "Administrator"));
+  connection.Close();
+  db::CloseIdleHandles(database);  // the test's own handles leave the file to the server
+}
+
+// A plain listening socket on a free loopback port (no pelko), closed when the object goes.
+class HeldPort {
+ public:
+  HeldPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(socket_, 16), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = std::to_string(ntohs(address.sin_port));
+  }
+  ~HeldPort() { ::close(socket_); }
+  HeldPort(const HeldPort&) = delete;
+  HeldPort& operator=(const HeldPort&) = delete;
+  const std::string& Port() const { return port_; }
+
+ private:
+  int socket_;
+  std::string port_;
+};
 
 TEST(ServeCommand, ListensServesAndStopsOnSigterm) {
   fs::path dir = fs::temp_directory_path() / ("serve_test_" + std::to_string(::getpid()));
@@ -212,23 +233,14 @@ TEST(ServeCommand, PortHeldByAnySocketIsRefusedWithExitCode2) {
   fs::remove_all(dir);
   fs::create_directories(dir / "site");
   std::ofstream(dir / "pelko.conf") << "";
-  // The holder is not a pelko: a plain listening socket.
-  const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(holder, 16), 0);
-  socklen_t length = sizeof address;
-  ::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
-  const std::string port = std::to_string(ntohs(address.sin_port));
+  const HeldPort holder;  // not a pelko: a plain listening socket
+  const std::string& port = holder.Port();
 
   const auto [status, output] = RunServeBounded("--config '" + (dir / "pelko.conf").string() + "' --site '" +
                                                 (dir / "site").string() + "' --port " + port);
   EXPECT_EQ(status, 2) << output;
   EXPECT_NE(output.find("port " + port + " is already in use"), std::string::npos) << output;
   EXPECT_EQ(output.find("listening on"), std::string::npos) << output;
-  ::close(holder);
   fs::remove_all(dir);
 }
 
@@ -299,13 +311,10 @@ TEST(ServeCommand, EventsStayOnStandardErrorWithTheRequestLogOff) {
 }
 
 TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
-  fs::path dir = fs::temp_directory_path() / ("serve_indexes_test_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  const std::string config = InitSiteWithLogFile(dir, {"default.asp"});
-  const fs::path database = dir / "site" / "database" / "Reservation.mdb";
+  const InitedSite site("serve_indexes_test");
   const auto index_count = [&] {
     db::Connection connection;
-    connection.OpenFile(database);
+    connection.OpenFile(site.database);
     const long long count =
         connection
             .Execute("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'Reservations_Date_Start'")
@@ -316,11 +325,12 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
   };
   {
     db::Connection connection;
-    connection.OpenFile(database);
+    connection.OpenFile(site.database);
     connection.Execute("DROP INDEX Reservations_Date_Start");
     // An earlier build's file: its indexes of texts were built in an order of its own.
     connection.Execute("DROP TABLE Standard_Order");
     connection.Execute("CREATE TABLE Text_Order (Version TEXT)");
+    connection.Execute("DROP TABLE Repairs_Done");  // nor any record of the repairs of its values
     // An earlier version's edit stored an aircraft's sign and type with markers, its bookings
     // following the sign; another marked sign reads as one that a third aircraft bears.
     connection.Execute(
@@ -333,12 +343,16 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
   }
   ASSERT_EQ(index_count(), 0);
 
-  ServeProcess server({"--config", config, "--site", (dir / "site").string(), "--port", "0"});
-  ASSERT_NE(PortOf(server.FirstLine()), 0);
-  EXPECT_EQ(server.Stop().first, 0);
+  ServeAndStop(site.config, site.dir);
+  // The upgraded file alone, copied before anything opens it again, holds the whole upgrade.
+  EXPECT_TRUE(LogIsEmpty(site.database));
+  const fs::path copy = CopiedAlone(site.database, site.dir / "copy");
+  EXPECT_EQ(testing_support::SqliteTool(copy, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(testing_support::SqliteTool(copy, "SELECT group_concat(Sign, ' ') FROM Aircrafts"),
+            "D-O'K&M HB-X#:#Y HB-X'Y");
   EXPECT_EQ(index_count(), 1);
   db::Connection connection;
-  connection.OpenFile(database);
+  connection.OpenFile(site.database);
   EXPECT_FALSE(connection.HasTable("Text_Order"));
   EXPECT_TRUE(connection.HasTable("Standard_Order"));
   // The marked values are as typed, the bookings with their sign; the sign whose plain form the
@@ -350,7 +364,6 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
   EXPECT_EQ(connection.Execute("SELECT group_concat(Sign, ' ') FROM Reservations").Field(0).ToText(),
             "D-O'K&M HB-X#:#Y");
   connection.Close();
-  fs::remove_all(dir);
 }
 
 // A file an earlier build wrote as the club typed: a login id with an invisible character or a
@@ -358,27 +371,22 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
 // one that would then be another member's id is left as it stands. The stock sqlite3 tool finds
 // the file sound afterwards.
 TEST(ServeCommand, LoginIdsStoredAsTypedAreStoredAsTheyReadOnOpen) {
-  fs::path dir = fs::temp_directory_path() / ("serve_names_test_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  const std::string config = InitSiteWithLogFile(dir, {"default.asp"});
-  const fs::path database = dir / "site" / "database" / "Reservation.mdb";
+  const InitedSite site("serve_names_test");
   {
-    testing_support::OtherProgram earlier(database);
+    testing_support::OtherProgram earlier(site.database);
+    earlier.Run("DROP TABLE Repairs_Done");  // a file of an earlier build
     earlier.Run(
         "INSERT INTO Users (Login_Id, Lastname, Firstname) VALUES ('bert\xE2\x80\x8B', 'Bert', 'Bo'), "
         "('Mu\xCC\x88ller', 'M\xC3\xBCller', 'Hans'), ('dora\xC2\xA0', 'Dora', 'Di'), ('dora', 'Dora', 'Dan'); "
         "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign) VALUES ('Bert, Bo', 'bert\xE2\x80\x8B', 'HB-A')");
   }
-  ServeProcess server({"--config", config, "--site", (dir / "site").string(), "--port", "0"});
-  ASSERT_NE(PortOf(server.FirstLine()), 0);
-  EXPECT_EQ(server.Stop().first, 0);
-  testing_support::OtherProgram after(database);
+  ServeAndStop(site.config, site.dir);
+  testing_support::OtherProgram after(site.database);
   EXPECT_EQ(after.Rows("SELECT Login_Id FROM Users WHERE Lastname IN ('Bert', 'M\xC3\xBCller') ORDER BY Lastname"),
             "bert\nM\xC3\xBCller");
   EXPECT_EQ(after.Rows("SELECT Login_Id FROM Reservations"), "bert");
   EXPECT_EQ(after.Rows("SELECT count(*) FROM Users WHERE Login_Id = 'dora\xC2\xA0'"), "1") << "left: dora's id";
-  EXPECT_EQ(testing_support::SqliteTool(database, "PRAGMA integrity_check"), "ok");
-  fs::remove_all(dir);
+  EXPECT_EQ(testing_support::SqliteTool(site.database, "PRAGMA integrity_check"), "ok");
 }
 
 // Every other kind of name an earlier version stored as typed (decomposed, a zero-width space
@@ -432,12 +440,10 @@ TEST(ServeCommand, NamesOfEveryKindStoredAsTypedAreStoredAsTheyReadOnOpen) {
       {"no-break space", "Flug\xC2\xA0Team", "Flug Team", false},
       {"taken", "Ko\xCC\x88nig", "K\xC3\xB6nig", true},
   };
-  fs::path dir = fs::temp_directory_path() / ("serve_kinds_test_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  const std::string config = InitSiteWithLogFile(dir, {"default.asp"});
-  const fs::path database = dir / "site" / "database" / "Reservation.mdb";
+  const InitedSite site("serve_kinds_test");
   {
-    testing_support::OtherProgram earlier(database);
+    testing_support::OtherProgram earlier(site.database);
+    earlier.Run("DROP TABLE Repairs_Done");  // a file of an earlier build
     for (const Kind& kind : kinds) {
       for (const Spelling& spelling : spellings) {
         earlier.Run(with(kind.row + "; " + kind.carrier, spelling.typed));
@@ -445,13 +451,10 @@ TEST(ServeCommand, NamesOfEveryKindStoredAsTypedAreStoredAsTheyReadOnOpen) {
       }
     }
   }
-  ServeProcess server({"--config", config, "--site", (dir / "site").string(), "--port", "0"},
-                      (dir / "stderr.txt").string());
-  ASSERT_NE(PortOf(server.FirstLine()), 0);
-  EXPECT_EQ(server.Stop().first, 0);
+  ServeAndStop(site.config, site.dir, (site.dir / "stderr.txt").string());
   std::stringstream errors;
-  errors << std::ifstream(dir / "stderr.txt").rdbuf();
-  testing_support::OtherProgram after(database);
+  errors << std::ifstream(site.dir / "stderr.txt").rdbuf();
+  testing_support::OtherProgram after(site.database);
   for (const Kind& kind : kinds) {
     for (const Spelling& spelling : spellings) {
       SCOPED_TRACE(std::string(kind.logged) + ", " + std::string(spelling.what));
@@ -465,35 +468,25 @@ TEST(ServeCommand, NamesOfEveryKindStoredAsTypedAreStoredAsTheyReadOnOpen) {
                        "Name_Order IS NULL) + (SELECT count(*) FROM Reservations WHERE Name_Order IS NULL OR "
                        "Sign_Order IS NULL OR Event_Order IS NULL)"),
             "0");
-  EXPECT_EQ(testing_support::SqliteTool(database, "PRAGMA integrity_check"), "ok");
-  fs::remove_all(dir);
+  EXPECT_EQ(testing_support::SqliteTool(site.database, "PRAGMA integrity_check"), "ok");
 }
 
 // SIGTERM while a member's report runs an endless query, which may run ten minutes: the query
 // stops at once, its visitor is told so, and the server stops within its usual few seconds.
 TEST(ServeCommand, SigtermStopsARunningReportQuery) {
-  fs::path dir = fs::temp_directory_path() / ("serve_query_test_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  const std::string config =
-      InitSiteWithLogFile(dir,
-                          {"default.asp", "login.asp", "view_denied.asp", "report_gen.asp", "report_gen_result.asp"},
-                          "off");
-  std::stringstream settings;
-  settings << std::ifstream(config).rdbuf();
-  std::string text = settings.str();
-  const std::size_t at = text.find("query_time_limit_seconds = 5\n");
-  ASSERT_NE(at, std::string::npos);
-  text.replace(at, 29, "query_time_limit_seconds = 600\n");
-  std::ofstream(config) << text;
+  const InitedSite site("serve_query_test",
+                        {"default.asp", "login.asp", "view_denied.asp", "report_gen.asp", "report_gen_result.asp"},
+                        "off");
+  platform::UpdateInstallationSetting(site.config, "query_time_limit_seconds", "600");
   {
     db::Connection connection;
-    connection.OpenFile(dir / "site" / "database" / "Reservation.mdb");
+    connection.OpenFile(site.database);
     testing_support::AddUser(connection, {.login_id = "jane", .password = "Cub Pilot 12"});
     connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'VS' WHERE UserGroup = 'Member'");
   }
 
-  ServeProcess server({"--config", config, "--site", (dir / "site").string(), "--port", "0"},
-                      (dir / "stderr.txt").string());
+  ServeProcess server({"--config", site.config, "--site", (site.dir / "site").string(), "--port", "0"},
+                      (site.dir / "stderr.txt").string());
   const int port = PortOf(server.FirstLine());
   ASSERT_NE(port, 0);
   testing_support::Browser jane(port);
@@ -517,26 +510,22 @@ TEST(ServeCommand, SigtermStopsARunningReportQuery) {
   const testing_support::HttpReply told = waiting.Read();
   EXPECT_EQ(told.status, 200);
   EXPECT_NE(told.body.find("The query was stopped"), std::string::npos);
-  fs::remove_all(dir);
 }
 
 // A member's booking whose notice the club's worker holds (the club's one turn taken by another
 // member's notice, whose section runs on and on) is answered at once; the server is then killed.
 // The next start sends that notice, exactly once: a start after it was sent sends nothing again.
 TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
-  const fs::path dir = fs::temp_directory_path() / ("serve_kill_test_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  const std::string config =
-      InitSiteWithLogFile(dir,
-                          {"default.asp", "login.asp", "home.asp", "reservation_add.asp", "reservation_add_reply.asp"},
-                          "off");
+  const InitedSite site("serve_kill_test",
+                        {"default.asp", "login.asp", "home.asp", "reservation_add.asp", "reservation_add_reply.asp"},
+                        "off");
   testing_support::SmtpSink sink;
-  platform::UpdateInstallationSetting(config, "local_relay_port", std::to_string(sink.Port()));
-  platform::UpdateInstallationSetting(config, "user_query_limit", "1");  // the club's gate: one turn
-  platform::UpdateInstallationSetting(config, "query_time_limit_seconds", "60");
+  platform::UpdateInstallationSetting(site.config, "local_relay_port", std::to_string(sink.Port()));
+  platform::UpdateInstallationSetting(site.config, "user_query_limit", "1");  // the club's gate: one turn
+  platform::UpdateInstallationSetting(site.config, "query_time_limit_seconds", "60");
   {
     db::Connection connection;
-    connection.OpenFile(dir / "site" / "database" / "Reservation.mdb");
+    connection.OpenFile(site.database);
     connection.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS', Restrict_Reservation = 0");
     connection.Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
     // The subject tells the booking by its note; m0's body runs on (until the kill), the others' at once.
@@ -548,14 +537,15 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
     connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
     testing_support::AddBookingClub(connection, 2, "Cub Pilot");
   }
-  const fs::path notices = dir / "mailqueue" / "notices";
+  const fs::path notices = site.dir / "mailqueue" / "notices";
   const auto held_notices = [&] {
     std::error_code ec;
     std::size_t held = 0;
     for (const auto& entry : fs::directory_iterator(notices, ec)) held += entry.path().extension() == ".notice";
     return held;
   };
-  const std::vector<std::string> args = {"--config", config, "--site", (dir / "site").string(), "--port", "0"};
+  const std::vector<std::string> args = {"--config", site.config, "--site", (site.dir / "site").string(),
+                                         "--port",   "0"};
   const auto book = [](int port, const std::string& login, int day, const std::string& note) {
     testing_support::Browser member(port);
     EXPECT_EQ(testing_support::SignIn(member, login, "Cub Pilot").status, 302);
@@ -565,7 +555,7 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
     return testing_support::PostFrom(member, form, address);
   };
   {
-    ServeProcess server(args, (dir / "stderr-1.txt").string());
+    ServeProcess server(args, (site.dir / "stderr-1.txt").string());
     const int port = PortOf(server.FirstLine());
     ASSERT_NE(port, 0);
     // m0's notice takes the club's one turn on its page and holds it.
@@ -578,7 +568,7 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
     });
     // Its booking is stored before its notice runs.
     db::Connection reading;
-    reading.OpenFile(dir / "site" / "database" / "Reservation.mdb");
+    reading.OpenFile(site.database);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (reading.Execute("SELECT count(*) FROM Reservations WHERE Notes = 'note-first'").Field(0).ToText() == "0" &&
            std::chrono::steady_clock::now() < until) {
@@ -594,7 +584,7 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
   }
   EXPECT_TRUE(sink.Messages().empty());
   {
-    ServeProcess server(args, (dir / "stderr-2.txt").string());
+    ServeProcess server(args, (site.dir / "stderr-2.txt").string());
     ASSERT_NE(PortOf(server.FirstLine()), 0);
     ASSERT_TRUE(sink.WaitForMessages(1, std::chrono::seconds(30))) << "the held notice was not sent after the restart";
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -603,7 +593,7 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
     EXPECT_EQ(held_notices(), 0u);
   }
   {
-    ServeProcess server(args, (dir / "stderr-3.txt").string());
+    ServeProcess server(args, (site.dir / "stderr-3.txt").string());
     ASSERT_NE(PortOf(server.FirstLine()), 0);
     std::this_thread::sleep_for(std::chrono::seconds(1));  // what a start takes up, it takes up at once
   }
@@ -611,7 +601,101 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails.front().subject, "Booking note-second");
   EXPECT_NE(mails.front().body.find("New 1"), std::string::npos) << mails.front().body;
-  fs::remove_all(dir);
+}
+
+// Whenever the server is not running, Reservation.mdb copied alone (nothing opens the original
+// first: a connection closing on it would checkpoint it) holds every acknowledged write and no log
+// with content stays beside it: after init, after a stop by SIGTERM or SIGINT, and after a refused
+// start. A kill loses nothing either: the log left beside the file is replayed by the next open.
+TEST(ServeCommand, AStoppedServersFileCopiedAloneHoldsEveryAcknowledgedWrite) {
+  const InitedSite site("serve_whole_test", kItemPages, "off");
+  const fs::path& database = site.database;
+  const auto signs_of_copy = [&] {
+    const fs::path copy = CopiedAlone(database, site.dir / "copy");
+    EXPECT_EQ(testing_support::SqliteTool(copy, "PRAGMA integrity_check"), "ok");
+    return testing_support::SqliteTool(copy,
+                                       "SELECT group_concat(Sign, ' ') FROM (SELECT Sign FROM Aircrafts ORDER BY ID)");
+  };
+  EXPECT_TRUE(LogIsEmpty(database)) << "after init";
+  EXPECT_EQ(signs_of_copy(), "");
+  AddBoss(database);
+
+  // Each run adds an aircraft through the served form, then stops as the row says.
+  const struct {
+    const char* sign;
+    int signal;  // 0: killed
+    const char* copy_holds;
+  } runs[] = {
+      {"HB-ONE", SIGTERM, "HB-ONE"},
+      {"HB-TWO", SIGINT, "HB-ONE HB-TWO"},
+      {"HB-THREE", 0, nullptr},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.sign);
+    ServeProcess server(site.serve);
+    const int port = PortOf(server.FirstLine());
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(AddItemAsBoss(port, run.sign, "Robin"), 200);
+    if (run.signal == 0) {
+      server.Kill();
+      continue;
+    }
+    EXPECT_EQ(server.Stop(std::chrono::seconds(60), run.signal).first, 0);
+    EXPECT_TRUE(LogIsEmpty(database));
+    EXPECT_EQ(signs_of_copy(), run.copy_holds);
+  }
+  // After the kill, a start that is refused (its port is taken) still opens the file, whose log
+  // it replays, and leaves it whole.
+  const auto [status, output] = [&] {
+    const HeldPort holder;
+    return RunServeBounded("--config '" + site.config + "' --site '" + (site.dir / "site").string() + "' --port " +
+                           holder.Port());
+  }();
+  EXPECT_EQ(status, 2) << output;
+  EXPECT_TRUE(LogIsEmpty(database));
+  EXPECT_EQ(signs_of_copy(), "HB-ONE HB-TWO HB-THREE");
+}
+
+// The repairs of stored values run on the file of an earlier build once: what is stored after
+// them, through the item form or by the sqlite3 tool, keeps its form over the restarts, literal
+// markers and names as typed alike.
+TEST(ServeCommand, ARepairOfStoredValuesRunsOnceNeverOnWhatWasStoredSince) {
+  const InitedSite site("serve_once_test", kItemPages, "off");
+  const fs::path& database = site.database;
+  AddBoss(database);
+  // The values another program stores between the starts: markers and names as typed.
+  const std::string tool_rows =
+      "INSERT INTO Aircrafts (Sign, Type) VALUES ('HB-#:#X', 'Plain #:# type @:@ \xC2\xAC:\xC2\xAC ?:?'); "
+      "INSERT INTO Group_Rights (UserGroup) VALUES ('Gr#:#up'), ('Flug\xC2\xA0Team'); "
+      "INSERT INTO Users (Login_Id, Lastname, Firstname) VALUES ('be\xE2\x80\x8Brt', 'Mu\xCC\x88ller', 'Hans'); "
+      "INSERT INTO Events (Event) VALUES ('Ko\xCC\x88nig'); "
+      "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End) VALUES "
+      "('Mu\xCC\x88ller, Hans', 'be\xE2\x80\x8Brt', 'HB-#:#X', 'Ko\xCC\x88nig', '2031-01-01 10:00:00', "
+      "'2031-01-01 11:00:00')";
+  const std::string stored =
+      "SELECT (SELECT group_concat(Sign || '|' || Type, ' / ') FROM Aircrafts) || ' ; ' || "
+      "(SELECT group_concat(UserGroup, ' / ') FROM Group_Rights WHERE UserGroup IN ('Gr#:#up', "
+      "'Flug\xC2\xA0Team')) || ' ; ' || (SELECT Login_Id || '|' || Lastname FROM Users WHERE Firstname = 'Hans') || "
+      "' ; ' || (SELECT Event FROM Events) || ' ; ' || (SELECT Reservation_Name || '|' || Login_Id || '|' || Sign || "
+      "'|' || Event FROM Reservations)";
+  const std::string expected =
+      "D-A#:#B|Typed #:# too / HB-#:#X|Plain #:# type @:@ \xC2\xAC:\xC2\xAC ?:? ; Gr#:#up / Flug\xC2\xA0Team ; "
+      "be\xE2\x80\x8Brt|Mu\xCC\x88ller ; Ko\xCC\x88nig ; Mu\xCC\x88ller, Hans|be\xE2\x80\x8Brt|HB-#:#X|Ko\xCC\x88nig";
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    ServeProcess server(site.serve);
+    const int port = PortOf(server.FirstLine());
+    ASSERT_NE(port, 0);
+    if (start == 1) {
+      ASSERT_EQ(AddItemAsBoss(port, "D-A#:#B", "Typed #:# too"), 200);
+    }
+    EXPECT_EQ(server.Stop().first, 0);
+    if (start == 1) {
+      EXPECT_EQ(testing_support::SqliteTool(database, tool_rows), "");
+    }
+    EXPECT_EQ(testing_support::SqliteTool(database, stored), expected);
+  }
+  EXPECT_EQ(testing_support::SqliteTool(database, "PRAGMA integrity_check"), "ok");
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ TEST_F(ItemForm, RowsFollowTextsAndFieldTypes) {
     int next;
     std::string expected;
   } const rows[] = {
-      {"text input, first shown row bright", EditRow(0), EditRow(1),
-       "[171]Beige[172]FF[173]2[174]Fuchsia[175]Reg:[176][177]Immatriculation[178]D-E&#39;X[179][191]"},
+      {"text input, first shown row bright, the value as stored (a marker typed stays)", EditRow(0), EditRow(1),
+       "[171]Beige[172]FF[173]2[174]Fuchsia[175]Reg:[176][177]Immatriculation[178]D-E#:#X[179][191]"},
       {"row without label writes nothing", EditRow(1), EditRow(2), ""},
       {"lower-case type: label alone, dark", EditRow(2), EditRow(3),
        "[213]DarkKhaki[214]FF[215]2[216]Fuchsia[217]Type:[218][233]"},

@@ -162,7 +162,8 @@ TEST_F(ItemList, CellsShowStoredTextWithItsColour) {
   SetTexts("item_view", {"Items", "", "", "", "", "", "Sign:", "Type:", "", "", "View", "Edit", "Delete"});
   const PageRun run = View({});
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(run.output.find("[247]FF[248]2[249]#000000[250]&lt;i&gt;&#39;x "
+  // The sign as stored, markers typed and all (trimmed), escaped once.
+  EXPECT_NE(run.output.find("[247]FF[248]2[249]#000000[250]@:@i\xC2\xAC:\xC2\xAC#:#x"
                             "[251][252]FF[253]2[254]#12AB34[255]C172[256][267]"),
             std::string::npos)
       << run.output;

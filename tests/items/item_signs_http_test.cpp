@@ -1,9 +1,10 @@
 // tests/items/item_signs_http_test.cpp: an aircraft whose sign and type hold ', &, < and a quote,
-// end to end through the served forms: added, booked, saved unchanged, shown and renamed.
+// or the stored-text markers typed as they are ("#:#", "@:@", "¬:¬", "?:?"), end to end through the
+// served forms: added, booked, saved unchanged, shown and renamed.
 //
 // The sign is the key its bookings carry: it is stored as typed on every path, the booking form's
 // chooser posts it back as stored, and every page that shows it shows what was typed, escaped
-// once (no stored-text marker, no raw markup).
+// once (no marker read or written, no raw markup).
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -22,11 +23,23 @@ namespace {
 
 using namespace testing_support::served_test;
 
-constexpr const char* kSign = "D-O'K&M<\"1";
-constexpr const char* kType = "Piper & Co's <\"x\">";
+// A sign and a type as typed, and the sign as a page would show it if it read the markers ("" when
+// it has none); the sign's rename puts "2" for its last character.
+struct TypedItem {
+  const char* what;
+  const char* sign;
+  const char* type;
+  const char* misread;
+  const char* searched;  // a part of the sign, as the list's search link sends it
+};
+constexpr TypedItem kTypedItems[] = {
+    {"quote, apostrophe, ampersand, less", "D-O'K&M<\"1", "Piper & Co's <\"x\">", "", "O%27K"},
+    {"markers typed", "D-A#:#B@:@\xC2\xAC:\xC2\xAC?:?1", "Typed #:# too @:@x\xC2\xAC:\xC2\xAC ?:?", "D-A'B",
+     "A%23%3A%23B"},
+};
 constexpr const char* kBookingForm = "/reservation_add.asp?date=3/4/2030&day_time=10:00";
 
-class ItemSignsHttp : public ServedSiteTest {
+class ItemSignsHttp : public ServedSiteTest, public ::testing::WithParamInterface<TypedItem> {
  protected:
   void SetUp() override {
     testing_support::AddUser(site_,
@@ -56,7 +69,9 @@ class ItemSignsHttp : public ServedSiteTest {
   std::unique_ptr<Browser> boss_;
 };
 
-TEST_F(ItemSignsHttp, ASignIsStoredAndShownAsTypedOnEveryPath) {
+TEST_P(ItemSignsHttp, ASignIsStoredAndShownAsTypedOnEveryPath) {
+  const std::string kSign = GetParam().sign;
+  const std::string kType = GetParam().type;
   const HttpReply added = Post("/item_add.asp", "action=\"item_add_reply.asp\"", {{"Sign", kSign}, {"Type", kType}});
   ASSERT_EQ(added.status, 200) << added.body;
   EXPECT_EQ(Stored("SELECT Sign FROM Aircrafts"), kSign);
@@ -66,7 +81,7 @@ TEST_F(ItemSignsHttp, ASignIsStoredAndShownAsTypedOnEveryPath) {
   const HttpReply booking_page = boss_->Get(kBookingForm);
   const std::vector<std::string> offered = OptionValues(booking_page.body, "Sign");
   const auto option =
-      std::find_if(offered.begin(), offered.end(), [](const std::string& value) { return value.starts_with(kSign); });
+      std::find_if(offered.begin(), offered.end(), [&](const std::string& value) { return value.starts_with(kSign); });
   ASSERT_NE(option, offered.end()) << booking_page.body;
   const HttpReply booked =
       testing_support::PostFrom(*boss_, testing_support::BookingForm(*boss_, kBookingForm, *option, "Flight"),
@@ -98,7 +113,7 @@ TEST_F(ItemSignsHttp, ASignIsStoredAndShownAsTypedOnEveryPath) {
       {"reservation list", "/reservation_view.asp"},
       {"day overview", "/date_selection.asp?date=" + day},
       {"aircraft list", "/item_view.asp"},
-      {"aircraft list searched", "/item_view.asp?SearchFor=O%27K&SearchWhere=Sign"},
+      {"aircraft list searched", std::string("/item_view.asp?SearchFor=") + GetParam().searched + "&SearchWhere=Sign"},
       {"edit form", edit},
   };
   for (const auto& page : pages) {
@@ -106,17 +121,28 @@ TEST_F(ItemSignsHttp, ASignIsStoredAndShownAsTypedOnEveryPath) {
     const HttpReply shown = boss_->Get(page.address);
     ASSERT_EQ(shown.status, 200) << shown.body;
     EXPECT_TRUE(shown.body.starts_with("<!DOCTYPE html>"));
-    EXPECT_EQ(shown.body.find("#:#"), std::string::npos);
-    EXPECT_EQ(shown.body.find(kSign), std::string::npos) << "the sign unescaped";
-    EXPECT_NE(testing_support::Unescaped(shown.body).find(kSign), std::string::npos) << shown.body;
+    const std::string unescaped = testing_support::Unescaped(shown.body);
+    if (kSign.find('#') == std::string::npos) {
+      EXPECT_EQ(shown.body.find("#:#"), std::string::npos);
+    }
+    if (kSign.find('<') != std::string::npos) {
+      EXPECT_EQ(shown.body.find(kSign), std::string::npos) << "unescaped";
+    }
+    EXPECT_NE(unescaped.find(kSign), std::string::npos) << shown.body;
+    if (*GetParam().misread != '\0') {
+      EXPECT_EQ(unescaped.find(GetParam().misread), std::string::npos) << "a marker read";
+    }
   }
 
   // A rename through the edit form carries the booking with it.
-  const std::string renamed = "D-O'K&M<\"2";
+  const std::string renamed = kSign.substr(0, kSign.size() - 1) + "2";
   const HttpReply saved = Post(edit, "action=\"item_edit_reply.asp\"", {{"Sign", renamed}});
   ASSERT_EQ(saved.status, 200) << saved.body;
   EXPECT_EQ(Stored("SELECT Sign FROM Aircrafts"), renamed);
   EXPECT_EQ(Stored("SELECT Sign FROM Reservations"), renamed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Typed, ItemSignsHttp, ::testing::ValuesIn(kTypedItems),
+                         [](const ::testing::TestParamInfo<TypedItem>& info) { return std::to_string(info.index); });
 
 }  // namespace

@@ -49,9 +49,7 @@ class MailKeptHttp : public ServedSiteTest, public ::testing::WithParamInterface
     site_.Execute(
         "UPDATE Mail_Configuration SET AddTo = 'office@club.test', Subject = 'Booking', Body = 'New booking' "
         "WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1");
-    site_.Execute("UPDATE Reservation_Queue_Settings SET Email = 1, Sms = 0, Confir_Waiting_Time = 24");
-    testing_support::AddUser(site_, testing_support::BookingMember("jane", "Doe", "Jane", "Cub Pilot"));
-    testing_support::AddUser(site_, testing_support::BookingMember("rick", "Roe", "Rick", "Cub Pilot"));
+    testing_support::AddQueueMembers(site_);
     testing_support::AddUser(site_,
                              testing_support::BookingMember("boss", "Boss", "Bea", "Cub Pilot", "Administrator"));
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'jane')");

@@ -62,6 +62,13 @@ TEST_F(ReservationAdd, Exits) {
 TEST_F(ReservationAdd, PeriodDefaults) {
   const int year = vb::Year(vb::Date());
   const std::string next = std::to_string(year + 1);
+  // A re-post of the form starting 5.6. next year at 09:00, with `more` fields.
+  const auto reposted = [&next](const Fields& more) {
+    Fields fields = {{"repeat", "x"},           {"Date_Day_Start", "5"},  {"Date_Month_Start", "6"},
+                     {"Date_Year_Start", next}, {"Time_Hour_Start", "9"}, {"Time_Minute_Start", "0"}};
+    fields.insert(fields.end(), more.begin(), more.end());
+    return fields;
+  };
   struct Row {
     const char* name;
     Fields query;
@@ -78,40 +85,20 @@ TEST_F(ReservationAdd, PeriodDefaults) {
        {{"date", "3/4/" + next}, {"day_time", "10:07"}},
        "3.4." + next + " 10:- - 3.4." + next + " 22:-"},
       {"a re-post with its own end day",
-       {{"repeat", "x"},
-        {"Date_Day_Start", "5"},
-        {"Date_Month_Start", "6"},
-        {"Date_Year_Start", next},
-        {"Time_Hour_Start", "9"},
-        {"Time_Minute_Start", "0"},
-        {"Date_Day_End", "15"},
-        {"Date_Month_End", "Monat"},
-        {"Date_Year_End", "Jahr"},
-        {"Time_Hour_End", "11"},
-        {"Time_Minute_End", "30"}},
+       reposted({{"Date_Day_End", "15"},
+                 {"Date_Month_End", "Monat"},
+                 {"Date_Year_End", "Jahr"},
+                 {"Time_Hour_End", "11"},
+                 {"Time_Minute_End", "30"}}),
        "5.6." + next + " 09:00 - 15.-.- 11:30"},
       {"a re-post with the end placeholders: 12 hours later",
-       {{"repeat", "x"},
-        {"Date_Day_Start", "5"},
-        {"Date_Month_Start", "6"},
-        {"Date_Year_Start", next},
-        {"Time_Hour_Start", "9"},
-        {"Time_Minute_Start", "0"},
-        {"Date_Day_End", "Tag"},
-        {"Date_Month_End", "Monat"},
-        {"Date_Year_End", "Jahr"},
-        {"Time_Hour_End", "11"},
-        {"Time_Minute_End", "30"}},
+       reposted({{"Date_Day_End", "Tag"},
+                 {"Date_Month_End", "Monat"},
+                 {"Date_Year_End", "Jahr"},
+                 {"Time_Hour_End", "11"},
+                 {"Time_Minute_End", "30"}}),
        "5.6." + next + " 09:00 - 5.6." + next + " 21:00"},
-      {"the link's time wins over a re-posted one",
-       {{"repeat", "x"},
-        {"Date_Day_Start", "5"},
-        {"Date_Month_Start", "6"},
-        {"Date_Year_Start", next},
-        {"Time_Hour_Start", "9"},
-        {"Time_Minute_Start", "0"},
-        {"Date_Day_End", "Tag"},
-        {"day_time", "13:00"}},
+      {"the link's time wins over a re-posted one", reposted({{"Date_Day_End", "Tag"}, {"day_time", "13:00"}}),
        "5.6." + next + " 13:00 - 6.6." + next + " 01:00"},
   };
   for (const Row& row : rows) {

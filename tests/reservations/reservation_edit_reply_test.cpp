@@ -31,6 +31,20 @@ class ReservationEditReply : public ReservationSite {
   }
 
   // A post of the edit form: the reservation `id` for "Doe, Jane" on D-EABC, 14 May 2030 10:00 to 12:00.
+  // D-EFGH takes one booking at a time (its seats are the limit of its bookings); gives a booking of
+  // member's on 14 May 2030 on another item.
+  long long OneBookingAtATimeOnDefgh() {
+    site_.Execute("UPDATE Pages SET item_add = 'Seats' WHERE Mark = 'MaxNrRes'");
+    site_.Execute("UPDATE Aircrafts SET Seats = '1' WHERE Sign = 'D-EFGH'");
+    return AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
+  }
+  // The edit of booking `id` posted with D-EFGH chosen.
+  PageRequest MovedToDefgh(long long id) {
+    PageRequest request = Post(id);
+    Set(request, "Sign", "D-EFGH; PA28");
+    return request;
+  }
+
   PageRequest Post(long long id, const std::string& user = "member", const std::string& name = "Doe, Jane") {
     PageRequest request = Signed("reservation_edit_reply", user, name);
     request.headers = {{"Referer", "http://club.test/reservation_edit.asp?ID=" + std::to_string(id)}};
@@ -297,18 +311,14 @@ TEST_F(ReservationEditReply, PromotesTheNextWaitingReservation) {
 }
 
 TEST_F(ReservationEditReply, ItemLimitRefusesAndStoresNothing) {
-  site_.Execute("UPDATE Pages SET item_add = 'Seats' WHERE Mark = 'MaxNrRes'");
-  site_.Execute("UPDATE Aircrafts SET Seats = '1' WHERE Sign = 'D-EFGH'");
-  const long long id = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
-  PageRequest request = Post(id);
-  Set(request, "Sign", "D-EFGH; PA28");
+  const long long id = OneBookingAtATimeOnDefgh();
+  PageRequest request = MovedToDefgh(id);
   // The item holds none: the move is accepted; the edited row itself does not count against it.
   PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(run.redirect, "");
   const long long second = AddReservation("member", "Doe, Jane", "2030-05-20 10:00:00", "2030-05-20 12:00:00");
-  request = Post(second);
-  Set(request, "Sign", "D-EFGH; PA28");
+  request = MovedToDefgh(second);
   run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(run.redirect, "reservation_check_date.asp?restriction=maxres&sign=D%2DEFGH&resnr=1");
@@ -318,11 +328,8 @@ TEST_F(ReservationEditReply, ItemLimitRefusesAndStoresNothing) {
 // The limits are read inside the write transaction: a move that waits for another writer sees
 // what that writer stored. Here the item is filled while the move waits for the write lock.
 TEST_F(ReservationEditReply, ItemLimitCheckedInsideTheWrite) {
-  site_.Execute("UPDATE Pages SET item_add = 'Seats' WHERE Mark = 'MaxNrRes'");
-  site_.Execute("UPDATE Aircrafts SET Seats = '1' WHERE Sign = 'D-EFGH'");
-  const long long id = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
-  PageRequest request = Post(id);
-  Set(request, "Sign", "D-EFGH; PA28");
+  const long long id = OneBookingAtATimeOnDefgh();
+  PageRequest request = MovedToDefgh(id);
   db::Connection other = site_.Connect();
   PageRun run;
   {

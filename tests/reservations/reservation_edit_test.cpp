@@ -177,12 +177,13 @@ TEST_F(ReservationEdit, EventsAndItemsOfferedToTheGroup) {
             std::string::npos);
   EXPECT_NE(items.find(Block(392) + "#000000" + Block(393) + "D-MINE; " + Block(394) + "D-MINE; " + Block(395)),
             std::string::npos);
-  // Details of both offered items (S on item 9); the stored-text markers decoded, then escaped
-  // once, as the booking form writes them.
+  // Details of both offered items (S on item 9): each value as stored, what was typed (a marker
+  // typed stays), escaped once, as the booking form writes them.
   EXPECT_NE(items.find(Block(401) + "2" + Block(402) + Block(403) + "Registration" + Block(404) + "D-MINE-I" +
                        Block(405)),
             std::string::npos);
-  EXPECT_NE(items.find(Block(406) + "Seats" + Block(407) + "#000000" + Block(408) + "2&#39;x &lt;y&gt;" + Block(409)),
+  EXPECT_NE(items.find(Block(406) + "Seats" + Block(407) + "#000000" + Block(408) + "2#:#x @:@y\xC2\xAC:\xC2\xAC" +
+                       Block(409)),
             std::string::npos);
   // Notes: markers decoded so that an unchanged post stores them unchanged; markup escaped.
   EXPECT_EQ(Slice(run.output, 420, 422),

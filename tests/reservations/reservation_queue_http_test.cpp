@@ -30,9 +30,7 @@ class ReservationQueueHttp : public ServedSiteTest {
     site_.Execute(
         "UPDATE Mail_Configuration SET FromAdress = 'club@club.test', SMTPHost = '127.0.0.1' "
         "WHERE MenuItemNumber = 2");
-    site_.Execute("UPDATE Reservation_Queue_Settings SET Email = 1, Sms = 0, Confir_Waiting_Time = 24");
-    testing_support::AddUser(site_, testing_support::BookingMember("jane", "Doe", "Jane", "Cub Pilot"));
-    testing_support::AddUser(site_, testing_support::BookingMember("rick", "Roe", "Rick", "Cub Pilot"));
+    testing_support::AddQueueMembers(site_);
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'jane')");
     site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Flight', '#00FF00', 'jane')");
     Serve("queue-http",

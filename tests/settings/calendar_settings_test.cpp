@@ -21,11 +21,7 @@ class CalendarSettings : public SettingsSite {
  protected:
   void SetUp() override {
     SettingsSite::SetUp();
-    SetRight(13, "VU");
-    std::vector<std::string> texts;
-    for (int n = 1; n <= 35; ++n) texts.push_back("T" + std::to_string(n));
-    SetTexts("calendar_settings", texts);
-    SetTexts("calendar_settings_reply", {"R1", "R2", "R3", "R4", "R5"});
+    SetUpForm(13, "calendar_settings", 35, "calendar_settings_reply", {"R1", "R2", "R3", "R4", "R5"});
     for (std::string_view field : pelko::settings::kCalendarTextFields) {
       site_.Execute("UPDATE Calendar_Settings SET " + std::string(field) + " = ''");
     }

@@ -21,12 +21,8 @@ class ProgramSettings : public SettingsSite {
  protected:
   void SetUp() override {
     SettingsSite::SetUp();
-    SetRight(12, "VU");
-    std::vector<std::string> texts;
-    for (int n = 1; n <= 37; ++n) texts.push_back("T" + std::to_string(n));
-    SetTexts("program_settings", texts);
+    SetUpForm(12, "program_settings", 37, "program_settings_reply", {"R1", "R2", "R3"});
     SetTexts("program_settings", {"G1"}, "_Ger");
-    SetTexts("program_settings_reply", {"R1", "R2", "R3"});
   }
 
   PageRun Form(host::NameValueList query = {}, const std::string& user = "member") {

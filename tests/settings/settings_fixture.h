@@ -2,11 +2,12 @@
 //
 // The frame fixture's plain skin with the cell colours kDark and kBright, its members
 // "member" (group "Member") and "boss" (administrator group); helpers to set the Member group's
-// rights, post a form with its referer, read one value and cut a stretch of blocks out of an
-// output. Shared by the settings tests.
+// rights, set up a settings form's rights and texts, post a form with its referer, read one value
+// and cut a stretch of blocks out of an output. Shared by the settings tests.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "frame/frame_fixture.h"
 #include "items/items_fixture.h"
@@ -28,6 +29,15 @@ class SettingsSite : public FrameSite {
   void SetUp() override {
     FrameSite::SetUp();
     UseShortCellColours();
+  }
+
+  // A settings form as its tests set it up: the Member group's rights "VU" on `menu_item`, the
+  // page texts "T1".."T<form_texts>" of the form `page` and `reply_texts` of its reply page.
+  void SetUpForm(int menu_item, const std::string& page, int form_texts, const std::string& reply,
+                 const std::vector<std::string>& reply_texts) {
+    SetRight(menu_item, "VU");
+    SetTexts(page, testing_support::MarkerTexts("T", form_texts));
+    SetTexts(reply, reply_texts);
   }
 
   // A post of `form` to `page` with the Referer of the form page `form_page`.

@@ -21,11 +21,7 @@ class Skins : public SettingsSite {
  protected:
   void SetUp() override {
     SettingsSite::SetUp();
-    SetRight(12, "VU");
-    std::vector<std::string> texts;
-    for (int n = 1; n <= 28; ++n) texts.push_back("T" + std::to_string(n));
-    SetTexts("layout_settings", texts);
-    SetTexts("layout_settings_reply", {"R1", "R2", "R3", "R4", "R5", "R6", "R7"});
+    SetUpForm(12, "layout_settings", 28, "layout_settings_reply", {"R1", "R2", "R3", "R4", "R5", "R6", "R7"});
     site_.Execute(
         "UPDATE Program_Settings SET Skin_Name = ' Blue ', Program_Title = 'Club \"A\"', "
         "Login_Image = 'gone.png', Background_Image = 'b.svg' WHERE Skin_Selected = 1");

@@ -93,6 +93,12 @@ NewUser BookingMember(std::string login_id, std::string last, std::string first,
   return user;
 }
 
+void AddQueueMembers(const FixtureSite& site) {
+  site.Execute("UPDATE Reservation_Queue_Settings SET Email = 1, Sms = 0, Confir_Waiting_Time = 24");
+  AddUser(site, BookingMember("jane", "Doe", "Jane", "Cub Pilot"));
+  AddUser(site, BookingMember("rick", "Roe", "Rick", "Cub Pilot"));
+}
+
 void AddBookingClub(const FixtureSite& site, int members, const std::string& password) {
   db::Connection connection = site.Connect();
   AddBookingClub(connection, members, password);

@@ -68,6 +68,10 @@ long long AddUser(db::Connection& connection, const NewUser& user);
 void AddBookingClub(const FixtureSite& site, int members, const std::string& password);
 void AddBookingClub(db::Connection& connection, int members, const std::string& password);
 
+// The queue's members: the booking queue tells by mail with 24 hours to confirm, and the booking
+// members jane ("Doe, Jane") and rick ("Roe, Rick"), both with the password "Cub Pilot".
+void AddQueueMembers(const FixtureSite& site);
+
 // Menu item number (1 to 16) to right letters ("VSIUD").
 using MenuRights = std::map<int, std::string>;
 

@@ -46,13 +46,6 @@ std::string RowsOf(const std::string& output, int first) {
 
 class UserForms : public UserFormSite {
  protected:
-  void SetUp() override {
-    UserFormSite::SetUp();
-    SetRights("VI", "VS");
-    member_ = IdOf("member");
-    other_ = IdOf("other");
-  }
-
   // Page texts of the edit form: the heading texts and the labels named.
   void EditTexts(std::initializer_list<std::pair<int, std::string>> texts) {
     std::vector<std::string> column(56);
@@ -75,9 +68,6 @@ class UserForms : public UserFormSite {
     request.session.emplace_back("User_ID", vb::Variant(""));
     return request;
   }
-
-  long long member_ = 0;
-  long long other_ = 0;
 };
 
 TEST_F(UserForms, RightsDecideTheRecordHeadingAccountRowsAndSubmit) {

@@ -2,7 +2,8 @@
 //
 // The frame fixture's plain skin with short cell colours ("DarkKhaki" dark, "Beige" bright), the members
 // "member" and "other" of the group "Member" and the administrator-group member "boss" (all named
-// "Doe, Jane" by the frame fixture; "other" is renamed here so that names stay apart); helpers to
+// "Doe, Jane" by the frame fixture; "other" is renamed here so that names stay apart), the Member
+// group's rights "VI" on menu item 5 and "VS" on 6 and the IDs of "member" and "other"; helpers to
 // set the rights of menu items 5 and 6, to add users, read stored columns and count rows.
 #pragma once
 
@@ -25,6 +26,9 @@ class UserFormSite : public FrameSite {
     site_.Execute("UPDATE Users SET Firstname = 'Max', Lastname = 'Boss' WHERE Login_Id = 'boss'");
     AddUser("other", "Member", "_Eng");
     site_.Execute("UPDATE Users SET Firstname = 'Otto', Lastname = 'Other' WHERE Login_Id = 'other'");
+    SetRights("VI", "VS");
+    member_ = IdOf("member");
+    other_ = IdOf("other");
   }
 
   // The Member group's right strings on menu items 5 (new user) and 6 (users).
@@ -34,6 +38,9 @@ class UserFormSite : public FrameSite {
 
   // One column of a user, as stored ("null" for Null).
   std::string Stored(long long id, const std::string& column) { return Column("Users", id, column); }
+
+  long long member_ = 0;  // the IDs of "member" and "other"
+  long long other_ = 0;
 };
 
 }  // namespace users_test

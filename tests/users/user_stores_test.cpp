@@ -35,9 +35,6 @@ class UserStores : public UserFormSite {
  protected:
   void SetUp() override {
     UserFormSite::SetUp();
-    SetRights("VI", "VS");
-    member_ = IdOf("member");
-    other_ = IdOf("other");
     site_.Execute(
         "UPDATE Users SET UserType = 'realuser', Middlename = '' WHERE Login_Id IN ('member', 'other', 'boss')");
   }
@@ -74,9 +71,6 @@ class UserStores : public UserFormSite {
     site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat' WHERE Skin_Selected = 1");
     site_.Execute("UPDATE Mail_Settings SET Menuitem6 = 'U'");
   }
-
-  long long member_ = 0;
-  long long other_ = 0;
 };
 
 TEST_F(UserStores, UpdateGuardRecordAndChangeRight) {

@@ -191,6 +191,10 @@ void CloseAllIdleHandles() {
   for (const std::shared_ptr<internal::DatabaseFile>& file : internal::AllFiles()) file->CloseIdle();
 }
 
+void CloseAllFiles() noexcept {
+  for (const std::shared_ptr<internal::DatabaseFile>& file : internal::AllFiles()) file->CloseWhole();
+}
+
 void* internal::FileShared(const Connection& connection, const std::type_info& type, std::shared_ptr<void> (*make)()) {
   return connection.SharedLease()->Raw().FileObject(type, make);
 }

@@ -164,6 +164,23 @@ void CloseIdleHandles(const std::filesystem::path& path);
 // Closes the idle pooled handles of every database file of the process: after a flood, the
 // handles it opened give back their memory and descriptors; later requests open what they need.
 void CloseAllIdleHandles();
+// The end of the process's use of its database files, at every stop of a command: every idle
+// handle closes, and each file that is there is checkpointed whole under its write lock by a last
+// handle whose close removes the write-ahead log when no other connection has the file open, so
+// that the file alone holds every committed write and may be copied alone. A file that cannot be
+// checkpointed (another program holds it) keeps its log, which the next open replays. Never
+// raises: the stop goes on.
+void CloseAllFiles() noexcept;
+
+// Calls CloseAllFiles when it goes: held by a command for its whole run, so that each of its
+// ends (a return, an error that ends it) leaves its files whole.
+class FilesClosedAtEnd {
+ public:
+  FilesClosedAtEnd() = default;
+  ~FilesClosedAtEnd() { CloseAllFiles(); }
+  FilesClosedAtEnd(const FilesClosedAtEnd&) = delete;
+  FilesClosedAtEnd& operator=(const FilesClosedAtEnd&) = delete;
+};
 
 // An object of type T kept with the database file for the life of the process and shared by
 // every connection to it (what a layer above caches of the file's rows), made on first use.

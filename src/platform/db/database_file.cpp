@@ -3,7 +3,8 @@
 //
 // Every handle is set up alike: WAL journal, synchronous=FULL, a busy time-out (its waits marked
 // as waits without work, platform/threads/idle_wait.h), no automatic checkpoint and no checkpoint
-// on close, the NOCASE collation and the run-time SQL functions.
+// on close (but for the last handle of a stop, DatabaseFile::CloseWhole), the NOCASE collation and
+// the run-time SQL functions.
 // Writes and checkpoints of the process run one at a time under the file's write lock; this
 // keeps two connections from resetting the write-ahead log at the same moment, which the SQLite
 // of this platform does not guard against. Layer: platform (Tessel), database layer.
@@ -15,10 +16,12 @@
 #include <cctype>
 #include <chrono>
 #include <iterator>
+#include <system_error>
 #include <thread>
 
 #include "platform/threads/idle_wait.h"
 #include "platform/value/ascii.h"
+#include "platform/value/runtime_error.h"
 
 namespace db::internal {
 
@@ -248,6 +251,23 @@ void DatabaseFile::CloseIdle() {
   closing.clear();
 }
 
+void DatabaseFile::CloseWhole() noexcept {
+  CloseIdle();
+  std::error_code missing;
+  if (!std::filesystem::exists(path_, missing)) return;
+  try {
+    const WriteLock lock = LockWrites();  // held until the last handle has closed
+    Handle last(*this, false);
+    last.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    // The one handle that checkpoints on close: the last connection to the file checkpoints it
+    // once more and removes its log (SQLite does so only when no other connection has it open).
+    sqlite3_db_config(last.Db(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  } catch (const vb::RuntimeError&) {
+    // Another program holds the file (or it cannot be opened): its log stays, and the next open
+    // of the file replays it; nothing committed is lost.
+  }
+}
+
 void* DatabaseFile::Shared(const std::type_info& type, MakeObject make) {
   std::lock_guard<std::mutex> guard(shared_mutex_);
   return shared_.FindOrMake(type, make);
@@ -317,7 +337,8 @@ Handle::Handle(DatabaseFile& file, bool create) : file_(file) {
   }
 }
 
-// With no checkpoint on close, closing a handle never writes the database: no lock needed.
+// With no checkpoint on close, closing a handle never writes the database: no lock needed (the
+// one handle of CloseWhole that checkpoints on close closes under the write lock).
 Handle::~Handle() {
   FinalizeCache();
   sqlite3_close(db_);

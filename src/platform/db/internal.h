@@ -188,6 +188,9 @@ class DatabaseFile {
   std::unique_ptr<Handle> Checkout(bool create);
   void Return(std::unique_ptr<Handle> handle);
   void CloseIdle();
+  // Closes the idle handles, then checkpoints the file whole (TRUNCATE) under the write lock
+  // through a handle of its own whose close, the file's last, removes the log (CloseAllFiles).
+  void CloseWhole() noexcept;
 
   // The process-wide write lock of this file. Raises instead of deadlocking when the calling
   // thread already holds it (a second connection written inside a transaction of the first).

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,32 @@ class FunctionsTest : public ::testing::Test {
   FunctionsTest() : clock_(vb::FromFields({2024, 3, 5, 9, 5, 30})), clock_override_(clock_) {}
   void SetUp() override { connection_ = database_.Open(); }
 
+  // A statement of a table of cases, its parameters and what its first column gives.
+  struct Case {
+    const char* sql;
+    std::vector<vb::Variant> params;
+    vb::Variant expected;
+  };
+  // Runs each case and compares its result with the expected value: Null as Null, a date as a date
+  // (an ISO result reads back as one) to the second, a number as a number, else as text.
+  void ExpectEach(std::span<const Case> cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.sql);
+      db::Recordset rs = connection_.ExecuteWith(c.sql, c.params);
+      const vb::Variant got = rs(0);
+      if (c.expected.IsNull()) {
+        EXPECT_TRUE(got.IsNull());
+      } else if (c.expected.Type() == vb::VarType::Date) {
+        ASSERT_EQ(got.Type(), vb::VarType::Date);
+        EXPECT_NEAR(got.DateValue().serial, c.expected.DateValue().serial, 0.5 / 86400);
+      } else if (c.expected.IsNumber()) {
+        EXPECT_EQ(vb::CDbl(got), vb::CDbl(c.expected));
+      } else {
+        EXPECT_EQ(got.ToText(), c.expected.ToText());
+      }
+    }
+  }
+
   vb::FixedClock clock_;
   vb::ScopedClockOverride clock_override_;
   TempDatabase database_;
@@ -32,11 +59,6 @@ class FunctionsTest : public ::testing::Test {
 };
 
 TEST_F(FunctionsTest, StringFunctionsAgreeWithTheRunTime) {
-  struct Case {
-    const char* sql;
-    std::vector<vb::Variant> params;
-    vb::Variant expected;
-  };
   const std::string text = "  Élève Pilot  ";
   const Case cases[] = {
       {"SELECT Len(?)", {text}, vb::Len(text)},
@@ -62,29 +84,14 @@ TEST_F(FunctionsTest, StringFunctionsAgreeWithTheRunTime) {
       {"SELECT Len(?)", {vb::Variant::Null()}, vb::Variant::Null()},
       {"SELECT UCase(?)", {vb::Variant::Null()}, vb::Variant::Null()},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.sql);
-    db::Recordset rs = connection_.ExecuteWith(c.sql, c.params);
-    const vb::Variant got = rs(0);
-    if (c.expected.IsNull()) {
-      EXPECT_TRUE(got.IsNull());
-    } else if (c.expected.IsNumber()) {
-      EXPECT_EQ(vb::CDbl(got), vb::CDbl(c.expected));
-    } else {
-      EXPECT_EQ(got.ToText(), c.expected.ToText());
-    }
-  }
+  ExpectEach(cases);
   EXPECT_THROW(connection_.Execute("SELECT Mid('abc', 0)"), vb::RuntimeError);
 }
 
 TEST_F(FunctionsTest, DateFunctionsAgreeWithTheRunTime) {
   const vb::DateTime when = vb::FromFields({2024, 1, 31, 22, 30, 0});
   const vb::DateTime later = vb::FromFields({2024, 3, 3, 8, 0, 0});
-  struct Case {
-    const char* sql;
-    std::vector<vb::Variant> params;
-    vb::Variant expected;
-  };
+
   const Case cases[] = {
       {"SELECT Now()", {}, vb::Now()},
       {"SELECT Date()", {}, vb::Date()},
@@ -106,19 +113,7 @@ TEST_F(FunctionsTest, DateFunctionsAgreeWithTheRunTime) {
       {"SELECT CDate(?)", {later}, later},
       {"SELECT DateAdd('d', 1, ?)", {vb::Variant::Null()}, vb::Variant::Null()},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.sql);
-    db::Recordset rs = connection_.ExecuteWith(c.sql, c.params);
-    const vb::Variant got = rs(0);
-    if (c.expected.IsNull()) {
-      EXPECT_TRUE(got.IsNull());
-    } else if (c.expected.Type() == vb::VarType::Date) {
-      ASSERT_EQ(got.Type(), vb::VarType::Date);  // an ISO result reads back as a date
-      EXPECT_NEAR(got.DateValue().serial, c.expected.DateValue().serial, 0.5 / 86400);
-    } else {
-      EXPECT_EQ(vb::CDbl(got), vb::CDbl(c.expected));
-    }
-  }
+  ExpectEach(cases);
   EXPECT_THROW(connection_.Execute("SELECT DateAdd('fortnight', 1, Now())"), vb::RuntimeError);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/crypto/crypto.h"
 #include "platform/mail/cdonts_mail.h"
 #include "platform/mail/web_mail.h"
+#include "platform/mail/mail_kit.h"
 #include "support/smtp_sink.h"
 
 namespace platform::mail {
@@ -35,11 +36,7 @@ class SmtpQueueWorkerTest : public ::testing::Test {
   // Queues a mail for `port` through SendQ; gives the subject it used.
   std::string Queue(int port, const std::string& subject, const std::string& user = "",
                     const std::string& password = "") {
-    WebMailMan man(settings_);
-    man.SmtpHost = "127.0.0.1";
-    man.SmtpPort = port;
-    man.SmtpUsername = user;
-    man.SmtpPassword = password;
+    WebMailMan man = LoopbackMan(settings_, port, user, password);
     WebEmail email;
     email.FromAddress = "office@club.example";
     email.Subject = subject;

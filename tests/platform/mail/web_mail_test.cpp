@@ -13,6 +13,7 @@
 
 #include "platform/crypto/crypto.h"
 #include "platform/mail/mail_queue.h"
+#include "platform/mail/mail_kit.h"
 #include "support/smtp_sink.h"
 
 namespace platform::mail {
@@ -34,11 +35,7 @@ MailSettings Settings(const std::filesystem::path& queue_dir,
 
 WebMailMan ManFor(const MailSettings& settings, int port, const std::string& user = "",
                   const std::string& password = "") {
-  WebMailMan man(settings);
-  man.SmtpHost = "127.0.0.1";
-  man.SmtpPort = port;
-  man.SmtpUsername = user;
-  man.SmtpPassword = password;
+  WebMailMan man = LoopbackMan(settings, port, user, password);
   man.DefaultCharset = "iso-8859-5";
   return man;
 }

@@ -1,0 +1,164 @@
+// bench/stop_bench.cpp: how long a clean stop takes of a real `pelko serve` that has just served
+// many bookings, and what it leaves: the write-ahead log beside the file, and whether the file
+// copied alone holds every booking.
+//
+// For each pelko binary named (default: this build's), `init` makes a site in a folder of its own
+// (the booking club of the load runs: eight members), `serve` runs it on the processors given, and eight members post the served booking form back to back from this process, each
+// a slot of its own, until the bookings stored reach the count; then SIGTERM, and the time until
+// the process has ended. Prints per binary the bookings, their rate, the log's size before and
+// after the stop, the stop's time, the bookings the stock sqlite3 tool counts in the file copied
+// alone, and the load average. Usage: stop_bench [bookings (default 50000)] [server CPUs (default
+// 0,1)] [pelko binary ...]. Run it pinned to the client processors (taskset -c 2,3 stop_bench).
+// Measures and prints; never fails.
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "booking_post.h"
+#include "machine.h"
+#include "platform/config/installation_settings.h"
+#include "platform/db/connection.h"
+#include "support/http_client.h"
+#include "support/other_program.h"
+#include "support/page_kit.h"
+#include "support/pelko_command.h"
+#include "support/serve_process.h"
+#include "support/served_form.h"
+#include "support/site_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using testing_support::Browser;
+
+constexpr const char* kPassword = "Cub Pilot 12";
+constexpr int kMembers = 8;
+
+double Seconds(Clock::duration time) { return std::chrono::duration<double>(time).count(); }
+
+std::uintmax_t LogBytes(const fs::path& database) {
+  std::error_code missing;
+  const std::uintmax_t size = fs::file_size(database.string() + "-wal", missing);
+  return missing ? 0 : size;
+}
+
+// `binary serve` of the site on the processors `cpus` (the child takes this process's processors
+// as it starts, which are set back after).
+std::unique_ptr<testing_support::ServeProcess> StartServer(const std::string& binary, const cpu_set_t& cpus,
+                                                           const fs::path& config, const fs::path& site) {
+  cpu_set_t own;
+  ::sched_getaffinity(0, sizeof own, &own);
+  ::sched_setaffinity(0, sizeof cpus, &cpus);
+  auto server = std::make_unique<testing_support::ServeProcess>(
+      std::vector<std::string>{"--config", config.string(), "--site", site.string(), "--port", "0"}, "", binary);
+  ::sched_setaffinity(0, sizeof own, &own);
+  return server;
+}
+
+// Eight members post the booking form back to back, each a slot of its own, until `bookings` are
+// stored; gives how many were stored (a refused one is counted apart).
+long long Book(int port, long long bookings, long long& refused) {
+  std::vector<std::unique_ptr<Browser>> members;
+  std::vector<testing_support::ServedForm> forms;
+  for (int n = 0; n < kMembers; ++n) {
+    members.push_back(std::make_unique<Browser>(port));
+    testing_support::SignIn(*members.back(), "m" + std::to_string(n), kPassword);
+    forms.push_back(testing_support::BookingForm(*members.back(), "/reservation_add.asp?date=3/4/2031&day_time=10:00",
+                                                 "D-EABC; C172", "Flight"));
+  }
+  std::atomic<long long> stored{0};
+  std::atomic<long long> failed{0};
+  std::vector<std::thread> threads;
+  for (int n = 0; n < kMembers; ++n) {
+    threads.emplace_back([&, n] {
+      Browser& member = *members[static_cast<std::size_t>(n)];
+      testing_support::ServedForm& form = forms[static_cast<std::size_t>(n)];
+      for (long long slot = 0; stored < bookings; ++slot) {
+        bench::SetOwnSlot(form, n, slot);
+        const testing_support::HttpReply reply = member.Post("/reservation_add_reply.asp", form.Body(),
+                                                             {{"Referer", member.Address("/reservation_add.asp")}});
+        const bool ok = (reply.status == 200 && reply.body.find("Your reservation is stored.") != std::string::npos) ||
+                        (reply.status == 302 && reply.Header("Location").starts_with("reservation_check_date.asp"));
+        ++(ok ? stored : failed);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  refused = failed;
+  return stored;
+}
+
+void Measure(const std::string& binary, long long bookings, const cpu_set_t& cpus) {
+  const fs::path dir = fs::temp_directory_path() / ("stop_bench_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "site");
+  testing_support::CopySiteFiles(dir / "site", {"default.asp", "login.asp", "home.asp", "reservation_add.asp",
+                                                "reservation_add_reply.asp", "reservation_check_date.asp"});
+  const fs::path config = dir / "pelko.conf";
+  testing_support::RunPelko("init --config '" + config.string() + "' --site '" + (dir / "site").string() + "'");
+  platform::UpdateInstallationSetting(config, "request_log", "off");
+  const fs::path database = dir / "site" / "database" / "Reservation.mdb";
+  {
+    db::Connection connection;
+    connection.OpenFile(database);
+    connection.Execute("UPDATE Program_Settings SET Restrict_Reservation = 0");
+    testing_support::AddBookingClub(connection, kMembers, kPassword);
+    connection.Close();
+    db::CloseAllFiles();
+  }
+  const std::unique_ptr<testing_support::ServeProcess> server = StartServer(binary, cpus, config, dir / "site");
+  const int port = testing_support::PortOf(server->FirstLine());
+  const auto start = Clock::now();
+  long long refused = 0;
+  const long long stored = Book(port, bookings, refused);
+  const double booking = Seconds(Clock::now() - start);
+  const std::uintmax_t log_before = LogBytes(database);
+  const std::string load = bench::LoadAverage();
+  const auto stopping = Clock::now();
+  const int status = server->Stop().first;
+  const double stop = Seconds(Clock::now() - stopping);
+  const std::uintmax_t log_after = LogBytes(database);
+  fs::create_directories(dir / "copy");
+  fs::copy_file(database, dir / "copy" / "Reservation.mdb");
+  const std::string copied =
+      testing_support::SqliteTool(dir / "copy" / "Reservation.mdb", "SELECT count(*) FROM Reservations");
+  std::printf("%s\n  bookings stored %lld (refused %lld) in %.1f s, %.0f a second\n", binary.c_str(), stored, refused,
+              booking, static_cast<double>(stored) / booking);
+  std::printf("  stop (SIGTERM to exit, status %d): %.3f s; log %ju bytes before, %ju after\n", status, stop,
+              log_before, log_after);
+  std::printf("  the file copied alone holds %s bookings; load average %s at the stop, %s after\n", copied.c_str(),
+              load.c_str(), bench::LoadAverage().c_str());
+  std::fflush(stdout);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long long bookings = argc > 1 ? std::atoll(argv[1]) : 50000;
+  const std::string cpu_list = argc > 2 ? argv[2] : "0,1";
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  for (std::size_t at = 0; at < cpu_list.size();) {
+    const std::size_t comma = std::min(cpu_list.find(',', at), cpu_list.size());
+    CPU_SET(std::stoi(cpu_list.substr(at, comma - at)), &cpus);
+    at = comma + 1;
+  }
+  std::vector<std::string> binaries;
+  for (int i = 3; i < argc; ++i) binaries.emplace_back(argv[i]);
+  if (binaries.empty()) binaries.emplace_back(PELKO_BINARY);
+  std::printf("stop of a served site after %lld bookings (server on CPUs %s, 8 members back to back)\n", bookings,
+              cpu_list.c_str());
+  for (const std::string& binary : binaries) Measure(binary, bookings, cpus);
+  return 0;
+}
