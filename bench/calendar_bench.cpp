@@ -25,6 +25,11 @@
 // coding: plain (the default: uncompressed), gzip, or both (each view uncompressed, then gzip).
 // With CALENDAR_BENCH_PAGES=<folder> each view's page is also saved there as <view>.html
 // (what bench/compression_bench.cpp reads).
+//   calendar_bench serve [server CPUs]
+//       fills the same site, signs in eight sessions, prints "port N" and a "cookie ..." line per
+//       session and serves until its standard input ends, measuring nothing: so that one client
+//       (bench/serve_ab.py, with --case naming calendar addresses) loads the calendars of two
+//       builds in alternated runs side by side.
 #include <netinet/in.h>
 #include <sched.h>
 #include <sys/socket.h>
@@ -218,9 +223,33 @@ double ProcessCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// The filled site served on the server CPUs (see "serve" above) until standard input ends.
+int Serve(const std::string& server_cpus) {
+  testing_support::FixtureSite site;
+  Fill(site);
+  testing_support::CopySiteFiles(site.Root(), {"calendar.asp"});
+  testing_support::AddSignInHook(site.Root());
+  std::vector<pelko::PageEntry> entries(pelko::Pages().Entries().begin(), pelko::Pages().Entries().end());
+  entries.push_back(testing_support::kSignInHookPage);
+  const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(entries)};
+  bench::PinTo(server_cpus);
+  testing_support::SiteServer server(site.Root(), registry);
+  std::printf("port %d\n", server.Port());
+  for (int c = 0; c < 8; ++c) {
+    testing_support::Browser browser(server.Port());
+    testing_support::SignInThroughHook(browser, "m" + std::to_string(1 + c));
+    std::printf("cookie %s\n", browser.Cookie().c_str());
+  }
+  std::fflush(stdout);
+  while (std::getchar() != EOF) {
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "serve") return Serve(argc > 2 ? argv[2] : "");
   const int clients = argc > 1 ? std::max(1, std::atoi(argv[1])) : 8;
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   const std::string nginx_port = argc > 3 ? argv[3] : "18141";

@@ -93,6 +93,9 @@ void ccalendar::Opening() {
   calendar_settings_->Open("SELECT * From Calendar_Settings" + std::string(kCalendarSettingsWhere), frame_.Connection(),
                            db::adOpenKeyset, db::adLockOptimistic);
   RequireRow(*calendar_settings_, kCalendarSettingsRow);
+  // The style sheet's link rules take their colours from the row read here.
+  const Frame::CalendarLinkColours links{calendar_settings_->Field("Weekday_Font_Color"),
+                                         calendar_settings_->Field("Reservation_Font_Color")};
   frame_.SkinSelect();
   frame_.UrlPrefix();
   frame_.RightsLookup();
@@ -107,7 +110,7 @@ void ccalendar::Opening() {
   page_->labels = frame_.Blocks.Pass();
   page_->labels.SkipTo("label event");
   PageHead();
-  frame_.StyleSheet();
+  frame_.StyleSheet(&links);
   frame_.PageHeader();
   frame_.Blocks.Next();
   // The public account sees no menu: the heading skips its blocks.
@@ -258,16 +261,17 @@ void ccalendar::VisibilityAndRows() {
     }
   }
   frame_.Blocks.Next();
-  page.events.Read(connection);
+  const CounterSnapshot* counters = frame_.Counters();
+  page.events.Read(connection, counters);
   const calendar::Period shown = ShownPeriod(page.state);
-  page.reservations = calendar::ReadReservations(connection, owner, shown);
+  page.reservations = calendar::ReadReservations(connection, owner, shown, counters);
   page.facts = calendar::WorkOutEntryFacts(page, page.made_texts);
   page.shown.assign(page.reservations.size(), false);
   if (page.state.family != ViewFamily::kMonthTime && page.state.family != ViewFamily::kMonthTimeCompact) {
     page.comments = calendar::ReadComments(connection, shown);
   }
   page.marks = calendar::ReadMonthMarks(connection, owner, page.state.year_number, page.state.month_number,
-                                        page.state.month_length, vb::Year(vb::Date()));
+                                        page.state.month_length, vb::Year(vb::Date()), counters);
 }
 
 void ccalendar::HeaderAndDetailsSwitch() {
