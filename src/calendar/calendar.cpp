@@ -91,7 +91,7 @@ void ccalendar::Opening() {
   frame_.DbConnect();
   calendar_settings_ = std::make_unique<db::Recordset>();
   calendar_settings_->Open("SELECT * From Calendar_Settings" + std::string(kCalendarSettingsWhere), frame_.Connection(),
-                           db::adOpenKeyset, db::adLockOptimistic);
+                           db::adOpenKeyset, db::adLockReadOnly);
   RequireRow(*calendar_settings_, kCalendarSettingsRow);
   // The style sheet's link rules take their colours from the row read here.
   const Frame::CalendarLinkColours links{calendar_settings_->Field("Weekday_Font_Color"),

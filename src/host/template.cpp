@@ -202,7 +202,6 @@ Template Template::Parse(std::string_view text, const fs::path& file, const fs::
   result.exec_method_ = std::move(parser.exec_method);
   result.blocks_ = std::move(parser.blocks);
   result.names_ = std::move(parser.names);
-  result.IndexNames();
   result.style_slots_ = FindStyleSlots(result.blocks_);
   result.file_ = absolute_file;
   result.sources_ = std::move(parser.sources);
@@ -215,7 +214,6 @@ Template Template::FromBlocks(std::vector<std::string> blocks, std::string prog_
   names.resize(blocks.size());
   result.blocks_ = std::move(blocks);
   result.names_ = std::move(names);
-  result.IndexNames();
   result.style_slots_ = FindStyleSlots(result.blocks_);
   result.prog_id_ = std::move(prog_id);
   result.exec_method_ = std::move(exec_method);
@@ -223,17 +221,11 @@ Template Template::FromBlocks(std::vector<std::string> blocks, std::string prog_
   return result;
 }
 
-void Template::IndexNames() {
-  places_.clear();
-  for (int n = 0; n < BlockCount(); ++n) places_[names_[static_cast<std::size_t>(n)]].push_back(n);
-}
-
 int Template::FindBlock(std::string_view name, int from) const {
-  const auto found = places_.find(name);
-  if (found == places_.end()) return -1;
-  const std::vector<int>& places = found->second;
-  const auto place = std::lower_bound(places.begin(), places.end(), std::max(from, 0));
-  return place == places.end() ? -1 : *place;
+  for (int n = std::max(from, 0); n < BlockCount(); ++n) {
+    if (names_[static_cast<std::size_t>(n)] == name) return n;
+  }
+  return -1;
 }
 
 const std::string& Template::BlockName(int number) const {

@@ -72,8 +72,7 @@ class Template {
   // ("<%'7 title%>" names block 7 "title"), blanks around it removed; "" when it has none.
   const std::string& BlockName(int number) const;
   const std::vector<std::string>& BlockNames() const { return names_; }
-  // The first block from `from` on named `name`; -1 when there is none. The places of each name
-  // are listed once, as the template is parsed: a search costs a hash and a binary search.
+  // The first block from `from` on named `name`; -1 when there is none.
   int FindBlock(std::string_view name, int from = 0) const;
   // For each block, the slot after it when that slot is a style declaration's value
   // (host/style_slots.h): the response leaves out a declaration whose value was empty.
@@ -86,20 +85,10 @@ class Template {
   const OutputSizeHint& OutputSize() const { return output_size_; }
 
  private:
-  // Lists the places of each name of names_ in places_.
-  void IndexNames();
-
-  // Found by a name's text without a copy of it.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
-  };
-
   std::string prog_id_;
   std::string exec_method_;
   std::vector<std::string> blocks_;
   std::vector<std::string> names_;
-  std::unordered_map<std::string, std::vector<int>, NameHash, std::equal_to<>> places_;  // ascending
   std::vector<StyleSlot> style_slots_;
   std::filesystem::path file_;
   std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> sources_;
