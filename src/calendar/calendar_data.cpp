@@ -163,8 +163,8 @@ class EventRowsReader {
   void Add(const db::RowView& row) {
     if (row.IsNull(1)) return;
     const vb::Variant colour = row.Value(3);
-    rows_->push_back(
-        {row.Value(2), colour.IsNull() ? colour : vb::Variant(LegibleInk(ValidColour(colour.ToText()))), row.Value(4)});
+    rows_->push_back({row.Value(2), colour.IsNull() ? colour : vb::Variant(LegibleInk(ValidColour(colour.ToText()))),
+                      row.Value(4)});
   }
   std::shared_ptr<const EventColours::Rows> Finish() { return std::move(rows_); }
 
