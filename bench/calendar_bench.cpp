@@ -30,6 +30,11 @@
 //       session and serves until its standard input ends, measuring nothing: so that one client
 //       (bench/serve_ab.py, with --case naming calendar addresses) loads the calendars of two
 //       builds in alternated runs side by side.
+//   calendar_bench changed [runs] [server CPUs] [views]
+//       times each view (default: the day by time, day by item and month views; a list as for
+//       [view]) as the first view after a change: before each request a reservation outside the
+//       shown month is written (its counter moves, so the kept rows are read anew), beside the
+//       same view with nothing written; prints the median server times.
 #include <netinet/in.h>
 #include <sched.h>
 #include <sys/socket.h>
@@ -246,10 +251,52 @@ int Serve(const std::string& server_cpus) {
   return 0;
 }
 
+// The views' server times as the first view after a change and with nothing changed (see
+// "changed" above), in alternated requests.
+int Changed(int runs, const std::string& server_cpus, const std::string& list) {
+  testing_support::FixtureSite site;
+  Fill(site);
+  testing_support::CopySiteFiles(site.Root(), {"calendar.asp"});
+  testing_support::AddSignInHook(site.Root());
+  std::vector<pelko::PageEntry> entries(pelko::Pages().Entries().begin(), pelko::Pages().Entries().end());
+  entries.push_back(testing_support::kSignInHookPage);
+  const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(entries)};
+  bench::PinTo(server_cpus);
+  testing_support::SiteServer server(site.Root(), registry);
+  testing_support::Browser browser(server.Port());
+  testing_support::SignInThroughHook(browser, "m1");
+  db::Connection writer = site.Connect();
+  std::printf("load average %s; %d runs each\n%-24s %14s %14s %8s\n", bench::LoadAverage().c_str(), runs, "view",
+              "unchanged ms", "changed ms", "ratio");
+  std::size_t at = 0;
+  while (at < list.size()) {
+    std::size_t end = list.find(',', at);
+    if (end == std::string::npos) end = list.size();
+    const std::string target = kTarget + list.substr(at, end - at);
+    WarmEveryWorker(server.Port(), browser.Cookie(), target);
+    std::vector<double> unchanged, changed;
+    for (int i = 0; i < runs; ++i) {
+      unchanged.push_back(TimedGet(server.Port(), target, browser.Cookie()).first_byte_ms);
+      writer.Execute("UPDATE Reservations SET Notes = Notes WHERE ID = 1");  // January 2025
+      changed.push_back(TimedGet(server.Port(), target, browser.Cookie()).first_byte_ms);
+    }
+    const double still = Percentile(unchanged, 50), moved = Percentile(changed, 50);
+    std::printf("%-24s %14.3f %14.3f %8.2f\n", list.substr(at, end - at).c_str(), still, moved, moved / still);
+    at = end + 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "serve") return Serve(argc > 2 ? argv[2] : "");
+  if (argc > 1 && std::string(argv[1]) == "changed") {
+    return Changed(argc > 2 ? std::max(1, std::atoi(argv[2])) : 200, argc > 3 ? argv[3] : "",
+                   argc > 4 ? argv[4]
+                            : "day_time_left,day_reservation_name,day_sign,month_week,month_time,month_time_compact,"
+                              "month_sign,month_reservation_name");
+  }
   const int clients = argc > 1 ? std::max(1, std::atoi(argv[1])) : 8;
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   const std::string nginx_port = argc > 3 ? argv[3] : "18141";
