@@ -25,6 +25,16 @@
 // coding: plain (the default: uncompressed), gzip, or both (each view uncompressed, then gzip).
 // With CALENDAR_BENCH_PAGES=<folder> each view's page is also saved there as <view>.html
 // (what bench/compression_bench.cpp reads).
+//   calendar_bench serve [server CPUs]
+//       fills the same site, signs in eight sessions, prints "port N" and a "cookie ..." line per
+//       session and serves until its standard input ends, measuring nothing: so that one client
+//       (bench/serve_ab.py, with --case naming calendar addresses) loads the calendars of two
+//       builds in alternated runs side by side.
+//   calendar_bench changed [runs] [server CPUs] [views]
+//       times each view (default: the day by time, day by item and month views; a list as for
+//       [view]) as the first view after a change: before each request a reservation outside the
+//       shown month is written (its counter moves, so the kept rows are read anew), beside the
+//       same view with nothing written; prints the median server times.
 #include <netinet/in.h>
 #include <sched.h>
 #include <sys/socket.h>
@@ -218,9 +228,94 @@ double ProcessCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// The filled site with the calendar's template, served by the real host on the server CPUs.
+class FilledSite {
+ public:
+  explicit FilledSite(const std::string& server_cpus) {
+    const auto filled = Clock::now();
+    Fill(site_);
+    std::printf("filled %d reservations, %d items, %d members in %.1f s\n", kReservations, kItems, kMembers,
+                std::chrono::duration<double>(Clock::now() - filled).count());
+    if (const char* keep = std::getenv("CALENDAR_BENCH_DATABASE")) {
+      fs::copy_file(site_.DatabaseFile(), keep, fs::copy_options::overwrite_existing);  // for looking at query plans
+    }
+    testing_support::CopySiteFiles(site_.Root(), {"calendar.asp"});
+    testing_support::AddSignInHook(site_.Root());
+    entries_.assign(pelko::Pages().Entries().begin(), pelko::Pages().Entries().end());
+    entries_.push_back(testing_support::kSignInHookPage);
+    registry_ = std::make_unique<pelko::PageRegistry>(std::span<const pelko::PageEntry>(entries_));
+    bench::PinTo(server_cpus);
+    server_ = std::make_unique<testing_support::SiteServer>(site_.Root(), *registry_);
+  }
+  ~FilledSite() { Stop(); }
+  FilledSite(const FilledSite&) = delete;
+  FilledSite& operator=(const FilledSite&) = delete;
+
+  testing_support::FixtureSite& Site() { return site_; }
+  int Port() const { return server_->Port(); }
+  void Stop() { server_.reset(); }
+
+ private:
+  testing_support::FixtureSite site_;
+  std::vector<pelko::PageEntry> entries_;
+  std::unique_ptr<pelko::PageRegistry> registry_;
+  std::unique_ptr<testing_support::SiteServer> server_;
+};
+
+// The filled site served on the server CPUs (see "serve" above) until standard input ends.
+int Serve(const std::string& server_cpus) {
+  FilledSite filled(server_cpus);
+  std::printf("port %d\n", filled.Port());
+  for (int c = 0; c < 8; ++c) {
+    testing_support::Browser browser(filled.Port());
+    testing_support::SignInThroughHook(browser, "m" + std::to_string(1 + c));
+    std::printf("cookie %s\n", browser.Cookie().c_str());
+  }
+  std::fflush(stdout);
+  while (std::getchar() != EOF) {
+  }
+  return 0;
+}
+
+// The views' server times as the first view after a change and with nothing changed (see
+// "changed" above), in alternated requests.
+int Changed(int runs, const std::string& server_cpus, const std::string& list) {
+  FilledSite filled(server_cpus);
+  const int port = filled.Port();
+  testing_support::Browser browser(port);
+  testing_support::SignInThroughHook(browser, "m1");
+  db::Connection writer = filled.Site().Connect();
+  std::printf("load average %s; %d runs each\n%-24s %14s %14s %8s\n", bench::LoadAverage().c_str(), runs, "view",
+              "unchanged ms", "changed ms", "ratio");
+  std::size_t at = 0;
+  while (at < list.size()) {
+    std::size_t end = list.find(',', at);
+    if (end == std::string::npos) end = list.size();
+    const std::string target = kTarget + list.substr(at, end - at);
+    WarmEveryWorker(port, browser.Cookie(), target);
+    std::vector<double> unchanged, changed;
+    for (int i = 0; i < runs; ++i) {
+      unchanged.push_back(TimedGet(port, target, browser.Cookie()).first_byte_ms);
+      writer.Execute("UPDATE Reservations SET Notes = Notes WHERE ID = 1");  // January 2025
+      changed.push_back(TimedGet(port, target, browser.Cookie()).first_byte_ms);
+    }
+    const double still = Percentile(unchanged, 50), moved = Percentile(changed, 50);
+    std::printf("%-24s %14.3f %14.3f %8.2f\n", list.substr(at, end - at).c_str(), still, moved, moved / still);
+    at = end + 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "serve") return Serve(argc > 2 ? argv[2] : "");
+  if (argc > 1 && std::string(argv[1]) == "changed") {
+    return Changed(argc > 2 ? std::max(1, std::atoi(argv[2])) : 200, argc > 3 ? argv[3] : "",
+                   argc > 4 ? argv[4]
+                            : "day_time_left,day_reservation_name,day_sign,month_week,month_time,month_time_compact,"
+                              "month_sign,month_reservation_name");
+  }
   const int clients = argc > 1 ? std::max(1, std::atoi(argv[1])) : 8;
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   const std::string nginx_port = argc > 3 ? argv[3] : "18141";
@@ -239,25 +334,13 @@ int main(int argc, char** argv) {
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-  testing_support::FixtureSite site;
-  const auto filled = Clock::now();
-  Fill(site);
-  std::printf("filled %d reservations, %d items, %d members in %.1f s\n", kReservations, kItems, kMembers,
-              std::chrono::duration<double>(Clock::now() - filled).count());
-  if (const char* keep = std::getenv("CALENDAR_BENCH_DATABASE")) {
-    fs::copy_file(site.DatabaseFile(), keep, fs::copy_options::overwrite_existing);  // for looking at query plans
-  }
-  testing_support::CopySiteFiles(site.Root(), {"calendar.asp"});
-  testing_support::AddSignInHook(site.Root());
-  std::vector<pelko::PageEntry> entries(pelko::Pages().Entries().begin(), pelko::Pages().Entries().end());
-  entries.push_back(testing_support::kSignInHookPage);
-  const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(entries)};
-  bench::PinTo(server_cpus);
-  auto server = std::make_unique<testing_support::SiteServer>(site.Root(), registry);
+  FilledSite filled(server_cpus);
+  testing_support::FixtureSite& site = filled.Site();
+  const int port = filled.Port();
   // One signed-in session per client; they all see every reservation.
   std::vector<std::string> cookies;
   for (int c = 0; c < std::max(1, clients); ++c) {
-    testing_support::Browser browser(server->Port());
+    testing_support::Browser browser(port);
     testing_support::SignInThroughHook(browser, "m" + std::to_string(1 + c));
     cookies.push_back(browser.Cookie());
   }
@@ -269,11 +352,11 @@ int main(int argc, char** argv) {
       "day_sign",    "day_queuenr"};
   for (const char* view : views) {
     if (!only_view.empty() && !named(view)) continue;
-    const Timing timing = TimeView(server->Port(), cookies.front(), site.DatabaseFile(), kTarget + view, runs);
+    const Timing timing = TimeView(port, cookies.front(), site.DatabaseFile(), kTarget + view, runs);
     std::printf("%-24s %7.2f %7.2f ms %7.2f %7.2f ms %11lld %9.1f\n", view, timing.server_p50_ms, timing.server_p99_ms,
                 timing.whole_p50_ms, timing.whole_p99_ms, timing.statements, static_cast<double>(timing.bytes) / 1024);
     if (const char* pages = std::getenv("CALENDAR_BENCH_PAGES")) {  // the views' bytes, for compression_bench
-      testing_support::HttpConnection connection(server->Port());
+      testing_support::HttpConnection connection(port);
       std::ofstream(fs::path(pages) / (std::string(view) + ".html"), std::ios::binary)
           << connection.Get(kTarget + view, {{"Cookie", cookies.front()}}).body;
     }
@@ -291,7 +374,7 @@ int main(int argc, char** argv) {
   fs::create_directories(nginx_dir / "www");
   std::vector<std::size_t> plain_bytes;
   for (const std::string& view : compared) {
-    testing_support::HttpConnection connection(server->Port());
+    testing_support::HttpConnection connection(port);
     const std::string body = connection.Get(kTarget + view, {{"Cookie", cookies.front()}}).body;
     plain_bytes.push_back(body.size());
     std::ofstream(nginx_dir / "www" / (view + ".html"), std::ios::binary) << body;
@@ -328,7 +411,7 @@ int main(int argc, char** argv) {
   std::vector<Summary> summaries;
   for (std::size_t v = 0; v < compared.size(); ++v) {
     const std::string& view = compared[v];
-    const std::string page_url = "http://127.0.0.1:" + std::to_string(server->Port()) + kTarget + view;
+    const std::string page_url = "http://127.0.0.1:" + std::to_string(port) + kTarget + view;
     const std::string nginx_url = "http://127.0.0.1:" + nginx_port + "/" + view + ".html";
     Summary summary{view, plain_bytes[v]};
     summary.wire_page = WireCoding(page_url, cookies.front());
@@ -393,7 +476,7 @@ int main(int argc, char** argv) {
   }
   std::printf("load average after the comparison: %s\n", bench::LoadAverage().c_str());
   nginx_server.reset();
-  server.reset();
+  filled.Stop();
   std::error_code ignored;  // nginx may still be removing its pid file
   fs::remove_all(nginx_dir, ignored);
   return 0;

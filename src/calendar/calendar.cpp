@@ -104,8 +104,11 @@ void ccalendar::Opening() {
   frame_.DbConnect();
   calendar_settings_ = std::make_unique<db::Recordset>();
   calendar_settings_->Open("SELECT * From Calendar_Settings" + std::string(kCalendarSettingsWhere), frame_.Connection(),
-                           db::adOpenKeyset, db::adLockOptimistic);
+                           db::adOpenKeyset, db::adLockReadOnly);
   RequireRow(*calendar_settings_, kCalendarSettingsRow);
+  // The style sheet's link rules take their colours from the row read here.
+  const Frame::CalendarLinkColours links{calendar_settings_->Field("Weekday_Font_Color"),
+                                         calendar_settings_->Field("Reservation_Font_Color")};
   frame_.SkinSelect();
   frame_.UrlPrefix();
   frame_.RightsLookup();
@@ -122,7 +125,7 @@ void ccalendar::PageOpening() {
   page_->labels = frame_.Blocks.Pass();
   page_->labels.SkipTo("label event");
   PageHead();
-  frame_.StyleSheet();
+  frame_.StyleSheet(&links);
   frame_.PageHeader();
   frame_.Blocks.Next();
   // The public account sees no menu: the heading skips its blocks.
@@ -273,16 +276,17 @@ void ccalendar::VisibilityAndRows() {
     }
   }
   frame_.Blocks.Next();
-  page.events.Read(connection);
+  const CounterSnapshot* counters = frame_.Counters();
+  page.events.Read(connection, counters);
   const calendar::Period shown = ShownPeriod(page.state);
-  page.reservations = calendar::ReadReservations(connection, owner, shown);
+  page.reservations = calendar::ReadReservations(connection, owner, shown, counters);
   page.facts = calendar::WorkOutEntryFacts(page, page.made_texts);
   page.shown.assign(page.reservations.size(), false);
   if (page.state.family != ViewFamily::kMonthTime && page.state.family != ViewFamily::kMonthTimeCompact) {
     page.comments = calendar::ReadComments(connection, shown);
   }
   page.marks = calendar::ReadMonthMarks(connection, owner, page.state.year_number, page.state.month_number,
-                                        page.state.month_length, vb::Year(vb::Date()));
+                                        page.state.month_length, vb::Year(vb::Date()), counters);
 }
 
 void ccalendar::HeaderAndDetailsSwitch() {

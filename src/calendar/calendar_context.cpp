@@ -83,8 +83,9 @@ std::vector<StoredMarkup> CalendarContext::WeekShades() const {
   return shades;
 }
 
-StoredMarkup CalendarContext::AddCaption() const {
-  return viewer.CanAdd() ? frame.Name(37).AsText() : StoredMarkup("");
+const StoredMarkup& CalendarContext::AddCaption() const {
+  if (!add_caption_) add_caption_.emplace(viewer.CanAdd() ? frame.Name(37).AsText() : StoredMarkup(""));
+  return *add_caption_;
 }
 
 }  // namespace pelko::calendar

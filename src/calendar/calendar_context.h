@@ -8,6 +8,7 @@
 #include <deque>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -107,8 +108,9 @@ struct CalendarContext {
   // The shade of each day's column of the month (slot d for day d): white in the odd weeks of
   // the year, else the date background.
   std::vector<StoredMarkup> WeekShades() const;
-  // The name of the add links (page text 37 as text, Frame::Name) for a viewer who may add, else "".
-  StoredMarkup AddCaption() const;
+  // The name of the add links (page text 37 as text, Frame::Name) for a viewer who may add, else
+  // "": made once per request (every slot of a grid writes it).
+  const StoredMarkup& AddCaption() const;
   // The place of one of `reservations` in their list, and its facts.
   std::size_t Index(const Reservation& reservation) const {
     return static_cast<std::size_t>(&reservation - reservations.data());
@@ -119,6 +121,9 @@ struct CalendarContext {
   bool WasShown(const Reservation& reservation) const { return shown[Index(reservation)]; }
   // The event colour of a reservation (EventColourMap).
   const std::string& EventColour(const Reservation& reservation) const { return Facts(reservation).event_colour; }
+
+ private:
+  mutable std::optional<StoredMarkup> add_caption_;
 };
 
 }  // namespace pelko::calendar

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 
 #include "calendar/entry_parts.h"
 #include "calendar/kept_reservations.h"
@@ -68,14 +67,6 @@ std::array<std::string, 32> MakePalette() {
   return palette;
 }
 
-// "YYYY-MM" of a month index year × 12 + month.
-int MonthIndexOf(std::string_view iso) {
-  if (iso.size() < 7) return -1;
-  int year = 0, month = 0;
-  if (std::sscanf(std::string(iso.substr(0, 7)).c_str(), "%d-%d", &year, &month) != 2) return -1;
-  return year * 12 + month;
-}
-
 }  // namespace
 
 long long Seconds(vb::DateTime date) { return std::llround(date.serial * 86400.0); }
@@ -130,8 +121,9 @@ ReservationList::ReservationList() : kept_(std::make_shared<const KeptPeriod>(st
 
 ReservationList::ReservationList(Kept<KeptPeriod> kept) : kept_(std::move(kept)) {}
 
-ReservationList ReadReservations(db::Connection& connection, const SqlCondition& owner, const Period& period) {
-  return ReservationList(KeptReservations::Of(connection).Read(connection, owner, period));
+ReservationList ReadReservations(db::Connection& connection, const SqlCondition& owner, const Period& period,
+                                 const CounterSnapshot* counters) {
+  return ReservationList(KeptReservations::Of(connection).Read(connection, owner, period, counters));
 }
 
 std::vector<Comment> ReadComments(db::Connection& connection, const Period& period) {
@@ -152,20 +144,52 @@ std::vector<Comment> ReadComments(db::Connection& connection, const Period& peri
   return result;
 }
 
-void EventColours::Read(db::Connection& connection) {
-  db::Recordset rows = connection.Execute("SELECT Event, Color, Login_Id FROM Events ORDER BY ID");
-  for (; !rows.Eof(); rows.MoveNext()) {
-    const vb::Variant colour = rows.Field(1);
-    rows_.push_back({rows.Field(0), colour.IsNull() ? colour : vb::Variant(LegibleInk(ValidColour(colour.ToText()))),
-                     rows.Field(2)});
+namespace {
+
+// The events' rows behind their counter (counted_read.h), by ID; the LEFT JOIN's row without an
+// event when the counter is current or there is none.
+constexpr std::string_view kEventRowsSql =
+    "SELECT c.Counter, e.ID, e.Event, e.Color, e.Login_Id FROM Event_Changes c LEFT JOIN Events e ON e.ID > "
+    "CASE WHEN c.Counter = ?1 THEN 9223372036854775807 ELSE -9223372036854775807 END ORDER BY c.rowid, e.ID";
+
+// The kept event rows of a database file.
+struct KeptEventRows {
+  std::mutex mutex;
+  Counted<EventColours::Rows> slot;
+};
+
+class EventRowsReader {
+ public:
+  void Add(const db::RowView& row) {
+    if (row.IsNull(1)) return;
+    const vb::Variant colour = row.Value(3);
+    rows_->push_back({row.Value(2), colour.IsNull() ? colour : vb::Variant(LegibleInk(ValidColour(colour.ToText()))),
+                      row.Value(4)});
   }
+  std::shared_ptr<const EventColours::Rows> Finish() { return std::move(rows_); }
+
+ private:
+  std::shared_ptr<EventColours::Rows> rows_ = std::make_shared<EventColours::Rows>();
+};
+
+}  // namespace
+
+void EventColours::Read(db::Connection& connection, const CounterSnapshot* counters) {
+  KeptEventRows& kept = db::SharedWithFile<KeptEventRows>(connection);
+  rows_ = ReadKept(kept.mutex, kept.slot, connection, kEventRowsSql, {}, [] { return EventRowsReader(); },
+                   {counters, "Events"});
+}
+
+const EventColours::Rows& EventColours::All() const& {
+  static const Rows kNone;
+  return rows_ ? *rows_ : kNone;
 }
 
 std::string EventColours::MapColour(const vb::Variant& event) const {
   std::string colour = "#000000";
   if (event.IsNull()) return colour;
   const std::string name = event.ToText();
-  for (const Row& row : rows_) {
+  for (const Row& row : All()) {
     if (row.event.IsNull() || row.colour.IsNull()) continue;
     if (vb::StrComp(row.event.ToText(), name, vb::CompareMode::kText) == 0) colour = vb::Trim(row.colour.ToText());
   }
@@ -174,7 +198,7 @@ std::string EventColours::MapColour(const vb::Variant& event) const {
 
 std::string EventColours::LookupColour(const vb::Variant& event) const {
   const std::string name = vb::Trim(event.ToText());
-  for (const Row& row : rows_) {
+  for (const Row& row : All()) {
     if (row.event.IsNull() || vb::StrComp(row.event.ToText(), name, vb::CompareMode::kText) != 0) continue;
     return row.colour.IsNull() ? std::string("#000000") : vb::Trim(row.colour.ToText());
   }
@@ -182,7 +206,7 @@ std::string EventColours::LookupColour(const vb::Variant& event) const {
 }
 
 MonthMarks ReadMonthMarks(db::Connection& connection, const SqlCondition& owner, int year, int month, int month_length,
-                          int option_year) {
+                          int option_year, const CounterSnapshot* counters) {
   MonthMarks marks;
   // Only the months of the navigation's option years are kept.
   const int window_first = (option_year - 2) * 12 + 1;
@@ -190,19 +214,13 @@ MonthMarks ReadMonthMarks(db::Connection& connection, const SqlCondition& owner,
   const int shown = year * 12 + month;
   const int shown_last_day = year * 10000 + month * 100 + month_length;
   const Kept<std::vector<MonthMarkRow>> rows =
-      KeptReservations::Of(connection).MonthMarkRows(connection, owner, option_year);
+      KeptReservations::Of(connection).MonthMarkRows(connection, owner, option_year, counters);
   for (const MonthMarkRow& row : *rows) {
-    const std::string& start = row.start_month;
-    const std::string& end = row.end_day;
-    const int first = MonthIndexOf(start);
-    const int last = MonthIndexOf(end);
-    if (first < 0 || last < 0) continue;
-    if (first < shown) marks.earlier = true;
-    int end_year = 0, end_month = 0, end_day = 0;
-    if (std::sscanf(end.c_str(), "%d-%d-%d", &end_year, &end_month, &end_day) == 3 &&
-        end_year * 10000 + end_month * 100 + end_day > shown_last_day)
-      marks.later = true;
-    for (int m = std::max(first, window_first); m <= std::min(last, window_last); ++m) marks.months.insert(m);
+    if (row.start_month < shown) marks.earlier = true;
+    if (row.end_day > shown_last_day) marks.later = true;
+    for (int m = std::max(row.start_month, window_first); m <= std::min(row.end_month, window_last); ++m) {
+      marks.months.insert(m);
+    }
   }
   return marks;
 }

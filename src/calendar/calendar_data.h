@@ -125,8 +125,9 @@ class ReservationList {
 
 // Reservations passing `owner` that overlap `period`, in booking order (QTimer, Date_Start,
 // Sign, Reservation_Name); kept between requests while no reservation is written
-// (kept_reservations.h).
-ReservationList ReadReservations(db::Connection& connection, const SqlCondition& owner, const Period& period);
+// (kept_reservations.h; the request's `counters`, Frame::Counters, confirm them without a statement).
+ReservationList ReadReservations(db::Connection& connection, const SqlCondition& owner, const Period& period,
+                                 const CounterSnapshot* counters = nullptr);
 // A reservation from a row whose columns from `first` on are ID, Login_Id, Reservation_Name,
 // Sign, Event, Notes, QueueNr, RecurrRefId, QTimer, Date_Start and Date_End; false when either
 // date is missing or no date.
@@ -136,19 +137,26 @@ std::vector<Comment> ReadComments(db::Connection& connection, const Period& peri
 
 // The event colours: EventColourMap's colour of a reservation's event (the last Events row of
 // that name with a colour; "#000000" when none) and EventColourLookup's (the first row of that
-// name, trimmed; "#000000" when none or Null). Names compare without regard to case.
+// name, trimmed; "#000000" when none or Null). Names compare without regard to case. The rows
+// (colours made legible) are kept with the file behind the Events counter of Event_Changes,
+// confirmed by the request's `counters` (Frame::Counters) without a statement; the object holds
+// the rows it read for as long as it lives.
 class EventColours {
  public:
-  void Read(db::Connection& connection);
-  std::string MapColour(const vb::Variant& event) const;
-  std::string LookupColour(const vb::Variant& event) const;
   struct Row {
     vb::Variant event, colour, login_id;
   };
-  const std::vector<Row>& Rows() const { return rows_; }
+  using Rows = std::vector<Row>;
+
+  void Read(db::Connection& connection, const CounterSnapshot* counters = nullptr);
+  std::string MapColour(const vb::Variant& event) const;
+  std::string LookupColour(const vb::Variant& event) const;
+  // The rows read, in their order (none before Read); held by this object.
+  const Rows& All() const&;
+  const Rows& All() const&& = delete;
 
  private:
-  std::vector<Row> rows_;
+  Kept<Rows> rows_;
 };
 
 // The month marks of the navigation bar: months (year × 12 + month) of the option years
@@ -160,7 +168,7 @@ struct MonthMarks {
   bool later = false;
 };
 MonthMarks ReadMonthMarks(db::Connection& connection, const SqlCondition& owner, int year, int month, int month_length,
-                          int option_year);
+                          int option_year, const CounterSnapshot* counters = nullptr);
 
 // The 32 colours that tell reservations apart, by id.
 const std::string& PaletteColour(long long id);

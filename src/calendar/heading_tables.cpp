@@ -112,19 +112,22 @@ KeptHeadingTables& KeptHeadingTables::Of(const db::Connection& connection) {
   return db::SharedWithFile<KeptHeadingTables>(connection);
 }
 
-Kept<HeadingMembers> KeptHeadingTables::Members(db::Connection& connection) {
+Kept<HeadingMembers> KeptHeadingTables::Members(db::Connection& connection, const CounterSnapshot* counters) {
   static const std::string kSql = TableSql("Users");
-  return ReadKept(mutex_, members_, connection, kSql, {}, [] { return HeadingReader<HeadingMembers>(); });
+  return ReadKept(mutex_, members_, connection, kSql, {}, [] { return HeadingReader<HeadingMembers>(); },
+                  {counters, "Users"});
 }
 
-Kept<HeadingItems> KeptHeadingTables::Items(db::Connection& connection) {
+Kept<HeadingItems> KeptHeadingTables::Items(db::Connection& connection, const CounterSnapshot* counters) {
   static const std::string kSql = TableSql("Aircrafts");
-  return ReadKept(mutex_, items_, connection, kSql, {}, [] { return HeadingReader<HeadingItems>(); });
+  return ReadKept(mutex_, items_, connection, kSql, {}, [] { return HeadingReader<HeadingItems>(); },
+                  {counters, "Aircrafts"});
 }
 
-Kept<TableRows> KeptHeadingTables::ValueLists(db::Connection& connection) {
+Kept<TableRows> KeptHeadingTables::ValueLists(db::Connection& connection, const CounterSnapshot* counters) {
   static const std::string kSql = TableSql("DropDownValues");
-  return ReadKept(mutex_, value_lists_, connection, kSql, {}, [] { return TableReader(); });
+  return ReadKept(mutex_, value_lists_, connection, kSql, {}, [] { return TableReader(); },
+                  {counters, "DropDownValues"});
 }
 
 }  // namespace pelko::calendar

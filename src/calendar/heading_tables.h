@@ -167,9 +167,11 @@ class KeptHeadingTables {
   static KeptHeadingTables& Of(const db::Connection& connection);
 
   // Each gives a handle for its reader to hold (frame/counted_read.h).
-  Kept<HeadingMembers> Members(db::Connection& connection);
-  Kept<HeadingItems> Items(db::Connection& connection);
-  Kept<TableRows> ValueLists(db::Connection& connection);
+  // Each kept behind its counter of Table_Changes (Users, Aircrafts, DropDownValues); kept rows
+  // that the request's `counters` (Frame::Counters) confirm cost no statement.
+  Kept<HeadingMembers> Members(db::Connection& connection, const CounterSnapshot* counters = nullptr);
+  Kept<HeadingItems> Items(db::Connection& connection, const CounterSnapshot* counters = nullptr);
+  Kept<TableRows> ValueLists(db::Connection& connection, const CounterSnapshot* counters = nullptr);
   // The detail rows of member and item headings.
   KeptDetails& MemberDetails() { return member_details_; }
   KeptDetails& ItemDetails() { return item_details_; }

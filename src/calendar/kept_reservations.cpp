@@ -1,8 +1,11 @@
 // src/calendar/kept_reservations.cpp: the kept reservations of the calendar's periods.
 #include "calendar/kept_reservations.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -88,21 +91,66 @@ class ReservationsReader {
 
 }  // namespace
 
-Kept<KeptPeriod> KeptReservations::Read(db::Connection& connection, const SqlCondition& owner, const Period& period) {
+Kept<KeptPeriod> KeptReservations::Read(db::Connection& connection, const SqlCondition& owner, const Period& period,
+                                        const CounterSnapshot* counters) {
   std::vector<vb::Variant> parameters{vb::Variant(period.from), vb::Variant(period.to)};
   parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
   return periods_.Read(KeyOf(owner, period), connection, ReplaceAll(kKeptPeriodSql, "{owner}", owner.text), parameters,
-                       [] { return ReservationsReader(); });
+                       [] { return ReservationsReader(); }, {counters, "Reservations"});
 }
 
 namespace {
 
-// The month-mark rows after the counter's.
+// The leading whole number of `text` from `at` on, as sscanf's "%d" reads it (blanks, then a
+// sign and digits), moving `at` past it; none when there is no digit.
+std::optional<int> LeadingNumber(std::string_view text, std::size_t& at) {
+  while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
+  std::size_t end = at;
+  if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
+  const std::size_t digits = end;
+  while (end < text.size() && end - digits < 9 && text[end] >= '0' && text[end] <= '9') ++end;
+  if (end == digits) return std::nullopt;
+  int value = 0;
+  const std::size_t first = text[at] == '+' ? at + 1 : at;
+  std::from_chars(text.data() + first, text.data() + end, value);
+  at = end;
+  return value;
+}
+
+// The N whole numbers of "Y-M" (N = 2) or "Y-M-D" (N = 3) as sscanf's "%d-%d" or "%d-%d-%d"
+// reads them; none when fewer are there.
+template <std::size_t N>
+std::optional<std::array<int, N>> DashedNumbers(std::string_view text) {
+  std::array<int, N> numbers{};
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i > 0) {
+      if (at >= text.size() || text[at] != '-') return std::nullopt;
+      ++at;
+    }
+    const std::optional<int> number = LeadingNumber(text, at);
+    if (!number) return std::nullopt;
+    numbers[i] = *number;
+  }
+  return numbers;
+}
+
+// The month-mark rows after the counter's, each read into its numbers once.
 class MarkRowsReader {
  public:
   void Add(const db::RowView& row) {
     if (row.IsNull(1) && row.IsNull(2)) return;  // the counter's row
-    rows_.push_back({std::string(row.Text(1)), std::string(row.Text(2))});
+    const std::string_view start = row.Text(1);
+    const std::string_view end = row.Text(2);
+    // Only the first seven characters name the month ("YYYY-MM").
+    const auto start_month = start.size() < 7 ? std::nullopt : DashedNumbers<2>(start.substr(0, 7));
+    const auto end_month = end.size() < 7 ? std::nullopt : DashedNumbers<2>(end.substr(0, 7));
+    if (!start_month || !end_month) return;
+    const int first = (*start_month)[0] * 12 + (*start_month)[1];
+    const int last = (*end_month)[0] * 12 + (*end_month)[1];
+    if (first < 0 || last < 0) return;
+    const auto end_day = DashedNumbers<3>(end);
+    rows_.push_back({first, last, end_day ? (*end_day)[0] * 10000 + (*end_day)[1] * 100 + (*end_day)[2] : 0});
   }
   std::shared_ptr<const std::vector<MonthMarkRow>> Finish() {
     return std::make_shared<const std::vector<MonthMarkRow>>(std::move(rows_));
@@ -121,7 +169,7 @@ std::string Day(int year, int month, int day) {
 }  // namespace
 
 Kept<std::vector<MonthMarkRow>> KeptReservations::MonthMarkRows(db::Connection& connection, const SqlCondition& owner,
-                                                                int option_year) {
+                                                                int option_year, const CounterSnapshot* counters) {
   std::vector<vb::Variant> parameters{vb::Variant(Day(option_year - 2, 1, 1)),
                                       vb::Variant(Day(option_year + 2, 12, 1))};
   parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
@@ -130,7 +178,8 @@ Kept<std::vector<MonthMarkRow>> KeptReservations::MonthMarkRows(db::Connection& 
   parameters.emplace_back(Day(option_year + 3, 1, 1));
   for (int i = 0; i < 2; ++i) parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
   return marks_.Read(ConditionKey(owner) + '\x1f' + std::to_string(option_year), connection,
-                     ReplaceAll(kKeptMarksSql, "{owner}", owner.text), parameters, [] { return MarkRowsReader(); });
+                     ReplaceAll(kKeptMarksSql, "{owner}", owner.text), parameters, [] { return MarkRowsReader(); },
+                     {counters, "Reservations"});
 }
 
 }  // namespace pelko::calendar

@@ -6,8 +6,8 @@
 // by the requests of every thread) together with the Reservation_Changes counter they were read
 // at, which triggers move on every write to Reservations by any program
 // (frame/data_model/change_counters.h). Each read is one counted statement
-// (frame/counted_read.h): a request costs one statement whether the rows were kept or not, and a
-// write to the file is seen by the next request. The rows that decide the month marks are kept
+// (frame/counted_read.h), none when the request's counter snapshot confirms the kept rows: a write
+// to the file is seen by the next request. The rows that decide the month marks are kept
 // the same way. Each kind is held by a CountedSlots of its own (counted_read.h), bounded. Nothing
 // kept depends on the time of day. Each read gives a handle for its reader to hold (counted_read.h).
 // Layer: calendar pages (Pelko).
@@ -24,10 +24,14 @@
 namespace pelko::calendar {
 
 // A row that decides the month marks: a reservation's start month ("YYYY-MM") and its end day
-// ("YYYY-MM-DD"), or a month of the window in which one starts (its first day twice over).
+// ("YYYY-MM-DD"), or a month of the window in which one starts (its first day twice over), as
+// numbers read once when the row is kept: the months as year × 12 + month, the end day as
+// year × 10000 + month × 100 + day. A row whose texts hold no such month (or a month before year 0)
+// is not kept; an end day that is no date counts as none (0).
 struct MonthMarkRow {
-  std::string start_month;
-  std::string end_day;
+  int start_month = 0;
+  int end_month = 0;
+  int end_day = 0;
 };
 
 class KeptReservations {
@@ -35,11 +39,14 @@ class KeptReservations {
   // The kept reservations of the connection's database file.
   static KeptReservations& Of(const db::Connection& connection);
 
-  // What ReadReservations gives for `owner` and `period`, kept or read anew.
-  Kept<KeptPeriod> Read(db::Connection& connection, const SqlCondition& owner, const Period& period);
+  // What ReadReservations gives for `owner` and `period`, kept or read anew. Kept rows that the
+  // request's `counters` (Frame::Counters) confirm cost no statement.
+  Kept<KeptPeriod> Read(db::Connection& connection, const SqlCondition& owner, const Period& period,
+                        const CounterSnapshot* counters = nullptr);
   // The rows that decide ReadMonthMarks for `owner` in the option years around `option_year`
-  // (two before, two after), kept or read anew.
-  Kept<std::vector<MonthMarkRow>> MonthMarkRows(db::Connection& connection, const SqlCondition& owner, int option_year);
+  // (two before, two after), kept or read anew (and confirmed by `counters` alike).
+  Kept<std::vector<MonthMarkRow>> MonthMarkRows(db::Connection& connection, const SqlCondition& owner, int option_year,
+                                                const CounterSnapshot* counters = nullptr);
 
  private:
   // Periods and owners a file keeps at most of each kind; more (many members without the right to

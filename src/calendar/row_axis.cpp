@@ -52,15 +52,16 @@ RowAxis::RowAxis(const CalendarContext& page, std::string_view kind)
       kept_(&KeptHeadingTables::Of(page.frame.Connection())),
       groups_(page.reservations.GroupsBy(kind)) {
   db::Connection& connection = page.frame.Connection();
+  const CounterSnapshot* counters = page.frame.Counters();
   caption_ = kind == "reservation_name" ? 20 : kind == "event" ? 21 : kind == "sign" ? 22 : 23;
-  if (kind == "reservation_name" || kind == "queuenr") members_ = kept_->Members(connection);
-  if (kind == "sign" || kind == "queuenr") items_ = kept_->Items(connection);
+  if (kind == "reservation_name" || kind == "queuenr") members_ = kept_->Members(connection, counters);
+  if (kind == "sign" || kind == "queuenr") items_ = kept_->Items(connection, counters);
   if (kind == "reservation_name" || kind == "sign") {
-    value_lists_ = kept_->ValueLists(connection);
+    value_lists_ = kept_->ValueLists(connection, counters);
     // The detail labels: the texts of the page user_add or item_add, read as a page's texts.
     labels_ = FrameCache::Of(connection)
                   .PageTexts(connection, LanguageOrEnglish(page.frame.Language()).texts_table,
-                             kind == "sign" ? "item_add" : "user_add", "&");
+                             kind == "sign" ? "item_add" : "user_add", "&", counters);
     if (members_) member_details_ = DetailColumns(kUserDetails, members_->table);
     if (items_) item_details_ = DetailColumns(kItemDetails, items_->table);
     if (kind == "sign") ShowDetailsBy("i", item_details_);
@@ -122,7 +123,7 @@ void RowAxis::IndexTables() {
       user_pairs_.AddKey(member.pair_key, passes(Part::kName, member.login));
     }
   }
-  for (const EventColours::Row& event : page_.events.Rows()) {
+  for (const EventColours::Row& event : page_.events.All()) {
     event_pairs_.Add(event.event,
                      passes(Part::kEvent, event.login_id.IsNull() ? std::string() : event.login_id.ToText()));
   }

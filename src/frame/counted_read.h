@@ -59,7 +59,8 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
                        const std::function<void(const db::RowView&)>& on_row);
 
 // The frame's counters (Settings, Rights and Texts of Change_Counters; Users, Aircrafts and
-// DropDownValues of Table_Changes; Events, the Counter of Event_Changes) as
+// DropDownValues of Table_Changes; Events, the Counter of Event_Changes; Reservations, the
+// Counter of Reservation_Changes) as
 // one statement read them at the start of a request (FrameCache::Counters). While the request's
 // connection has written nothing since, a kept value whose counter equals the one read here is
 // current without a statement of its own: the frame's opening costs one statement when nothing
@@ -72,8 +73,8 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
 // next request.
 class CounterSnapshot {
  public:
-  static constexpr std::string_view kColumns[] = {"Settings",  "Rights",         "Texts", "Users",
-                                                  "Aircrafts", "DropDownValues", "Events"};
+  static constexpr std::string_view kColumns[] = {"Settings",  "Rights",         "Texts",  "Users",
+                                                  "Aircrafts", "DropDownValues", "Events", "Reservations"};
 
   CounterSnapshot(std::span<const std::optional<long long>> values, long long rows_changed);
 
@@ -141,7 +142,8 @@ Kept<T> ReadKept(std::mutex& mutex, Counted<T>& slot, db::Connection& connection
 
 // Values read with ReadCounted and kept by a key (every value the statement depends on), at most
 // `limit` of them: when full, the kept values start anew. Each one is read as ReadKept reads its
-// slot, so a value stays kept only while its counter is current.
+// slot, so a value stays kept only while its counter is current; one that `by` confirms is given
+// without a statement.
 template <class T>
 class CountedSlots {
  public:
@@ -149,11 +151,14 @@ class CountedSlots {
 
   template <class MakeReader>
   Kept<T> Read(const std::string& key, db::Connection& connection, std::string_view sql,
-               std::span<const vb::Variant> params, const MakeReader& make_reader) {
+               std::span<const vb::Variant> params, const MakeReader& make_reader, SnapshotCounter by = {}) {
     Counted<T> kept;
     {
       std::lock_guard<std::mutex> guard(mutex_);
       if (const auto found = slots_.find(key); found != slots_.end()) kept = found->second;
+    }
+    if (by.snapshot != nullptr && by.snapshot->Confirms(connection, by.counter, kept.counter)) {
+      return Kept<T>(std::move(kept.value));
     }
     Counted<T> read = ReadCounted(connection, sql, kept, params, make_reader);
     if (read.value != kept.value || read.counter != kept.counter) {

@@ -321,7 +321,14 @@ class Frame {
   // as its text, one space apart), a dash, `own_title` (a settings value in its page form: the
   // calendar settings' page title), or the club where that is empty.
   void TitleWrite(std::initializer_list<FormedValue> heading, const StoredMarkup& own_title);
-  void StyleSheet();  // 1 block
+  // The colours of the calendar's link rules as its settings row holds them (Calendar_Settings'
+  // Weekday_Font_Color and Reservation_Font_Color), from a page that has read that row.
+  struct CalendarLinkColours {
+    vb::Variant weekday, reservation;
+  };
+  // 1 block. On a page with the calendar's link rules (PageRow::calendar_styles), their colours
+  // are `calendar_links`, or read from the settings row when none are given.
+  void StyleSheet(const CalendarLinkColours* calendar_links = nullptr);
   void PageHeader();  // 4 blocks
   // One line in the skin's font, as the message and result boxes write it (3 blocks): block,
   // the settings row's Font, block, its Font_Size, block.

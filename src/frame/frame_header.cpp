@@ -38,13 +38,18 @@ std::string LinkRule(std::string_view selector, const vb::Variant& colour) {
   return rule;
 }
 
-// The twelve link rules of the calendar page, coloured from Calendar_Settings and the skin.
-std::string CalendarRules(db::Connection& connection, const vb::Variant& active_link) {
+// The colours of the calendar's link rules read from Calendar_Settings.
+Frame::CalendarLinkColours ReadCalendarLinkColours(db::Connection& connection) {
   db::Recordset settings = connection.Execute("SELECT * From Calendar_Settings" + std::string(kCalendarSettingsWhere));
-  const vb::Variant weekday = settings.Field("Weekday_Font_Color");
-  const vb::Variant reservation = settings.Field("Reservation_Font_Color");
+  Frame::CalendarLinkColours colours{settings.Field("Weekday_Font_Color"), settings.Field("Reservation_Font_Color")};
   settings.Close();
+  return colours;
+}
 
+// The twelve link rules of the calendar page, coloured from Calendar_Settings and the skin.
+std::string CalendarRules(const Frame::CalendarLinkColours& colours, const vb::Variant& active_link) {
+  const vb::Variant& weekday = colours.weekday;
+  const vb::Variant& reservation = colours.reservation;
   std::string rules;
   rules += LinkRule("a.cal:link     ", weekday);
   rules += LinkRule("a.cal:visited  ", weekday);
@@ -164,7 +169,7 @@ void Frame::TitleWrite(std::initializer_list<FormedValue> heading, const StoredM
   Out.Markup(StoredMarkup::Owned(vb::Variant(std::move(title))));
 }
 
-void Frame::StyleSheet() {
+void Frame::StyleSheet(const CalendarLinkColours* calendar_links) {
   Blocks.Next();
   SetPageName();
   if (DbUpgradePending == "true") return;
@@ -177,7 +182,10 @@ void Frame::StyleSheet() {
     style += LinkRule("A:active   ", SettingValue("Active_Link_Color"));
     style += LinkRule("A:hover    ", SettingValue("Hover_Link_Color"));
     style += kCommentRule;
-    if (calendar) style += CalendarRules(Connection(), SettingValue("Active_Link_Color"));
+    if (calendar) {
+      style += CalendarRules(calendar_links != nullptr ? *calendar_links : ReadCalendarLinkColours(Connection()),
+                             SettingValue("Active_Link_Color"));
+    }
     style += kSubmitRule;
     style += kInputBoxRule;
     style += PaletteRule(*this);

@@ -1,13 +1,16 @@
 // tests/calendar/calendar_data_test.cpp: the date-bounded reads of the calendar: which
 // reservations a shown period reads (an entry that encloses the period among them), and the
 // month marks with the earlier and later marks, for a viewer who sees all and one who sees only
-// their own reservations.
+// their own reservations; the kept reservations, month marks and event colours that the
+// request's counter snapshot confirms without a statement, and see another program's writes.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "calendar/calendar_data.h"
 #include "calendar/calendar_fixture.h"
+#include "frame/counted_read.h"
 #include "platform/db/connection.h"
 #include "support/other_program.h"
 
@@ -137,6 +140,62 @@ TEST_F(CalendarData, KeptMonthMarksFollowWritesOfAnotherProgram) {
 
   other.Run("DELETE FROM Reservations WHERE Sign = 'HB-B'");
   EXPECT_EQ(Marks(kEveryone, 2026, 3, 31).months, std::set<int>{month(2026, 3)});
+}
+
+// With the request's counter snapshot (Frame::Counters), kept reservations, month marks and event
+// colours cost no statement while nothing was written; a write of another program to any of them
+// is in the next request's read (a new snapshot).
+TEST_F(CalendarData, KeptRowsConfirmedByTheSnapshotCostNoStatementAndFollowWrites) {
+  AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-03-10 10:00:00", "2026-03-10 12:00:00");
+  site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#123456')");
+  const auto month = [](int year, int m) { return year * 12 + m; };
+  db::Connection connection = site_.Connect();
+  // One request's reads: the ids of the day, the months marked, the event's colour, and the
+  // statements they started.
+  struct Seen {
+    std::set<long long> ids;
+    std::set<int> months;
+    std::string colour;
+    long long statements = 0;
+  };
+  const auto request = [&] {
+    bool schema_changed = false;
+    const std::optional<pelko::CounterSnapshot> counters = pelko::ReadCounterSnapshot(connection, schema_changed);
+    EXPECT_TRUE(counters.has_value());
+    const long long before = db::StatementsStarted(site_.DatabaseFile());
+    Seen seen;
+    for (const auto& reservation : ReadReservations(connection, kEveryone, Days(2026, 3, 10, 10), &*counters)) {
+      seen.ids.insert(reservation.id);
+    }
+    seen.months = ReadMonthMarks(connection, kEveryone, 2026, 3, 31, 2026, &*counters).months;
+    pelko::calendar::EventColours events;
+    events.Read(connection, &*counters);
+    seen.colour = events.MapColour(vb::Variant("flight"));
+    seen.statements = db::StatementsStarted(site_.DatabaseFile()) - before;
+    return seen;
+  };
+  const Seen first = request();
+  EXPECT_EQ(first.ids.size(), 1U);
+  EXPECT_EQ(first.months, std::set<int>{month(2026, 3)});
+  const Seen kept = request();
+  EXPECT_EQ(kept.statements, 0);
+  EXPECT_EQ(kept.ids, first.ids);
+  EXPECT_EQ(kept.colour, first.colour);
+
+  testing_support::OtherProgram other(site_.DatabaseFile());
+  other.Run(
+      "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Date_Start, Date_End, QueueNr) "
+      "VALUES ('Doe, Jane', 'member', 'HB-B', '2026-03-10 14:00:00', '2026-05-02 11:00:00', 1)");
+  const Seen booked = request();
+  EXPECT_EQ(booked.ids.size(), 2U);
+  EXPECT_EQ(booked.months, (std::set<int>{month(2026, 3), month(2026, 4), month(2026, 5)}));
+  EXPECT_EQ(booked.colour, first.colour);
+
+  other.Run("UPDATE Events SET Color = '#FEDCBA' WHERE Event = 'Flight'");
+  const Seen recoloured = request();
+  EXPECT_NE(recoloured.colour, first.colour);
+  EXPECT_EQ(recoloured.ids, booked.ids);
+  EXPECT_EQ(request().statements, 0);
 }
 
 }  // namespace

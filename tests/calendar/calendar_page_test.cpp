@@ -133,12 +133,16 @@ TEST_F(CalendarPage, StatementsPerViewDoNotGrowWithTheRows) {
       if (i % 4 == 0) AddComment("member", start, "2026-03-12 21:00:00", "note");
     }
   };
+  // Each view's first request after reservations were written, with every other kept row
+  // (frame rows, heading tables) kept from before.
   add_rows(3);
-  statements(views[0]);  // the first request reads the frame's kept rows
+  for (const char* view : views) statements(view);
+  add_rows(3);
+  statements(views[0]);  // the first request after the writes reads the frame's counters again
   std::vector<long long> small;
   for (const char* view : views) small.push_back(statements(view));
   add_rows(40);
-  statements(views[0]);  // the first request after the writes reads the frame's counters again
+  statements(views[0]);
   for (std::size_t i = 0; i < std::size(views); ++i) EXPECT_EQ(statements(views[i]), small[i]) << views[i];
 }
 

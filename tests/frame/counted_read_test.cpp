@@ -48,7 +48,7 @@ TEST_F(CounterSnapshots, KeptCountersCostNoStatementUntilACommit) {
       {"nothing", [] {}, 0, false},
       // A commit that moves no counter is a commit still: the counters are read again, once.
       {"another program's commit of an uncounted row",
-       [&] { other.Run("UPDATE Reservation_Changes SET Counter = Counter + 1"); }, 1, false},
+       [&] { other.Run("UPDATE Menuitems SET MenuitemNumber = MenuitemNumber"); }, 1, false},
       {"another program's commit of the settings",
        [&] { other.Run("UPDATE Program_Settings SET Menu_Color = 'Navy' WHERE Skin_Selected = 1"); }, 1, true},
       {"a write through the same connection",

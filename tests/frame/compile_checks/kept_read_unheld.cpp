@@ -17,7 +17,7 @@ int CountMarks(db::Connection& connection, const pelko::SqlCondition& owner, con
   int count = 0;
   const pelko::Kept<std::vector<pelko::calendar::MonthMarkRow>> marks =
       pelko::calendar::KeptReservations::Of(connection).MonthMarkRows(connection, owner, 2027);
-  for (const pelko::calendar::MonthMarkRow& row : *marks) count += static_cast<int>(row.start_month.size());
+  for (const pelko::calendar::MonthMarkRow& row : *marks) count += row.start_month;
   const pelko::Kept<pelko::KeptRow> settings = pelko::FrameCache::Of(connection).SelectedSettings(connection);
   if (settings) count += static_cast<int>(settings->Field("Skin_Selected").ToText().size());
   const pelko::Kept<std::vector<pelko::LanguageCount>> held =
@@ -29,7 +29,7 @@ int CountMarks(db::Connection& connection, const pelko::SqlCondition& owner, con
 #if defined(RANGE_OVER_READ)
   for (const pelko::calendar::MonthMarkRow& row :
        *pelko::calendar::KeptReservations::Of(connection).MonthMarkRows(connection, owner, 2027)) {
-    count += static_cast<int>(row.start_month.size());
+    count += row.start_month;
   }
 #elif defined(ARROW_ON_READ)
   count += static_cast<int>(
