@@ -104,9 +104,10 @@ bool CountersStand(db::Connection& connection, const HandleCounters& last) {
 
 std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, bool& schema_changed) {
   static constexpr std::string_view kSql =
-      "SELECT v.Settings, v.Rights, v.Texts, c.Users, c.Aircrafts, c.DropDownValues, e.Counter, r.Counter "
-      "FROM Change_Counters v, Table_Changes c, Event_Changes e, Reservation_Changes r "
-      "ORDER BY v.rowid, c.rowid, e.rowid, r.rowid LIMIT 1";
+      "SELECT v.Settings, v.Rights, v.Texts, c.Users, c.Aircrafts, c.DropDownValues, e.Counter, r.Counter, "
+      "k.Settings, k.Comments "
+      "FROM Change_Counters v, Table_Changes c, Event_Changes e, Reservation_Changes r, Calendar_Changes k "
+      "ORDER BY v.rowid, c.rowid, e.rowid, r.rowid, k.rowid LIMIT 1";
   schema_changed = false;
   // (A handle holds a snapshot only after the counters were made sure of.)
   HandleCounters& last = db::SharedWithHandle<HandleCounters>(connection);
@@ -125,9 +126,18 @@ std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, b
       }
     });
   } catch (const std::exception&) {
-    return std::nullopt;  // a counters' table gone: each kept value's own statement makes sure of them
+    schema_changed = true;  // a counters' table gone
   }
-  if (!seen || schema_changed) return std::nullopt;
+  if (schema_changed) {
+    // A table made anew (perhaps by another program, without its triggers): they are made sure of
+    // for the next request, which reads the counters again.
+    try {
+      data_model::EnsureChangeCounters(connection);
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+  }
+  if (!seen) return std::nullopt;
   const CounterSnapshot snapshot(values, connection.RowsChangedSoFar());
   // The version the counters' read saw: a commit after it moves the version of the next read.
   last = {mark, connection.DataVersionLastRead(), connection.RowsChangedSoFar(), snapshot};

@@ -58,9 +58,9 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
                        std::span<const vb::Variant> params, const std::function<void()>& start,
                        const std::function<void(const db::RowView&)>& on_row);
 
-// The frame's counters (Settings, Rights and Texts of Change_Counters; Users, Aircrafts and
+// The file's change counters (Settings, Rights and Texts of Change_Counters; Users, Aircrafts and
 // DropDownValues of Table_Changes; Events, the Counter of Event_Changes; Reservations, the
-// Counter of Reservation_Changes) as
+// Counter of Reservation_Changes; CalendarSettings and Comments of Calendar_Changes) as
 // one statement read them at the start of a request (FrameCache::Counters). While the request's
 // connection has written nothing since, a kept value whose counter equals the one read here is
 // current without a statement of its own: the frame's opening costs one statement when nothing
@@ -73,8 +73,9 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
 // next request.
 class CounterSnapshot {
  public:
-  static constexpr std::string_view kColumns[] = {"Settings",  "Rights",         "Texts",  "Users",
-                                                  "Aircrafts", "DropDownValues", "Events", "Reservations"};
+  static constexpr std::string_view kColumns[] = {"Settings",         "Rights",         "Texts",  "Users",
+                                                  "Aircrafts",        "DropDownValues", "Events", "Reservations",
+                                                  "CalendarSettings", "Comments"};
 
   CounterSnapshot(std::span<const std::optional<long long>> values, long long rows_changed);
 
@@ -84,6 +85,8 @@ class CounterSnapshot {
   bool Confirms(const db::Connection& connection, std::string_view counter, std::optional<long long> kept) const;
   // The value of `counter` (one of kColumns) as read; none when it was Null or is none of them.
   std::optional<long long> Value(std::string_view counter) const;
+  // Every value, in the order of kColumns.
+  std::span<const std::optional<long long>> Values() const { return values_; }
 
  private:
   std::optional<long long> values_[std::size(kColumns)];

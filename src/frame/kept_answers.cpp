@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "frame/data_model/change_counters.h"
+#include "frame/counted_read.h"
 #include "frame/frame.h"
 #include "frame/frame_host.h"
 #include "frame/installation.h"
@@ -15,14 +15,6 @@
 
 namespace pelko {
 namespace {
-
-// Every counter of data_model::ChangeCounterTables, then the schema's version: a table made anew
-// (perhaps without its triggers) moves it, so no answer kept before counts as current.
-constexpr std::string_view kCountersSql =
-    "SELECT v.Settings, v.Rights, v.Texts, t.Users, t.Aircrafts, t.DropDownValues, e.Counter, r.Counter, "
-    "k.Settings, k.Comments, (SELECT schema_version FROM pragma_schema_version) "
-    "FROM Change_Counters v, Table_Changes t, Event_Changes e, Reservation_Changes r, Calendar_Changes k LIMIT 1";
-constexpr int kCounterColumns = 11;
 
 std::size_t CodingSlot(host::ContentCoding coding) { return coding == host::ContentCoding::kBrotli ? 1 : 0; }
 
@@ -42,30 +34,9 @@ void AddPart(std::string& key, std::string_view part) {
 
 }  // namespace
 
-std::optional<AnswerCounters> ReadAnswerCounters(db::Connection& connection) {
-  for (bool again = false;; again = true) {
-    AnswerCounters counters;
-    bool schema_changed = false;
-    try {
-      schema_changed = connection.ForEachRow(kCountersSql, {}, [&](const db::RowView& row) {
-        counters.resize(kCounterColumns);
-        for (int column = 0; column < kCounterColumns; ++column) {
-          if (!row.IsNull(column)) counters[static_cast<std::size_t>(column)] = row.Integer(column);
-        }
-      });
-    } catch (const std::exception&) {
-      schema_changed = true;  // a counters' table missing
-      counters.clear();
-    }
-    if (!schema_changed && !counters.empty()) return counters;
-    // A schema changed since the statement last ran: the triggers are made sure of, and read again.
-    if (again) return std::nullopt;
-    try {
-      data_model::EnsureChangeCounters(connection);
-    } catch (const std::exception&) {
-      return std::nullopt;
-    }
-  }
+AnswerCounters AnswerCountersOf(const CounterSnapshot& snapshot) {
+  const auto values = snapshot.Values();
+  return AnswerCounters(values.begin(), values.end());
 }
 
 // ---- KeptAnswers ----
@@ -160,8 +131,8 @@ std::optional<KeptAnswerUse> KeptAnswerUse::Begin(Frame& frame, std::string_view
     if (!vb::IsBlank(frame.SettingValue(column).ToText())) return std::nullopt;
   }
   db::Connection& connection = frame.Connection();
-  std::optional<AnswerCounters> counters = ReadAnswerCounters(connection);
-  if (!counters) return std::nullopt;
+  const CounterSnapshot* counters = frame.Counters();
+  if (counters == nullptr) return std::nullopt;
   const host::Session& session = frame_host::Session();
   const host::Response& response = frame_host::Response();
   std::string key;
@@ -173,7 +144,7 @@ std::optional<KeptAnswerUse> KeptAnswerUse::Begin(Frame& frame, std::string_view
   AddPart(key, std::to_string(static_cast<long long>(vb::Date().serial)));
   // The page foot names the present users in the singular for one session.
   AddPart(key, Frame::ApplicationValue("SessionCounter") == vb::Variant(1) ? "1" : "n");
-  KeptAnswerUse use(db::SharedWithFile<KeptAnswers>(connection), std::move(key), std::move(*counters));
+  KeptAnswerUse use(db::SharedWithFile<KeptAnswers>(connection), std::move(key), AnswerCountersOf(*counters));
   use.page_template_ = response.PageTemplate().Owner();
   use.found_ = use.store_->Find(use.key_, use.counters_, use.page_template_.get());
   return use;

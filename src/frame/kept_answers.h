@@ -3,9 +3,9 @@
 //
 // A page read far more often than its data is written (the calendar's views) keeps its answer:
 // the body it wrote, under a key of everything the body depends on beyond the database, with
-// every change counter of the file and its schema version as they stood before the page read
-// anything (ReadAnswerCounters: the triggers that every writing program moves, so a write by the
-// pages or by any SQLite program makes the answer not current). KeptAnswers holds them with the
+// every change counter of the file as they stood before the page read
+// anything (the frame's one CounterSnapshot of the request: the triggers that every writing program
+// moves, so a write by the pages or by any SQLite program makes the answer not current). KeptAnswers holds them with the
 // database file, bounded in bytes (the installation's kept_answer_megabytes) and dropped oldest
 // first; a compressed form of an answer is made at its first ask and then kept with it.
 // KeptAnswerUse is one request's use: its key adds the session (its id, link key and the change
@@ -36,12 +36,14 @@ namespace pelko {
 
 class Frame;
 
-// Every change counter of the database file and its schema version, as one statement read them.
+class CounterSnapshot;
+
+// Every change counter of the database file, as the request's snapshot read them (none where a
+// table was made anew since, perhaps without its triggers: they are made sure of again first).
 using AnswerCounters = std::vector<std::optional<long long>>;
 
-// The counters now; none when they cannot be read (a counters' table gone: they are made anew
-// for the next request).
-std::optional<AnswerCounters> ReadAnswerCounters(db::Connection& connection);
+// The values of `snapshot`, to compare with a kept answer's.
+AnswerCounters AnswerCountersOf(const CounterSnapshot& snapshot);
 
 // One kept answer: what a page wrote, as it was when the counters stood at `counters`.
 struct KeptAnswer {

@@ -134,6 +134,10 @@ TEST_F(CalendarKeptHttp, WritesByTheStockSqliteShowInTheNextView) {
        "INSERT INTO Comments (Notes, Date_Start, Date_End, Login_Id) "
        "VALUES ('Runway kept closed', '2026-03-12 00:00:00', '2026-03-12 23:59:00', 'boss')",
        "Runway kept closed"},
+      {"a table made anew without its triggers, then written", kDayByItem,
+       "CREATE TABLE Remade AS SELECT * FROM Aircrafts; DROP TABLE Aircrafts; "
+       "ALTER TABLE Remade RENAME TO Aircrafts; UPDATE Aircrafts SET Type = 'Remade Type' WHERE Sign = 'HB-ABC'",
+       "Remade Type"},
   };
   std::unique_ptr<Browser> boss = SignedIn("boss");
   for (const Case& c : cases) {
