@@ -154,7 +154,8 @@ bool LogKept(const std::string& subject, const std::string& reason, bool kept, c
                        "; it is kept in the mail queue folder's failed/ with that reason");
     return false;
   }
-  platform::LogEvent("mail " + platform::LogQuoted(subject) + " is lost: " + reason + ", and it could not be kept (" + why_not + ")");
+  platform::LogEvent("mail " + platform::LogQuoted(subject) + " is lost: " + reason + ", and it could not be kept (" +
+                     why_not + ")");
   return false;
 }
 
@@ -223,15 +224,15 @@ bool SendOrQueue(platform::mail::NewMail& message, const HostAccount& account) {
     return true;
   } catch (const vb::RuntimeError& refused) {
     // Never lost: a mail the relay does not take now waits in the queue folder for the worker.
-    platform::LogEvent("mail " + platform::LogQuoted(message.Subject) + ": the local relay did not take it (" + refused.what() +
-                       "); it is queued for another try");
+    platform::LogEvent("mail " + platform::LogQuoted(message.Subject) + ": the local relay did not take it (" +
+                       refused.what() + "); it is queued for another try");
   }
   try {
     message.Queue();
     return true;
   } catch (const vb::RuntimeError& unqueued) {
-    platform::LogEvent("mail " + platform::LogQuoted(message.Subject) + " is lost: it could not be queued either (" + unqueued.what() +
-                       ")");
+    platform::LogEvent("mail " + platform::LogQuoted(message.Subject) + " is lost: it could not be queued either (" +
+                       unqueued.what() + ")");
     return false;
   }
 }
@@ -271,7 +272,8 @@ bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::Web
                        " failed now; the mail is queued for the worker's retries");
   }
   if (manager.SendQ(email) == 1) return true;
-  platform::LogEvent("mail " + platform::LogQuoted(email.Subject) + " is lost: it could not be queued (" + LastLogLine(manager) + ")");
+  platform::LogEvent("mail " + platform::LogQuoted(email.Subject) + " is lost: it could not be queued (" +
+                     LastLogLine(manager) + ")");
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include "frame/languages.h"
 #include "frame/stored_text.h"
 #include "host/response.h"
+#include "platform/vb/strings.h"
 
 namespace pelko {
 namespace {
@@ -23,7 +24,7 @@ constexpr std::string_view kBusyEnglish =
 // Text `n` of the sign-in page (null where the database gives none: an older one).
 std::optional<StoredMarkup> SignInPageText(Frame& frame, int n) {
   try {
-    if (StoredMarkup text = frame.OtherPageText("default", n); !TrimBlanks(text.ToText()).empty()) return text;
+    if (StoredMarkup text = frame.OtherPageText("default", n); !vb::IsBlank(text.ToText())) return text;
   } catch (const std::exception&) {
   }
   return std::nullopt;

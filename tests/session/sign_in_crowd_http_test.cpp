@@ -208,7 +208,10 @@ TEST_F(SignInCrowd, AnIdThatWouldForgeALogLineIsWrittenQuotedAndEscaped) {
        "\"x\\\" from 1.2.3.4: wrong id or password\""},
       {"a backslash before a quote", "x\\\" from 1.2.3.4", "\"x\\\\\\\" from 1.2.3.4\""},
       {"NEL and a line separator", "x\xC2\x85y\xE2\x80\xA8z", "\"x\\u{85}y\\u{2028}z\""},
-      {"right-to-left override", "\xE2\x80\xAE" "4.3.2.1", "\"\\u{202E}4.3.2.1\""},
+      {"right-to-left override",
+       "\xE2\x80\xAE"
+       "4.3.2.1",
+       "\"\\u{202E}4.3.2.1\""},
   };
   LogLines log;
   int address = 100;

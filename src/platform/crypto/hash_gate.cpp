@@ -207,7 +207,8 @@ void HashGate::Work() {
       if (place_waiters_in_order_.empty()) {
         queued_.wait(lock);
       } else {
-        queued_.wait_until(lock, place_waiters_in_order_.front().until);
+        const Clock::time_point until = place_waiters_in_order_.front().until;  // the waiter may go meanwhile
+        queued_.wait_until(lock, until);
       }
       continue;
     }

@@ -26,12 +26,25 @@ TEST(LogText, ClientTextIsQuotedAndItsInvisibleCharactersEscaped) {
       {"a backslash", "a\\\"b", "\"a\\\\\\\"b\""},
       {"C0 controls", "a\nb\rc\td\x1B[31m\x7F", "\"a\\nb\\rc\\td\\x1B[31m\\x7F\""},
       {"a NUL", std::string("a\0b", 3), "\"a\\x00b\""},
-      {"NEL, a C1 control", "a\xC2\x85" "b", "\"a\\u{85}b\""},
-      {"line and paragraph separators", "a\xE2\x80\xA8" "b\xE2\x80\xA9", "\"a\\u{2028}b\\u{2029}\""},
+      {"NEL, a C1 control",
+       "a\xC2\x85"
+       "b",
+       "\"a\\u{85}b\""},
+      {"line and paragraph separators",
+       "a\xE2\x80\xA8"
+       "b\xE2\x80\xA9",
+       "\"a\\u{2028}b\\u{2029}\""},
       {"bidirectional controls", "\xE2\x80\xAEtxt\xE2\x81\xA6\xE2\x80\x8F", "\"\\u{202E}txt\\u{2066}\\u{200F}\""},
-      {"zero-width characters", "vic\xE2\x80\x8Btim\xE2\x80\x8D\xEF\xBB\xBF\xE2\x81\xA0", "\"vic\\u{200B}tim\\u{200D}\\u{FEFF}\\u{2060}\""},
-      {"spaces other than the plain one", "a\xC2\xA0" "b\xE3\x80\x80", "\"a\\u{A0}b\\u{3000}\""},
-      {"a soft hyphen and a tag character", "a\xC2\xAD" "b\xF3\xA0\x80\x81", "\"a\\u{AD}b\\u{E0001}\""},
+      {"zero-width characters", "vic\xE2\x80\x8Btim\xE2\x80\x8D\xEF\xBB\xBF\xE2\x81\xA0",
+       "\"vic\\u{200B}tim\\u{200D}\\u{FEFF}\\u{2060}\""},
+      {"spaces other than the plain one",
+       "a\xC2\xA0"
+       "b\xE3\x80\x80",
+       "\"a\\u{A0}b\\u{3000}\""},
+      {"a soft hyphen and a tag character",
+       "a\xC2\xAD"
+       "b\xF3\xA0\x80\x81",
+       "\"a\\u{AD}b\\u{E0001}\""},
       {"bytes that are no UTF-8", "a\xFF\xC3(\xED\xA0\x80", "\"a\\xFF\\xC3(\\xED\\xA0\\x80\""},
       {"a sequence cut short at the end", "a\xE2\x80", "\"a\\xE2\\x80\""},
   };
