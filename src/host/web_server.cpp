@@ -738,14 +738,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (parser_ && parser_->is_header_done()) {
       method = std::string(parser_->get().method_string());
       const auto target = parser_->get().target();
-      path = std::string(target.substr(0, std::min(target.find('?'), target.size())));
+      path = platform::LogQuoted(target.substr(0, std::min(target.find('?'), target.size())));  // client text
     }
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
     char timing[32];
     std::snprintf(timing, sizeof timing, "%.1fms", ms);
     const std::string& client = client_text_.empty() ? peer_ : client_text_;
-    server_.log.Add(client + " " + method + " " + platform::LogQuoted(path) + " " + std::to_string(status) + " " +
-                    timing);
+    server_.log.Add(client + " " + method + " " + path + " " + std::to_string(status) + " " + timing);
   }
 
   static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";

@@ -73,7 +73,6 @@ void clogin::Execclogin() {
   }
   const platform::HashesAfterOthers hash_turn(attempt_.Suspect());  // a suspect id's hash waits behind others'
   if (FixedAdministratorMatches()) {
-    member_ = kAdministrator;
     Frame::SetSessionValue(session_names::kAdminId, vb::Variant(std::string(kAdministrator)));
     MarkSignedIn();
     SuccessExit("fixed id signed in");

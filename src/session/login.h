@@ -38,7 +38,7 @@ class clogin : public Page {
 
   std::string id_;
   std::string password_;
-  std::string member_;           // the login id of the member the typed id found ("" for none)
+  std::string member_;           // the login id of the Users row the typed id found ("" for none)
   std::string address_;          // the client's address, REMOTE_ADDR (the log's)
   platform::AddressKey client_;  // its key, what the throttle counts
   SignInThrottle::Attempt attempt_;
