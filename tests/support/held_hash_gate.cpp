@@ -10,12 +10,20 @@ HeldHashGate::HeldHashGate() {
     gate_.Submit(
         this, "held " + std::to_string(place), platform::HashTurn::kFirst,
         [this] {
+          ++begun_;
           std::unique_lock lock(mutex_);
           released_.wait(lock, [this] { return release_; });
         },
-        {}, [](platform::HashOutcome) {});
+        {}, [this](platform::HashOutcome) { ++ended_; });
   }
-  WaitUntil([this] { return gate_.Inside() == gate_.Places(); });
+  // Every place is the test's once each of its own works has begun (a hash of before may still
+  // end beside them).
+  WaitUntil([this] { return begun_ == gate_.Places(); });
+}
+
+HeldHashGate::~HeldHashGate() {
+  Release();
+  WaitUntil([this] { return ended_ == gate_.Places(); });  // none of its works uses it after it went
 }
 
 void HeldHashGate::Release() {

@@ -3,6 +3,7 @@
 // until Release. Layer: tests (test_support).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -15,7 +16,7 @@ namespace testing_support {
 class HeldHashGate {
  public:
   HeldHashGate();
-  ~HeldHashGate() { Release(); }
+  ~HeldHashGate();
   HeldHashGate(const HeldHashGate&) = delete;
   HeldHashGate& operator=(const HeldHashGate&) = delete;
 
@@ -42,6 +43,8 @@ class HeldHashGate {
   std::mutex mutex_;
   std::condition_variable released_;
   bool release_ = false;
+  std::atomic<unsigned> begun_ = 0;  // of its works
+  std::atomic<unsigned> ended_ = 0;
 };
 
 }  // namespace testing_support
