@@ -110,8 +110,9 @@ bool HashGate::Submit(const void* owner, const AddressKey& address, HashTurn tur
         return false;
       }
       const bool first = place_waiters_in_order_.empty();
-      queue.for_place.push_back(place_waiters_in_order_.insert(
-          place_waiters_in_order_.end(), PlaceWaiter{key, turn, Clock::now() + place_wait_, std::move(job)}));
+      queue.for_place.push_back(place_waiters_in_order_.insert(place_waiters_in_order_.end(),
+                                                               PlaceWaiter{key, turn, Clock::now() + place_wait_,
+                                                                           std::move(job)}));
       if (first) queued_.notify_all();  // a thread keeps the time of the first wait's end
       return true;
     }

@@ -96,8 +96,8 @@ class HashGate {
   unsigned FloodPlaces() const { return flood_places_; }  // the most a flood's hashes take at once
   unsigned Inside() const;                                // hashes running now
   unsigned Waiting() const;                               // hashes handed over and not yet begun, later ones included
-  unsigned WaitingUnder(const AddressKey& key) const;  // in its queue
-  unsigned WaitingForPlace() const;                    // of every key
+  unsigned WaitingUnder(const AddressKey& key) const;     // in its queue
+  unsigned WaitingForPlace() const;                       // of every key
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -48,7 +48,7 @@ class FailureCounts {
   };
   using Entries = std::pmr::unordered_map<std::pmr::string, Entry, TextHash, TextEqual>;
   bool Forgotten(const Entry& entry, std::chrono::steady_clock::time_point now) const;
-  void MakeRoom();  // drops the entry whose latest failure is oldest when full; under the lock
+  void MakeRoom();                      // drops the entry whose latest failure is oldest when full; under the lock
   void Erase(Entries::iterator entry);  // under the lock
 
   const std::chrono::seconds window_;

@@ -170,7 +170,8 @@ class HeldGate {
           const std::lock_guard lock(mutex_);
           order_.push_back(name);
         },
-        std::move(wanted), [this](HashOutcome outcome) {
+        std::move(wanted),
+        [this](HashOutcome outcome) {
           outcome == HashOutcome::kRan ? ++ran_ : outcome == HashOutcome::kUnwanted ? ++dropped_ : ++no_place_;
           ++done;
         });
