@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,25 @@ inline double ResidentMegabytes(pid_t pid = ::getpid()) { return StatusNumber(pi
 
 // The threads of process `pid`; 0 when it is gone.
 inline int ProcessThreads(pid_t pid) { return static_cast<int>(StatusNumber(pid, "Threads:")); }
+
+// The processor time process `pid` has used so far (user and system), in seconds; 0 when it is gone.
+inline double ProcessorSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t after_name = text.rfind(')');
+  if (after_name == std::string::npos) return 0;
+  std::istringstream fields(text.substr(after_name + 2));
+  std::string field;
+  double user = 0, system = 0;
+  for (int number = 3; fields >> field; ++number) {  // field 3 is the state
+    if (number == 14) user = std::stod(field);
+    if (number == 15) {
+      system = std::stod(field);
+      break;
+    }
+  }
+  return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
 
 // The open descriptors of process `pid`; 0 when it is gone.
 inline int OpenDescriptors(pid_t pid) {

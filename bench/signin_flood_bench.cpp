@@ -11,14 +11,22 @@
 // home.asp p50 and p99 in the quiet phase and during the flood, the owner's right sign-in from a
 // clean address during the flood (slowest and median), one hash's time, how long after the flood's
 // end home.asp is at its quiet speed, and the server's open descriptors, RSS and threads before,
-// during and 10 s after. The clubhouse: 40 members' browsers behind one address, six kept-alive
+// during and 10 s after. The crowd: 30 and 40 members' right sign-ins at one instant from one
+// address (all in? the slowest), then a typo from there. The spelled flood: kept-alive guesses at
+// a member's id from 8 addresses x 64, plain and spelled with a zero-width space; printed: the
+// server's processor time per post, and the reader's home.asp p50 against quiet. The full table:
+// 48 clients looking up nobody in the forgotten-password dialogue, each post from a new address,
+// on a fresh server and on one whose table of the dialogue's failures per address is full
+// (100,000 keys); printed: their look-ups a second, and a visitor's default.asp p50 from
+// elsewhere against quiet. The clubhouse: 40 members' browsers behind one address, six kept-alive
 // connections each, click every 0.5 to 2 s (home.asp on one connection, five of the site's files on
 // the other five at once); printed: a click's p50 and p99 (each browser's first click, which opens
 // its connections, left out) for one such browser alone (clicking every 0.1 to 0.4 s) and among
-// the forty, and the clicks that lost a connection to a reset or a close, or got a 503. The load average is printed with
-// every figure. Usage: signin_flood_bench [rate, floods, one flood (8, 32 or early), clubhouse or all
-// (default all: rate and floods)] [seconds per phase (default 8)] [first processor of the pinned
-// two (default the first usable)]. Measures and prints; never fails.
+// the forty, and the clicks that lost a connection to a reset or a close, or got a 503. The load
+// average is printed with every figure. Usage: signin_flood_bench [rate, floods, one flood (8, 32
+// or early), crowd, spelled, table, clubhouse or all (default all but the clubhouse)] [seconds per
+// phase (default 8)] [first processor of the pinned two (default the first usable)]. Measures and
+// prints; never fails.
 #include <sched.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -39,8 +47,10 @@
 #include "machine.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/hash_gate.h"
+#include "platform/value/address_key.h"
 #include "platform/value/ascii.h"
 #include "session/credentials.h"
+#include "session/sign_in_throttle.h"
 #include "support/guessing_flood.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
@@ -63,6 +73,10 @@ constexpr int kBrowserConnections = 6;
 // What a click fetches besides the page, one a connection.
 constexpr const char* kClickFiles[kBrowserConnections - 1] = {"/css/site.css", "/css/home.css", "/images/logo.svg",
                                                               "/images/favicon.svg", "/scripts/calendar.js"};
+constexpr int kCrowdMembers = 40;
+constexpr int kFullTable = 100000;  // the dialogue's failures per address kept at most
+// The members c0, c1, ...: the clubhouse's browsers and the crowd's sign-ins.
+constexpr int kCMembers = kClubhouseBrowsers > kCrowdMembers ? kClubhouseBrowsers : kCrowdMembers;
 
 double Milliseconds(Clock::duration time) { return std::chrono::duration<double, std::milli>(time).count(); }
 
@@ -72,7 +86,8 @@ double Milliseconds(Clock::duration time) { return std::chrono::duration<double,
 // this process's).
 class ServerProcess {
  public:
-  explicit ServerProcess(const cpu_set_t& server) {
+  // `full_table`: the dialogue's table of failures per address is filled to its bound first.
+  explicit ServerProcess(const cpu_set_t& server, bool full_table = false) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) throw std::runtime_error("no socket pair");
     std::fflush(stdout);
@@ -80,7 +95,7 @@ class ServerProcess {
     if (pid_ < 0) throw std::runtime_error("no fork");
     if (pid_ == 0) {
       ::close(ends[0]);
-      Serve(server, ends[1]);
+      Serve(server, ends[1], full_table);
     }
     ::close(ends[1]);
     link_ = ends[0];
@@ -103,7 +118,7 @@ class ServerProcess {
     double hash_ms = 0;
   };
 
-  [[noreturn]] static void Serve(const cpu_set_t& server, int link) {
+  [[noreturn]] static void Serve(const cpu_set_t& server, int link, bool full_table) {
     int status = 0;
     try {
       // Pinned before the first hash and the server's threads: they keep the two processors.
@@ -114,12 +129,21 @@ class ServerProcess {
         testing_support::AddUser(site, {.login_id = login, .password = kPassword});
       for (int i = 0; i < kRateMembers; ++i)
         testing_support::AddUser(site, {.login_id = "r" + std::to_string(i), .password = kPassword});
-      for (int i = 0; i < kClubhouseBrowsers; ++i)
+      for (int i = 0; i < kCMembers; ++i)
         testing_support::AddUser(site, {.login_id = "c" + std::to_string(i), .password = kPassword});
+      for (const char* login : {"victim", "victim2"})
+        testing_support::AddUser(site, {.login_id = login, .password = kPassword});
+      if (full_table) {
+        for (int i = 0; i < kFullTable; ++i) {
+          char address[64];
+          std::snprintf(address, sizeof address, "2001:db8:%x:%x::1", i >> 16, i & 0xFFFF);
+          pelko::SharedResetAttemptLimits().Failed(0, platform::AddressKey(address));
+        }
+      }
       const std::string hash = pelko::PasswordStoredForm(kPassword);
       testing_support::ServedCopy served(site.DatabaseFile(), "signin-flood",
                                          std::initializer_list<std::string_view>{"default.asp", "login.asp", "home.asp",
-                                                                                 "logout.asp"});
+                                                                                 "logout.asp", "pw_reset.asp"});
       Started started;
       const auto start = Clock::now();
       platform::VerifyPassword(hash, "X");
@@ -151,11 +175,137 @@ class ServerProcess {
 
 class FloodRun {
  public:
-  FloodRun(const cpu_set_t& server, const cpu_set_t& clients) : server_(server), clients_(clients) {
+  FloodRun(const cpu_set_t& server, const cpu_set_t& clients, bool full_table = false)
+      : server_(server, full_table), clients_(clients) {
     ::sched_setaffinity(0, sizeof clients, &clients);
   }
 
   int Port() const { return server_.Port(); }
+  pid_t Pid() const { return server_.Pid(); }
+
+  // `members` right sign-ins at one instant from one address, then a typo from there.
+  void Crowd(int members) {
+    const std::string from = "127.0.0." + std::to_string(40 + members % 200);
+    std::vector<double> times(static_cast<std::size_t>(members), 1e9);
+    std::atomic<int> in = 0;
+    std::atomic<int> ready = 0;
+    std::atomic<bool> go = false;
+    std::vector<std::thread> posts;
+    for (int i = 0; i < members; ++i) {
+      posts.emplace_back([&, i] {
+        Browser member(Port(), from);
+        const HttpReply page = member.Get("/default.asp");
+        testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"login.asp\"");
+        form.Set("ID", "c" + std::to_string(i));
+        form.Set("Password", kPassword);
+        ++ready;
+        while (!go) std::this_thread::yield();
+        const auto start = Clock::now();
+        const HttpReply reply =
+            member.Post("/" + form.action, form.Body(), {{"Referer", member.Address("/default.asp")}});
+        times[static_cast<std::size_t>(i)] = Milliseconds(Clock::now() - start);
+        if (reply.Header("Location") == "home.asp?origin=login") ++in;
+      });
+    }
+    while (ready < members) std::this_thread::sleep_for(1ms);
+    go = true;
+    for (std::thread& post : posts) post.join();
+    Browser typo(Port(), from);
+    const auto start = Clock::now();
+    const std::string location = testing_support::SignIn(typo, "c0", "Cub Pilot 13").Header("Location");
+    const double typo_ms = Milliseconds(Clock::now() - start);
+    std::printf(
+        "crowd: %d right sign-ins at one instant from one address: %d in, median %.0f ms, slowest %.0f ms; a typo "
+        "from there afterwards %.0f ms (%s; one hash %.0f ms) (load %s)\n",
+        members, in.load(), bench::Quantile(times, 0.5), bench::Quantile(times, 1.0), typo_ms,
+        location == "default.asp?SecondTry=True" ? "answered wrong" : location.c_str(), server_.HashMs(),
+        bench::LoadAverage().c_str());
+  }
+
+  // A flood of kept-alive guesses at a member's id spelled `id`: the server's processor time per
+  // post, and the reader's home.asp p50 during it against `quiet_p50`.
+  void Spelled(const char* what, const char* id, int seconds, double quiet_p50) {
+    testing_support::GuessingFlood guesses(Port(), {what, 8, 64, 60s, true, id}, "127.0.3.", &clients_);
+    std::this_thread::sleep_for(2s);
+    const long posts_before = guesses.Posts();
+    const double cpu_before = bench::ProcessorSeconds(server_.Pid());
+    const std::vector<double> during = HomeTimes(std::chrono::seconds(seconds));
+    const double cpu = bench::ProcessorSeconds(server_.Pid()) - cpu_before;
+    const long posts = guesses.Posts() - posts_before;
+    guesses.Stop();
+    const double d50 = bench::Quantile(during, 0.5);
+    std::printf("  %s: %ld posts, %.1f ms of processor time a post; home.asp p50 %.2f ms (%.2fx quiet) (load %s)\n",
+                what, posts, posts > 0 ? 1000 * cpu / static_cast<double>(posts) : 0, d50,
+                quiet_p50 > 0 ? d50 / quiet_p50 : 0, bench::LoadAverage().c_str());
+    std::this_thread::sleep_for(3s);  // the queue drains
+  }
+  void SpelledFloods(int seconds) {
+    Browser reader(Port(), "127.0.0.3");
+    testing_support::SignIn(reader, "reader", kPassword);
+    reader_cookie_ = reader.Cookie();
+    const std::vector<double> quiet = HomeTimes(std::chrono::seconds(seconds));
+    std::printf("spelled flood, 8 addresses x 64 kept alive: quiet home.asp p50 %.2f ms (load %s)\n",
+                bench::Quantile(quiet, 0.5), bench::LoadAverage().c_str());
+    Spelled("plain id \"victim\"", "victim", seconds, bench::Quantile(quiet, 0.5));
+    Spelled("spelled \"vic<U+200B>tim2\"", "vic\xE2\x80\x8Btim2", seconds, bench::Quantile(quiet, 0.5));
+  }
+
+  // 48 clients looking up nobody in the dialogue, each post from a new address, for `seconds`:
+  // their look-ups a second, and a visitor's default.asp p50 from elsewhere against quiet.
+  void LookUps(const char* what, int seconds) {
+    const auto visitor_times = [&](Clock::duration length) {
+      std::vector<double> times;
+      const auto start = Clock::now();
+      while (Clock::now() - start < length) {
+        try {
+          HttpConnection visitor(Port(), "127.0.0.6");
+          const auto asked = Clock::now();
+          if (visitor.Get("/default.asp").status == 200) times.push_back(Milliseconds(Clock::now() - asked));
+        } catch (const std::exception&) {
+        }
+        std::this_thread::sleep_for(20ms);
+      }
+      return times;
+    };
+    const std::vector<double> quiet = visitor_times(std::chrono::seconds(seconds) / 2);
+    std::atomic<bool> stop = false;
+    std::atomic<long> found_nobody = 0;
+    std::atomic<long> next = 0;
+    std::vector<std::thread> clients;
+    const std::string referer = "http://127.0.0.1:" + std::to_string(Port()) + "/pw_reset.asp?step=1";
+    for (int c = 0; c < 48; ++c) {
+      clients.emplace_back([&] {
+        ::sched_setaffinity(0, sizeof clients_, &clients_);
+        while (!stop) {
+          const long n = next++;
+          const std::string from = "127." + std::to_string(1 + n / 62500) + "." + std::to_string(n / 250 % 250) + "." +
+                                   std::to_string(1 + n % 250);
+          try {
+            HttpConnection client(Port(), from);
+            const HttpReply reply =
+                client.Send("POST", "/pw_reset.asp",
+                            {{"Referer", referer}, {"Content-Type", "application/x-www-form-urlencoded"}},
+                            "step=2&http_referer=pw_reset.asp_x&User_Info=nobody" + std::to_string(n) +
+                                "%40club.example");
+            if (reply.Header("Location") == "pw_reset.asp?step=1") ++found_nobody;
+          } catch (const std::exception&) {
+          }
+        }
+      });
+    }
+    std::this_thread::sleep_for(1s);
+    const long before = found_nobody;
+    const std::vector<double> during = visitor_times(std::chrono::seconds(seconds));
+    const long looked_up = found_nobody - before;
+    stop = true;
+    for (std::thread& client : clients) client.join();
+    const double q50 = bench::Quantile(quiet, 0.5), d50 = bench::Quantile(during, 0.5);
+    std::printf(
+        "table, %s: 48 clients looking up nobody from new addresses: %.0f look-ups a second; default.asp from "
+        "elsewhere p50 %.2f ms quiet, %.2f ms during (%.2fx) (load %s)\n",
+        what, looked_up / static_cast<double>(seconds), q50, d50, q50 > 0 ? d50 / q50 : 0,
+        bench::LoadAverage().c_str());
+  }
 
   void Rate(int seconds) {
     std::atomic<bool> stop = false;
@@ -392,6 +542,20 @@ int main(int argc, char** argv) {
   }
   if (parts == "all" || parts == "rate") run.Rate(seconds);
   if (parts == "rate") return 0;
+  if (parts == "all" || parts == "crowd") {
+    run.Crowd(30);
+    std::this_thread::sleep_for(2s);
+    run.Crowd(40);
+  }
+  if (parts == "crowd") return 0;
+  if (parts == "all" || parts == "spelled") run.SpelledFloods(seconds);
+  if (parts == "spelled") return 0;
+  if (parts == "all" || parts == "table") {
+    run.LookUps("below the bound (a fresh server)", seconds);
+    FloodRun full(pair->set, clients, true);
+    full.LookUps("at the bound (100,000 addresses kept)", seconds);
+  }
+  if (parts == "table") return 0;
   const bool one = parts == "8" || parts == "32" || parts == "early";
   if (!one || parts == "8") run.Run({"kept-alive guesses from 8 addresses x 64", 8, 64, 60s, true}, seconds);
   if (!one || parts == "32") run.Run({"kept-alive guesses from 32 addresses x 64", 32, 64, 60s, true}, seconds);

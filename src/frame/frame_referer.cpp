@@ -16,6 +16,7 @@
 #include "host/request_origin.h"
 #include "host/session.h"
 #include "platform/log/event_log.h"
+#include "platform/log/log_text.h"
 #include "platform/vb/strings.h"
 
 namespace pelko {
@@ -56,8 +57,8 @@ void Frame::RefererGuard(std::string_view sought, std::string_view target, bool 
 
 void Frame::LogRefusal(std::string_view reason) {
   const std::string page = ServerVariable("SCRIPT_NAME").ToText();
-  platform::LogEvent("refused " + page.substr(page.rfind('/') + 1) + " for \"" + vb::Left(AdminThenUserId(), 200) +
-                     "\": " + std::string(reason));
+  platform::LogEvent("refused " + page.substr(page.rfind('/') + 1) + " for " +
+                     platform::LogQuoted(vb::Left(AdminThenUserId(), 200)) + ": " + std::string(reason));
 }
 
 void Frame::RefererToken(std::string_view token) {

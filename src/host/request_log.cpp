@@ -9,6 +9,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/log/log_text.h"
+
 namespace host {
 
 namespace {
@@ -40,8 +42,9 @@ RequestLog::~RequestLog() {
   if (target_ == RequestLogTarget::kFile) ::close(fd_);
 }
 
-void RequestLog::Add(std::string_view line) {
+void RequestLog::Add(std::string_view raw) {
   if (!On()) return;
+  const std::string line = platform::LogVisible(raw);  // a line of its own, as it reads
   bool wake = false;
   {
     std::lock_guard lock(mutex_);

@@ -2,7 +2,9 @@
 //
 // Add() appends one line to a buffer under a short lock; a thread of the log writes the buffer
 // to standard error or to a file a few times a second. The buffer is bounded: lines beyond it
-// are counted and reported as one line instead. Off: Add() does nothing. Layer: host (Tessel).
+// are counted and reported as one line instead. Off: Add() does nothing. A line's client text is
+// quoted by its writer (platform::LogQuoted) and every line passes platform::LogVisible, so that
+// none breaks or reads as another. Layer: host (Tessel).
 #pragma once
 
 #include <condition_variable>

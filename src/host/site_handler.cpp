@@ -13,6 +13,7 @@
 #include "host/static_files.h"
 #include "host/value_map.h"
 #include "platform/log/event_log.h"
+#include "platform/log/log_text.h"
 #include "platform/threads/gated_work.h"
 #include "platform/threads/idle_wait.h"
 #include "platform/value/ascii.h"
@@ -249,8 +250,8 @@ std::string SiteHandler::OwnerText(std::string_view login_key, std::string_view 
 
 void SiteHandler::LogRefusal(const Session* session, std::string_view file, std::string_view reason) const {
   const std::string login = session ? LoginOf(*session) : std::string();
-  platform::LogEvent("refused " + std::string(FileName(file)) + " for \"" + login.substr(0, 200) +
-                     "\": " + std::string(reason));
+  platform::LogEvent("refused " + std::string(FileName(file)) + " for " + platform::LogQuoted(login.substr(0, 200)) +
+                     ": " + std::string(reason));
 }
 
 std::shared_ptr<Server> SiteHandler::ServerFor(std::string_view file) const {

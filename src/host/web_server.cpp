@@ -54,6 +54,7 @@
 #include "platform/crypto/awaited_hashes.h"
 #include "platform/crypto/hash_gate.h"
 #include "platform/fs/file_watch.h"
+#include "platform/log/log_text.h"
 #include "platform/value/ascii.h"
 #include "platform/value/pooled_table.h"
 
@@ -533,9 +534,10 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   }
 
   // The page awaits password checks: the request waits for them in the hash gate's queue of its
-  // client's key, holding no thread, and runs again on the pool once they are done; a client that
-  // has gone by its turn is not hashed, and its connection closes. A key whose backlog is full has
-  // the page run again at once with the checks refused.
+  // client's key (or for a place in it), holding no thread, and runs again on the pool once they
+  // are done; a client that has gone by its turn is not hashed, and its connection closes. A check
+  // that found no place in time, or no room to wait for one, has the page run again with the
+  // checks refused (it answers "busy").
   void Park(const HttpRequest& request, std::shared_ptr<platform::HashChecks> checks) {
     auto parked = std::make_shared<HttpRequest>(request);
     parked->hashes = checks;
@@ -543,8 +545,10 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     const platform::AddressKey key = request.client.Key();
     const bool queued = platform::PasswordHashGate().Submit(
         &server_, key, checks->Turn(), [checks] { checks->RunAll(); }, [self] { return self->ClientWaits(); },
-        [self, parked, checks, key](bool ran) {
-          if (!ran) return asio::post(self->socket_.get_executor(), [self] { self->Close(); });
+        [self, parked, checks, key](platform::HashOutcome outcome) {
+          if (outcome == platform::HashOutcome::kUnwanted)
+            return asio::post(self->socket_.get_executor(), [self] { self->Close(); });
+          if (outcome == platform::HashOutcome::kNoPlace) checks->Refuse();
           if (checks->AnyFailed()) platform::PasswordHashGate().Failed(key);  // a flood's next ones take its share
           self->Resume(parked);
         });
@@ -784,7 +788,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     if (parser_ && parser_->is_header_done()) {
       method = std::string(parser_->get().method_string());
       const auto target = parser_->get().target();
-      path = std::string(target.substr(0, std::min(target.find('?'), target.size())));
+      path = platform::LogQuoted(target.substr(0, std::min(target.find('?'), target.size())));  // client text
     }
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
     char timing[32];

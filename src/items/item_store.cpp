@@ -7,6 +7,7 @@
 #include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/log/event_log.h"
+#include "platform/log/log_text.h"
 #include "platform/vb/dates.h"
 #include "reservations/queue_upkeep.h"
 
@@ -34,8 +35,8 @@ bool MakeItemPlain(db::Connection& connection, long long id, const std::vector<s
     const std::string plain = DecodeStoredText(vb::Variant(stored[i]));
     if (i == kSignIndex) {
       if (SignTaken(connection, plain, id)) {
-        platform::LogEvent("items: the sign \"" + stored[i] + "\" keeps its markers: another item bears \"" + plain +
-                           "\"");
+        platform::LogEvent("items: the sign " + platform::LogQuoted(stored[i]) +
+                           " keeps its markers: another item bears " + platform::LogQuoted(plain));
         continue;
       }
       CarryIntoReservations(connection, BookedName::kSign, stored[i], plain);

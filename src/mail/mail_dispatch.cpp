@@ -10,6 +10,7 @@
 #include "platform/crypto/crypto.h"
 #include "platform/db/recordset.h"
 #include "platform/log/event_log.h"
+#include "platform/log/log_text.h"
 #include "platform/mail/cdonts_mail.h"
 #include "platform/mail/smtp_client.h"
 #include "platform/mail/web_mail.h"
@@ -149,11 +150,12 @@ std::string RowName(const HostAccount& account) {
 
 bool LogKept(const std::string& subject, const std::string& reason, bool kept, const std::string& why_not) {
   if (kept) {
-    platform::LogEvent("mail \"" + subject + "\" is not sent: " + reason +
+    platform::LogEvent("mail " + platform::LogQuoted(subject) + " is not sent: " + reason +
                        "; it is kept in the mail queue folder's failed/ with that reason");
     return false;
   }
-  platform::LogEvent("mail \"" + subject + "\" is lost: " + reason + ", and it could not be kept (" + why_not + ")");
+  platform::LogEvent("mail " + platform::LogQuoted(subject) + " is lost: " + reason + ", and it could not be kept (" +
+                     why_not + ")");
   return false;
 }
 
@@ -194,8 +196,8 @@ platform::mail::WebMailMan MailManFor(const HostAccount& account, const platform
   if (!port.empty()) {
     const std::optional<int> number = platform::mail::PortNumber(port);
     if (!number) {
-      platform::LogEvent("the mail server " + manager.SmtpHost + " has the SMTP port \"" + port +
-                         "\", which is no port number: its mail is not sent");
+      platform::LogEvent("the mail server " + manager.SmtpHost + " has the SMTP port " + platform::LogQuoted(port) +
+                         ", which is no port number: its mail is not sent");
     }
     manager.SmtpPort = number.value_or(kNoUsablePort);
   }
@@ -222,15 +224,15 @@ bool SendOrQueue(platform::mail::NewMail& message, const HostAccount& account) {
     return true;
   } catch (const vb::RuntimeError& refused) {
     // Never lost: a mail the relay does not take now waits in the queue folder for the worker.
-    platform::LogEvent("mail \"" + message.Subject + "\": the local relay did not take it (" + refused.what() +
-                       "); it is queued for another try");
+    platform::LogEvent("mail " + platform::LogQuoted(message.Subject) + ": the local relay did not take it (" +
+                       refused.what() + "); it is queued for another try");
   }
   try {
     message.Queue();
     return true;
   } catch (const vb::RuntimeError& unqueued) {
-    platform::LogEvent("mail \"" + message.Subject + "\" is lost: it could not be queued either (" + unqueued.what() +
-                       ")");
+    platform::LogEvent("mail " + platform::LogQuoted(message.Subject) + " is lost: it could not be queued either (" +
+                       unqueued.what() + ")");
     return false;
   }
 }
@@ -266,11 +268,12 @@ bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::Web
   // A server that is down now does not lose the mail: it is queued all the same, and the worker
   // retries it.
   if (manager.VerifySMTPLogin() != 1) {
-    platform::LogEvent("mail \"" + email.Subject + "\": the SMTP login at " + manager.SmtpHost +
+    platform::LogEvent("mail " + platform::LogQuoted(email.Subject) + ": the SMTP login at " + manager.SmtpHost +
                        " failed now; the mail is queued for the worker's retries");
   }
   if (manager.SendQ(email) == 1) return true;
-  platform::LogEvent("mail \"" + email.Subject + "\" is lost: it could not be queued (" + LastLogLine(manager) + ")");
+  platform::LogEvent("mail " + platform::LogQuoted(email.Subject) + " is lost: it could not be queued (" +
+                     LastLogLine(manager) + ")");
   return false;
 }
 

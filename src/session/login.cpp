@@ -11,6 +11,7 @@
 #include "frame/administrator.h"
 #include "frame/installation.h"
 #include "platform/log/event_log.h"
+#include "platform/log/log_text.h"
 #include "frame/session_names.h"
 #include "platform/crypto/awaited_hashes.h"
 #include "platform/crypto/hash_gate.h"
@@ -18,6 +19,7 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
+#include "session/busy_answer.h"
 #include "session/credentials.h"
 #include "session/hosted_folder_upkeep.h"
 #include "session/identity.h"
@@ -27,6 +29,18 @@ namespace pelko {
 namespace {
 
 constexpr long long kReportLinkSeconds = 20;
+
+// The users whose login id is the typed one (vb::SameName), through the index of the ids' keys
+// (Users.Login_Key, frame/data_model/order_keys.h); a row without a key (another program wrote
+// its id) is compared by the key of its id made here. The one look-up of the sign-in: the hashes
+// awaited are those of the rows checked, whatever the spelling of the id. Two searches of the index, each giving its
+// rows in ID order, merged: no row is in both, and no sort follows.
+db::Recordset UsersOfLoginId(db::Connection& connection, std::string_view typed) {
+  return connection.Execute(
+      "SELECT * FROM Users WHERE Login_Key = ?1 UNION ALL "
+      "SELECT * FROM Users WHERE Login_Key IS NULL AND NameKey(Login_Id) = ?1 ORDER BY ID",
+      vb::NameKey(typed));
+}
 
 }  // namespace
 
@@ -40,7 +54,12 @@ void clogin::Execclogin() {
   password_ = vb::Trim(Frame::RequestValue("Password").ToText());
   address_ = Frame::ServerVariable("REMOTE_ADDR").ToText();
   client_ = platform::AddressKey(address_);
-  const platform::HashesReady hashes = AwaitPasswordChecks();
+  if (AwaitPasswordChecks() == platform::HashesReady::kRefused) {
+    // Its address has as many hashes waiting as it may, and more waiting for a place than long
+    // enough: unchecked, answered "busy", counted as no failure, the session as it was.
+    LogOutcome("busy, not checked: too many hashes waiting from the address");
+    AnswerBusy(frame_);
+  }
   frame_.Blocks.Next("identity reset");
   IdentityReset();
   frame_.Blocks.Next();
@@ -50,12 +69,6 @@ void clogin::Execclogin() {
   if (!attempt_.Checked()) {
     LogOutcome("refused unchecked, too many attempts waiting");
     Response().HoldAnswerUntil(attempt_.AnswerAt());
-    RefusedExit();
-  }
-  if (hashes == platform::HashesReady::kRefused) {
-    // Its address has as many hashes waiting as it may: answered as a wrong password, unhashed.
-    LogOutcome("refused unchecked, too many hashes waiting from the address");
-    Response().HoldAnswerUntil(attempt_.Failed());
     RefusedExit();
   }
   const platform::HashesAfterOthers hash_turn(attempt_.Suspect());  // a suspect id's hash waits behind others'
@@ -79,8 +92,7 @@ platform::HashesReady clogin::AwaitPasswordChecks() {
     if (const auto settings = CurrentInstallationSettings())
       AddAdministratorCheck(checks, settings->admin_password_hash, password_);
   }
-  db::Recordset rows =
-      frame_.Connection().Execute("SELECT Password, Secret_Answer FROM Users WHERE Login_Id = ? ORDER BY ID", id_);
+  db::Recordset rows = UsersOfLoginId(frame_.Connection(), id_);
   if (rows.Eof()) AddCheckWithoutRow(checks, password_);
   for (; !rows.Eof(); rows.MoveNext()) {
     const vb::Variant stored = rows.Field("Password");
@@ -132,21 +144,6 @@ bool clogin::FixedAdministratorMatches() const {
   return settings && AdministratorPasswordAccepts(settings->admin_password_hash, password_);
 }
 
-namespace {
-
-// The users whose login id is the typed one (vb::SameName), through the index of the ids' keys
-// (Users.Login_Key, frame/data_model/order_keys.h); a row without a key (another program wrote
-// its id) is compared by the key of its id made here. Two searches of the index, each giving its
-// rows in ID order, merged: no row is in both, and no sort follows.
-db::Recordset UsersOfLoginId(db::Connection& connection, std::string_view typed) {
-  return connection.Execute(
-      "SELECT * FROM Users WHERE Login_Key = ?1 UNION ALL "
-      "SELECT * FROM Users WHERE Login_Key IS NULL AND NameKey(Login_Id) = ?1 ORDER BY ID",
-      vb::NameKey(typed));
-}
-
-}  // namespace
-
 void clogin::CheckUsersRows() {
   db::Recordset rows = UsersOfLoginId(frame_.Connection(), id_);
   frame_.Blocks.JumpTo("users rows");
@@ -156,8 +153,10 @@ void clogin::CheckUsersRows() {
     FailureExit("unknown id");
   }
   for (; !rows.Eof(); rows.MoveNext()) {
-    if (!PasswordAccepts(rows.Field("Password"), password_)) continue;
     const vb::Variant login_id = rows.Field("Login_Id");
+    if (member_.empty()) member_ = vb::Trim(login_id.ToText());  // the member the id names
+    if (!PasswordAccepts(rows.Field("Password"), password_)) continue;
+    member_ = vb::Trim(login_id.ToText());
     if (IsAdministrator(rows.Field("UserGroup").ToText())) {
       Frame::SetSessionValue(session_names::kAdminId, login_id);
     } else if (SiteOffline(frame_)) {
@@ -201,8 +200,9 @@ void clogin::HashSecretsKeptInClear(const vb::Variant& password, const vb::Varia
 }
 
 void clogin::LogOutcome(std::string_view outcome) const {
-  platform::LogEvent("sign-in of \"" + vb::Left(id_, 200) + "\" from " + (address_.empty() ? "?" : address_) + ": " +
-                     std::string(outcome));
+  std::string line = "sign-in of " + platform::LogQuoted(vb::Left(id_, 200));
+  if (!member_.empty()) line += " (member " + platform::LogQuoted(member_) + ")";
+  platform::LogEvent(line + " from " + (address_.empty() ? "?" : address_) + ": " + std::string(outcome));
 }
 
 void clogin::SuccessExit(std::string_view block) {

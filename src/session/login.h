@@ -32,11 +32,13 @@ class clogin : public Page {
   [[noreturn]] void FailureExit(std::string_view block);
   // The failure's exit without counting it (an attempt refused before its check).
   [[noreturn]] void RefusedExit(std::string_view block = "wrong password");
-  // One line in the server's event log: the id as typed (cut short), the address, the outcome.
+  // One line in the server's event log: the id as typed (cut short, quoted: platform::LogQuoted),
+  // the member it names or signed in as (where one), the address, the outcome.
   void LogOutcome(std::string_view outcome) const;
 
   std::string id_;
   std::string password_;
+  std::string member_;           // the login id of the Users row the typed id found ("" for none)
   std::string address_;          // the client's address, REMOTE_ADDR (the log's)
   platform::AddressKey client_;  // its key, what the throttle counts
   SignInThrottle::Attempt attempt_;

@@ -19,6 +19,7 @@
 #include "platform/db/recordset.h"
 #include "platform/value/runtime_error.h"
 #include "platform/vb/strings.h"
+#include "session/busy_answer.h"
 #include "session/credentials.h"
 #include "session/identity.h"
 #include "session/sign_in_throttle.h"
@@ -86,7 +87,11 @@ void cpw_reset::Execcpw_reset() {
   frame_.Blocks.Expect("refused");
   frame_.RefererGuard("asp_x", "default.asp");
   step_ = StepNumber();
-  if (step_ == 3.0) AwaitAnswerCheck();
+  if (step_ == 3.0 && AwaitAnswerCheck() == platform::HashesReady::kRefused) {
+    // Its address has as many hashes waiting as it may, and more waiting for a place than long
+    // enough: unchecked, answered "busy", counted as no wrong answer.
+    AnswerBusy(frame_);
+  }
   frame_.DocumentStart();
   frame_.TitleWrite();
   frame_.StyleSheet();
@@ -111,9 +116,9 @@ void cpw_reset::Execcpw_reset() {
 // may end this run of the page to run it again once the check is done), with the hash of a right
 // answer kept in the clear that the page stores in its place. A dialogue that refuses
 // further attempts awaits none. A session that answered wrong before queues behind first attempts.
-void cpw_reset::AwaitAnswerCheck() {
+platform::HashesReady cpw_reset::AwaitAnswerCheck() {
   const long user = FoundUserId();
-  if (user == 0 || AttemptsExhausted()) return;
+  if (user == 0 || AttemptsExhausted()) return platform::HashesReady::kReady;
   std::vector<platform::HashCheck> checks;
   db::Recordset row = frame_.Connection().Execute("SELECT SECRET_ANSWER FROM Users WHERE ID = ?", user);
   if (const vb::Variant stored = row.Eof() ? vb::Variant::Null() : row.Field("SECRET_ANSWER"); !stored.IsNull()) {
@@ -125,7 +130,7 @@ void cpw_reset::AwaitAnswerCheck() {
   row.Close();
   const platform::HashTurn turn =
       SecretAnswerAttempts() > 0 ? platform::HashTurn::kAfterFirst : platform::HashTurn::kFirst;
-  answer_refused_ = platform::AwaitHashes(std::move(checks), turn) == platform::HashesReady::kRefused;
+  return platform::AwaitHashes(std::move(checks), turn);
 }
 
 // The session's count of wrong answers, and the counts across sessions of the user found in this
@@ -241,7 +246,7 @@ void cpw_reset::SecretAnswerCheck() {
   std::optional<db::Recordset> row;
   vb::Variant stored;
   bool right = false;
-  if (has_user && !answer_refused_) {
+  if (has_user) {
     row = frame_.Connection().Execute(
         "SELECT LOGIN_ID, SECRET_ANSWER, LASTNAME, FIRSTNAME, MIDDLENAME, USERGROUP FROM Users WHERE ID = ?",
         vb::CLng(found));
@@ -252,7 +257,7 @@ void cpw_reset::SecretAnswerCheck() {
     }
   }
   if (!right) {
-    // A wrong answer, an answer refused unchecked, or no user found in this session (a post
+    // A wrong answer, or no user found in this session (a post
     // without step 2, or the user was deleted since): one failed attempt, and back to the question.
     CountFailedAttempt();
     if (row) row->Close();

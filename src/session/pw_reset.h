@@ -9,7 +9,8 @@
 // Step 3 checks the answer of the user that step 2 found in this session (kept in the session),
 // never of a user named by the post. The answer's hash is awaited before the page runs
 // (platform::AwaitHashes): the host parks the post meanwhile, in the hash gate's queue of its
-// address, and an answer refused there counts as a wrong one, unhashed. Layer: session pages (Pelko).
+// address (or for a place in it), and an answer that found no place in time is answered "busy"
+// (session/busy_answer.h), unhashed and counted as no wrong answer. Layer: session pages (Pelko).
 #pragma once
 
 #include <optional>
@@ -17,6 +18,7 @@
 
 #include "frame/frame.h"
 #include "frame/page.h"
+#include "platform/crypto/awaited_hashes.h"
 
 namespace pelko {
 
@@ -30,14 +32,13 @@ class cpw_reset : public Page {
   void ContactDatumLookup();
   void AnswerForm(const std::string& colour, double remaining);
   void NoQuestionNotice(const std::string& colour);
-  void AwaitAnswerCheck();
+  platform::HashesReady AwaitAnswerCheck();
   void SecretAnswerCheck();
 
   std::optional<double> step_;
   std::string question_;
   bool has_question_ = false;
   long found_id_ = 0;
-  bool answer_refused_ = false;  // its address had as many hashes waiting as it may: no check
   Frame frame_;
 };
 

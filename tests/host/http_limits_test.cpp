@@ -320,8 +320,8 @@ TEST(HttpRequestLog, OneBufferedLinePerRequestInTheFile) {
   std::stringstream text;
   text << in.rdbuf();
   const std::string log = text.str();
-  EXPECT_NE(log.find("GET /probe.asp 200 "), std::string::npos) << log;
-  EXPECT_NE(log.find("GET /nothing.asp 404 "), std::string::npos) << log;
+  EXPECT_NE(log.find("GET \"/probe.asp\" 200 "), std::string::npos) << log;
+  EXPECT_NE(log.find("GET \"/nothing.asp\" 404 "), std::string::npos) << log;
   EXPECT_NE(log.find("- - 400 "), std::string::npos) << log;
   EXPECT_EQ(log.find("secret"), std::string::npos) << log;  // no query
   std::filesystem::remove(file);

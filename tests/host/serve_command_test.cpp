@@ -282,7 +282,7 @@ TEST(ServeCommand, EventsGoToTheRequestLog) {
 
   std::stringstream log;
   log << std::ifstream(dir / "requests.log").rdbuf();
-  EXPECT_NE(log.str().find("POST /login.asp 302"), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find("POST \"/login.asp\" 302"), std::string::npos) << log.str();
   EXPECT_TRUE(std::regex_search(log.str(), std::regex("pelko: \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ sign-in of "
                                                       "\"nobody\" from 127\\.0\\.0\\.1:")))
       << log.str();

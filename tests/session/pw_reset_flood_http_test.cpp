@@ -2,10 +2,8 @@
 // at once from many addresses over real sockets against the real host while the hash gate is
 // busy, wait in the gate's queue holding no thread: a signed-in member's home page and a visitor's
 // sign-in page are answered meanwhile, every answer keeps its outcome (a wrong one back to the
-// question, the right one signed in), an answer whose client has gone is never checked, and an
-// address past its backlog has its answer refused unchecked, at once.
-#include <condition_variable>
-#include <mutex>
+// question, the right one signed in), an answer whose client has gone is never checked, and past
+// an address's backlog answers wait for a place, one past those answered "busy" at once.
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/crypto/hash_gate.h"
+#include "support/held_hash_gate.h"
 #include "support/page_kit.h"
 #include "support/served_site_test.h"
 
@@ -29,51 +28,7 @@ constexpr int kVictims = 6;  // the strangers' answers spread below each user's 
 // time in a sanitized build.
 constexpr auto kPrompt = 1500ms;
 
-// Every place of the process's hash gate taken by work that waits until Release: while it stands,
-// the hashes handed over wait in the queue.
-class HeldGate {
- public:
-  HeldGate() {
-    for (unsigned place = 0; place < gate_.Places(); ++place) {
-      gate_.Submit(
-          this, "held " + std::to_string(place), platform::HashTurn::kFirst,
-          [this] {
-            std::unique_lock lock(mutex_);
-            released_.wait(lock, [this] { return release_; });
-          },
-          {}, [](bool) {});
-    }
-    WaitUntil([this] { return gate_.Inside() == gate_.Places(); });
-  }
-  ~HeldGate() { Release(); }
-  HeldGate(const HeldGate&) = delete;
-  HeldGate& operator=(const HeldGate&) = delete;
-
-  void Release() {
-    {
-      const std::lock_guard lock(mutex_);
-      release_ = true;
-    }
-    released_.notify_all();
-  }
-  // Waits (10 s at most) until the gate has `count` hashes waiting.
-  void UntilWaiting(unsigned count) {
-    WaitUntil([this, count] { return gate_.Waiting() >= count; });
-  }
-  platform::HashGate& Gate() { return gate_; }
-
-  template <typename Done>
-  static void WaitUntil(Done done) {
-    const auto by = Clock::now() + 10s;
-    while (!done() && Clock::now() < by) std::this_thread::sleep_for(5ms);
-  }
-
- private:
-  platform::HashGate& gate_ = platform::PasswordHashGate();
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool release_ = false;
-};
+using HeldGate = testing_support::HeldHashGate;
 
 // Threads joined when it goes (declared before the HeldGate, so that the gate is released first).
 struct Joined {
@@ -188,49 +143,61 @@ TEST_F(PwResetFlood, AnswersFromManyAddressesHoldNoThreadAndKeepTheirOutcome) {
   EXPECT_EQ(leaver.browser.Get("/loggedin.asp").Header("Location"), "loggedout.asp");
 }
 
-TEST_F(PwResetFlood, AnswerPastTheAddressBacklogIsRefusedUncheckedAtOnce) {
+// Past the address's backlog the answers wait for a place in its queue, and the right one among
+// them is checked and signs in; one more than may wait is answered "busy" at once (503, with
+// Retry-After), unhashed, and counts as no wrong answer: the same answer again later signs in.
+TEST_F(PwResetFlood, AnswersPastTheAddressBacklogWaitForAPlaceOrAreAnsweredBusy) {
   constexpr unsigned kBacklog = platform::HashGate::kBacklogPerKey;
+  constexpr unsigned kCrowd = kBacklog + platform::HashGate::kPlaceWaitersPerKey;
   const std::string address = "127.0.3.1";
-  std::vector<std::unique_ptr<Dialogue>> waiting;
-  for (unsigned n = 0; n < kBacklog; ++n) {
-    waiting.push_back(std::make_unique<Dialogue>(Port(), address, Email(static_cast<int>(n) % kVictims)));
+  std::vector<std::unique_ptr<Dialogue>> crowd;
+  for (unsigned n = 0; n + 1 < kCrowd; ++n) {
+    crowd.push_back(std::make_unique<Dialogue>(Port(), address, Email(static_cast<int>(n) % kVictims)));
   }
-  Dialogue past(Port(), address, Email(kVictims));
+  Dialogue owner(Port(), address, Email(kVictims));
+  Dialogue past(Port(), address, Email(kVictims + 1));
 
-  std::vector<HttpReply> replies(kBacklog);
+  std::vector<HttpReply> replies(kCrowd);
   Joined posts;
   HeldGate held;
-  for (unsigned n = 0; n < kBacklog; ++n) {
-    posts.threads.emplace_back([&, n] { replies[n] = waiting[n]->Answer("Cessna"); });
+  const auto handed_over = [&] { return held.Gate().Waiting() + held.Gate().WaitingForPlace(); };
+  for (unsigned n = 0; n + 1 < kCrowd; ++n) {
+    posts.threads.emplace_back([&, n] { replies[n] = crowd[n]->Answer("Cessna"); });
   }
-  held.UntilWaiting(kBacklog);
-  ASSERT_EQ(held.Gate().Waiting(), kBacklog);
-  // The right answer, one past the address's backlog: answered as a wrong one, unhashed, at once.
+  ASSERT_TRUE(HeldGate::WaitUntil([&] { return handed_over() == kCrowd - 1; }));
+  posts.threads.emplace_back([&] { replies[kCrowd - 1] = owner.Answer(kAnswer); });  // waits for a place
+  ASSERT_TRUE(HeldGate::WaitUntil([&] { return handed_over() == kCrowd; }));
+  EXPECT_EQ(held.Gate().WaitingUnder(platform::AddressKey(address)), kBacklog);
+
   testing_support::HttpConnection connection(Port(), address);
   connection.SetReadLimit(kPrompt);
   try {
-    const HttpReply refused = connection.Send("POST", "/" + past.answer.action,
-                                              {{"Cookie", past.browser.Cookie()},
-                                               {"Referer", past.browser.Address("/pw_reset.asp")},
-                                               {"Content-Type", "application/x-www-form-urlencoded"}},
-                                              past.Body(kAnswer));
-    EXPECT_EQ(refused.Header("Location"), "pw_reset.asp?step=2");
+    const HttpReply busy = connection.Send("POST", "/" + past.answer.action,
+                                           {{"Cookie", past.browser.Cookie()},
+                                            {"Referer", past.browser.Address("/pw_reset.asp")},
+                                            {"Content-Type", "application/x-www-form-urlencoded"}},
+                                           past.Body(kAnswer));
+    EXPECT_EQ(busy.status, 503);
+    EXPECT_EQ(busy.Header("Retry-After"), "5");
+    EXPECT_NE(busy.body.find("Please try again in a moment."), std::string::npos) << busy.body;
   } catch (const std::exception& error) {
     ADD_FAILURE() << "no answer within " << kPrompt.count() << " ms: " << error.what();
   }
-  EXPECT_EQ(held.Gate().Waiting(), kBacklog) << "the refused answer was queued";
+  EXPECT_EQ(handed_over(), kCrowd) << "the busy answer was queued";
   PagesArePrompt();
 
   held.Release();
   for (std::thread& post : posts.threads) post.join();
   posts.threads.clear();
-  // Wrong answers all: back to the question, or to the sign-in page once the address's
-  // failures for a user pass their bound.
-  for (unsigned n = 0; n < kBacklog; ++n) {
+  EXPECT_EQ(replies[kCrowd - 1].Header("Location"), "user_edit.asp?ID=" + std::to_string(ids_[kVictims]))
+      << "the right answer that waited for a place";
+  for (unsigned n = 0; n + 1 < kCrowd; ++n) {
     const std::string location = replies[n].Header("Location");
     EXPECT_TRUE(location == "pw_reset.asp?step=2" || location == "default.asp") << n << ": " << location;
   }
   EXPECT_EQ(past.browser.Get("/loggedin.asp").Header("Location"), "loggedout.asp");
+  EXPECT_EQ(past.Answer(kAnswer).Header("Location"), "user_edit.asp?ID=" + std::to_string(ids_[kVictims + 1]))
+      << "the busy answer counted as no wrong one";
 }
 
 }  // namespace

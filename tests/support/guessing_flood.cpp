@@ -61,7 +61,8 @@ void GuessingFlood::Client(std::size_t number, const std::string& from) {
       } unregister{registered};
       do {
         ServedForm form = form_;
-        form.Set("ID", "x" + std::to_string(++posts_));
+        const long post = ++posts_;
+        form.Set("ID", shape_.id != nullptr ? std::string(shape_.id) : "x" + std::to_string(post));
         connection.Send("POST", "/" + form.action,
                         {{"Referer", referer_}, {"Content-Type", "application/x-www-form-urlencoded"}}, form.Body());
       } while (shape_.kept_alive && !stop_);

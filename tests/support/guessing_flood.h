@@ -2,7 +2,8 @@
 // sign-in from many loopback addresses, for the flood tests and the flood benchmark.
 //
 // Each client posts the served sign-in form (read once from default.asp, with its Referer) for an
-// id of its own each time ("x" and a number, so that every post is checked and hashed), from its
+// id of its own each time ("x" and a number, so that every post is checked and hashed), or for the
+// shape's one id (a member's, however spelled), from its
 // address ("<prefix>1", "<prefix>2", ...), on one kept-alive connection or a new connection a post.
 // A client gives up a post after the read limit and posts anew on a new connection. The clients
 // run on threads of their own from construction until Stop (which closes every connection at
@@ -29,6 +30,7 @@ struct FloodShape {
   int clients_per_address;
   std::chrono::milliseconds read_limit;  // a client gives up its post after it
   bool kept_alive;                       // a client posts again on the same connection
+  const char* id = nullptr;              // every post's id; null: one of its own each time
 };
 
 class GuessingFlood {

@@ -80,6 +80,8 @@ const bool* AwaitedVerdict(std::string_view hash, std::string_view plain) {
   return t_done == nullptr ? nullptr : t_done->Verdict(hash, plain);
 }
 
+bool AwaitedChecksRan() { return t_done != nullptr; }
+
 const std::string* AwaitedNewHash(std::string_view plain) { return t_done == nullptr ? nullptr : t_done->Made(plain); }
 
 }  // namespace platform

@@ -86,6 +86,8 @@ HashesReady AwaitHashes(std::vector<HashCheck> checks, HashTurn turn);
 
 // The verdict of a check run ahead for the request on this thread (nullptr: none).
 const bool* AwaitedVerdict(std::string_view hash, std::string_view plain);
+// Whether the page on this thread runs after its awaited checks (done or refused).
+bool AwaitedChecksRan();
 // A new hash of `plain` made ahead for the request on this thread (nullptr: none).
 const std::string* AwaitedNewHash(std::string_view plain);
 

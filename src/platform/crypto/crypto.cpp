@@ -7,6 +7,7 @@
 
 #include <sodium.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -26,6 +27,8 @@ void StartOnce() {
     }
   });
 }
+
+std::atomic<std::uint64_t> g_hashes_made = 0;  // a figure only: nothing depends on it
 
 [[noreturn]] void Fail(const std::string& what) { throw vb::RuntimeError(vb::kErrInvalidProcedureCall, what); }
 
@@ -59,6 +62,7 @@ struct KeyBytes {
 
 std::string HashPasswordNow(std::string_view plain) {
   StartOnce();
+  g_hashes_made.fetch_add(1, std::memory_order_relaxed);
   char hash[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_str_alg(hash, plain.data(), plain.size(), kPasswordHashOpsLimit, kPasswordHashMemLimit,
                             crypto_pwhash_ALG_ARGON2ID13) != 0) {
@@ -78,16 +82,22 @@ bool VerifyPasswordNow(std::string_view hash, std::string_view plain) {
   StartOnce();
   if (!LooksLikePasswordHash(hash) || hash.size() >= crypto_pwhash_STRBYTES) return false;
   const std::string terminated(hash);
+  g_hashes_made.fetch_add(1, std::memory_order_relaxed);
   return crypto_pwhash_str_verify(terminated.c_str(), plain.data(), plain.size()) == 0;
 }
 
 bool VerifyPassword(std::string_view hash, std::string_view plain) {
   if (const bool* verdict = AwaitedVerdict(hash, plain)) return *verdict;
+  // A run of a page after its awaited checks hashes nothing more on its thread, outside its
+  // client's queue: a check it did not name ahead (its row changed meanwhile) matches nothing.
+  if (AwaitedChecksRan()) return false;
   if (!LooksLikePasswordHash(hash) || hash.size() >= crypto_pwhash_STRBYTES) return false;
   bool matches = false;
   PasswordHashGate().Run([&] { matches = VerifyPasswordNow(hash, plain); });
   return matches;
 }
+
+std::uint64_t PasswordHashesMade() { return g_hashes_made.load(std::memory_order_relaxed); }
 
 bool LooksLikePasswordHash(std::string_view text) { return text.starts_with("$argon2id$"); }
 

@@ -34,6 +34,9 @@ bool VerifyPassword(std::string_view hash, std::string_view plain);
 // gate runs.
 std::string HashPasswordNow(std::string_view plain);
 bool VerifyPasswordNow(std::string_view hash, std::string_view plain);
+// The password hashes the process has made so far (HashPasswordNow and VerifyPasswordNow alike):
+// a figure for the benchmarks and tests that count what a guess costs.
+std::uint64_t PasswordHashesMade();
 // True when the text has the form of a password hash (rows that hold a password in the clear
 // do not).
 bool LooksLikePasswordHash(std::string_view text);

@@ -34,8 +34,12 @@ unsigned FloodShare(unsigned places) { return places < 2 ? places : places - std
 HashesAfterOthers::HashesAfterOthers(bool after) : after_(after) { t_after_others += after_ ? 1 : 0; }
 HashesAfterOthers::~HashesAfterOthers() { t_after_others -= after_ ? 1 : 0; }
 
-HashGate::HashGate(unsigned places, unsigned backlog)
-    : places_(std::max(1u, places)), flood_places_(FloodShare(places_)), backlog_(backlog) {
+HashGate::HashGate(unsigned places, unsigned backlog, unsigned place_waiters, std::chrono::milliseconds place_wait)
+    : places_(std::max(1u, places)),
+      flood_places_(FloodShare(places_)),
+      backlog_(backlog),
+      place_waiters_(place_waiters),
+      place_wait_(place_wait) {
   threads_.reserve(places_);
   for (unsigned i = 0; i < places_; ++i) threads_.emplace_back([this] { Work(); });
 }
@@ -75,7 +79,7 @@ void HashGate::Run(const std::function<void()>& work) {
                 }
               },
               {},
-              [this, &outcome](bool) {
+              [this, &outcome](HashOutcome) {
                 const std::lock_guard done_lock(mutex_);
                 outcome.done = true;
                 outcome.finished.notify_one();  // under the lock: the caller cannot leave, and its outcome go, before
@@ -91,21 +95,58 @@ void HashGate::Run(const std::function<void()>& work) {
 }
 
 bool HashGate::Submit(const void* owner, const AddressKey& address, HashTurn turn, std::function<void()> work,
-                      std::function<bool()> wanted, std::function<void(bool ran)> done) {
+                      std::function<bool()> wanted, std::function<void(HashOutcome)> done) {
   const std::string& key = address.Text();
+  Job job{owner, std::move(work), std::move(wanted), std::move(done)};
   {
     const std::lock_guard lock(mutex_);
     if (stopping_) return false;
     const auto found = queues_.find(key);
     const std::size_t waiting = found == queues_.end() ? 0 : found->second.Size();
-    if (waiting >= backlog_) return false;
+    if (waiting >= backlog_) {
+      KeyQueue& queue = queues_[key];
+      if (queue.for_place.size() >= place_waiters_) {
+        DropIfIdle(queues_.find(key));
+        return false;
+      }
+      const bool first = place_waiters_in_order_.empty();
+      queue.for_place.push_back(place_waiters_in_order_.insert(place_waiters_in_order_.end(),
+                                                               PlaceWaiter{key, turn, Clock::now() + place_wait_,
+                                                                           std::move(job)}));
+      if (first) queued_.notify_all();  // a thread keeps the time of the first wait's end
+      return true;
+    }
     // A key with a hash waiting already is a burst: its next ones wait for the first of every
     // other key.
     if (turn == HashTurn::kFirst && waiting > 0) turn = HashTurn::kAfterFirst;
-    Queue(key, turn, Job{owner, std::move(work), std::move(wanted), std::move(done)});
+    Queue(key, turn, std::move(job));
   }
   queued_.notify_one();
   return true;
+}
+
+void HashGate::TakePlace(const std::string& key, KeyQueue& queue) {
+  const PlaceWaiters::iterator waiter = queue.for_place.front();
+  queue.for_place.pop_front();
+  HashTurn turn = waiter->turn;
+  if (turn == HashTurn::kFirst && queue.Size() > 0) turn = HashTurn::kAfterFirst;
+  Queue(key, turn, std::move(waiter->job));
+  place_waiters_in_order_.erase(waiter);
+}
+
+void HashGate::EndPlaceWaits(Clock::time_point now, std::vector<Job>& ended) {
+  while (!place_waiters_in_order_.empty() && place_waiters_in_order_.front().until <= now) {
+    PlaceWaiter& waiter = place_waiters_in_order_.front();
+    const auto found = queues_.find(waiter.key);
+    found->second.for_place.pop_front();  // the key's first waiter: they wait in arrival order
+    ended.push_back(std::move(waiter.job));
+    place_waiters_in_order_.pop_front();
+    DropIfIdle(found);
+  }
+}
+
+void HashGate::DropIfIdle(std::unordered_map<std::string, KeyQueue>::iterator entry) {
+  if (entry != queues_.end() && entry->second.Size() == 0 && entry->second.for_place.empty()) queues_.erase(entry);
 }
 
 void HashGate::Failed(const AddressKey& address) { failures_.Add(address.Text()); }
@@ -136,11 +177,12 @@ HashGate::Job HashGate::Take(bool& flood) {
       Job job = std::move(line.front());
       line.pop_front();
       --waiting_;
-      if (!line.empty()) {
-        turns.push_back(std::move(taken));  // its next job waits for the other keys' turns
-      } else if (queue.Size() == 0) {
-        queues_.erase(found);
+      if (!line.empty()) turns.push_back(taken);  // its next job waits for the other keys' turns
+      if (!queue.for_place.empty()) {
+        TakePlace(taken, queue);  // the place freed goes to the key's next waiter
+        queued_.notify_one();
       }
+      DropIfIdle(found);
       return job;
     }
   }
@@ -151,9 +193,26 @@ void HashGate::Work() {
   ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kHashNiceness);  // raising it is always allowed
   AskShortSlices();
   std::unique_lock lock(mutex_);
+  std::vector<Job> ended;
   for (;;) {
-    queued_.wait(lock, [this] { return Takeable() || (stopping_ && waiting_ == 0); });
-    if (!Takeable()) return;  // stopping, nothing left
+    EndPlaceWaits(Clock::now(), ended);
+    if (!ended.empty()) {
+      lock.unlock();
+      for (Job& waiter : ended) waiter.done(HashOutcome::kNoPlace);
+      ended.clear();  // what they hold goes outside the lock
+      lock.lock();
+      continue;
+    }
+    if (!Takeable()) {
+      if (stopping_ && waiting_ == 0) return;  // stopping, nothing left (waiters are dropped unanswered)
+      if (place_waiters_in_order_.empty()) {
+        queued_.wait(lock);
+      } else {
+        const Clock::time_point until = place_waiters_in_order_.front().until;  // the waiter may go meanwhile
+        queued_.wait_until(lock, until);
+      }
+      continue;
+    }
     bool flood = false;
     Job job = Take(flood);
     ++inside_;
@@ -162,7 +221,7 @@ void HashGate::Work() {
     lock.unlock();
     const bool ran = !job.wanted || job.wanted();
     if (ran) job.work();
-    job.done(ran);
+    job.done(ran ? HashOutcome::kRan : HashOutcome::kUnwanted);
     const void* const owner = job.owner;
     job = {};  // what the job holds (a connection) goes before the next is taken
     lock.lock();
@@ -189,7 +248,13 @@ void HashGate::Withdraw(const void* owner) {
         --waiting_;
       }
     }
-    if (entry->second.Size() == 0) {
+    std::erase_if(entry->second.for_place, [&](PlaceWaiters::iterator waiter) {
+      if (waiter->job.owner != owner) return false;
+      dropped.push_back(std::move(waiter->job));
+      place_waiters_in_order_.erase(waiter);
+      return true;
+    });
+    if (entry->second.Size() == 0 && entry->second.for_place.empty()) {
       entry = queues_.erase(entry);
     } else {
       ++entry;
@@ -223,6 +288,11 @@ unsigned HashGate::WaitingUnder(const AddressKey& key) const {
   const std::lock_guard lock(mutex_);
   const auto found = queues_.find(key.Text());
   return found == queues_.end() ? 0 : static_cast<unsigned>(found->second.Size());
+}
+
+unsigned HashGate::WaitingForPlace() const {
+  const std::lock_guard lock(mutex_);
+  return static_cast<unsigned>(place_waiters_in_order_.size());
 }
 
 HashGate& PasswordHashGate() {

@@ -15,7 +15,11 @@
 // that one address's guesses never stand before another's sign-in; across keys and within one, a
 // hash of a later turn begins only when none of an earlier turn waits, so a
 // flood never stands before a sign-in from a clean address, nor a burst of suspect attempts before
-// a member's own. Each key holds at most `backlog` waiting hashes: Submit refuses one more. A hash handed
+// a member's own. Each key holds at most `backlog` hashes in its queue; more of the key (members
+// signing in at once behind one address) wait for a place in it, `place_waiters` at most and each
+// for `place_wait` at most: one whose wait ends without a place is dropped unhashed, its `done`
+// told so (HashOutcome::kNoPlace: the page answers "busy", never "wrong"), and Submit refuses one
+// beyond them. A flood's guesses past the backlog are so bounded and unhashed. A hash handed
 // over by Submit holds no thread while it waits: the gate asks whether it is still wanted (its
 // client has not gone) when its turn comes, drops it unhashed when not, and calls its `done`.
 // Run hands one over and waits for it on the calling thread, in a `platform::IdleWait`.
@@ -29,6 +33,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -49,11 +54,18 @@ namespace platform {
 enum class HashTurn { kFirst, kAfterFirst, kLast };
 inline constexpr std::size_t kHashTurns = 3;
 
+// How a job handed over by Submit ended: run; dropped unrun as no longer wanted; or dropped unrun
+// as its wait for a place in its key's queue ended first.
+enum class HashOutcome { kRan, kUnwanted, kNoPlace };
+
 class HashGate {
  public:
   static constexpr unsigned kBacklogPerKey = 16;
+  static constexpr unsigned kPlaceWaitersPerKey = 48;
+  static constexpr std::chrono::milliseconds kPlaceWait{5000};
 
-  explicit HashGate(unsigned places, unsigned backlog = kBacklogPerKey);
+  explicit HashGate(unsigned places, unsigned backlog = kBacklogPerKey, unsigned place_waiters = kPlaceWaitersPerKey,
+                    std::chrono::milliseconds place_wait = kPlaceWait);
   ~HashGate();
   HashGate(const HashGate&) = delete;
   HashGate& operator=(const HashGate&) = delete;
@@ -61,13 +73,14 @@ class HashGate {
   // Runs `work` on one of the gate's threads and waits for it (an idle wait); what it throws is
   // thrown here. Its key is the gate's own (""), whose backlog has no bound.
   void Run(const std::function<void()>& work);
-  // Queues `work` under `key` (its client's: platform::AddressKey) without waiting: false when the key's backlog is full (nothing
-  // queued, nothing called). When its turn comes, `wanted` (may be empty) is asked on the gate's
-  // thread: false drops the work unrun. Then `done(ran)` is called on the gate's thread, after
-  // the work when it ran. Neither may throw.
-  // `owner` names who handed it over, for Withdraw.
+  // Queues `work` under `key` (its client's: platform::AddressKey) without waiting, or has it wait
+  // for a place in the key's queue when its backlog is full: false when as many wait so already
+  // (nothing queued, nothing called). When its turn comes, `wanted` (may be empty) is asked on the
+  // gate's thread: false drops the work unrun. Then `done` is called on the gate's thread with how
+  // it ended, after the work when it ran. Neither may throw. `owner` names who handed it over, for
+  // Withdraw.
   bool Submit(const void* owner, const AddressKey& key, HashTurn turn, std::function<void()> work,
-              std::function<bool()> wanted, std::function<void(bool ran)> done);
+              std::function<bool()> wanted, std::function<void(HashOutcome)> done);
   // A hash handed over under `key` failed (a wrong password): the key's later hashes are a flood's
   // once it failed kFloodAfterFailures times with less than kFloodMemory between them.
   void Failed(const AddressKey& key);
@@ -83,21 +96,38 @@ class HashGate {
   unsigned FloodPlaces() const { return flood_places_; }  // the most a flood's hashes take at once
   unsigned Inside() const;                                // hashes running now
   unsigned Waiting() const;                               // hashes handed over and not yet begun, later ones included
-  unsigned WaitingUnder(const AddressKey& key) const;
+  unsigned WaitingUnder(const AddressKey& key) const;     // in its queue
+  unsigned WaitingForPlace() const;                       // of every key
 
  private:
+  using Clock = std::chrono::steady_clock;
   struct Job {
     const void* owner = nullptr;
     std::function<void()> work;
     std::function<bool()> wanted;
-    std::function<void(bool)> done;
+    std::function<void(HashOutcome)> done;
   };
-  // A key's waiting jobs, a line per turn, each in arrival order.
+  // A job waiting for a place in its key's queue, until `until`.
+  struct PlaceWaiter {
+    std::string key;
+    HashTurn turn;
+    Clock::time_point until;
+    Job job;
+  };
+  using PlaceWaiters = std::list<PlaceWaiter>;
+  // A key's waiting jobs, a line per turn, each in arrival order; and those waiting for a place.
   struct KeyQueue {
     std::array<std::deque<Job>, kHashTurns> lines;
+    std::deque<PlaceWaiters::iterator> for_place;  // in arrival order
     std::size_t Size() const { return lines[0].size() + lines[1].size() + lines[2].size(); }
   };
   void Queue(const std::string& key, HashTurn turn, Job job);
+  // The first job waiting for a place in `key`'s queue takes it; under the lock.
+  void TakePlace(const std::string& key, KeyQueue& queue);
+  // Takes out the place waiters whose wait has ended (into `ended`); under the lock.
+  void EndPlaceWaits(Clock::time_point now, std::vector<Job>& ended);
+  // Drops the entry of a key with nothing queued or waiting; under the lock.
+  void DropIfIdle(std::unordered_map<std::string, KeyQueue>::iterator entry);
   // Whether a waiting job may begin now: a flood's (of a key Flooding when it would begin) only
   // while the flood holds fewer than its places. Under the lock.
   bool Takeable() const;
@@ -111,11 +141,14 @@ class HashGate {
   const unsigned places_;
   const unsigned flood_places_;
   const unsigned backlog_;
+  const unsigned place_waiters_;
+  const std::chrono::milliseconds place_wait_;
   mutable std::mutex mutex_;
   std::condition_variable queued_;
   std::unordered_map<std::string, KeyQueue> queues_;
   // Per turn: the keys with a job in that line, in the order they take turns.
   std::array<std::deque<std::string>, kHashTurns> turns_;
+  PlaceWaiters place_waiters_in_order_;  // of every key, in arrival order: so by the end of their wait
   unsigned waiting_ = 0;
   unsigned inside_ = 0;
   unsigned flood_inside_ = 0;  // of them, a flood's

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <mutex>
 
+#include "platform/log/log_text.h"
+
 namespace platform {
 namespace {
 
@@ -27,9 +29,7 @@ void LogEvent(std::string_view line) {
   gmtime_r(&now, &parts);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ ", &parts);
-  std::string clean = stamp;
-  clean.reserve(clean.size() + line.size());
-  for (const char c : line) clean += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+  const std::string clean = stamp + LogVisible(line);
   EventLog& log = TheLog();
   const std::lock_guard lock(log.mutex);
   if (log.sink) {

@@ -3,7 +3,8 @@
 // Sign-in outcomes, refused requests and mail failures are written here, one line each, never
 // with a password, each starting with its UTC time ("2026-03-25T14:05:09Z ").
 // The line goes to the sink that `serve` sets once before it accepts requests (standard error
-// when none is set). Lines lose control characters so that no value can forge a line of its own.
+// when none is set). Client text in a line is written by LogQuoted (log_text.h), and every line
+// passes LogVisible, so that no value can forge a line of its own or read as another.
 // Layer: platform (Tessel).
 #pragma once
 

@@ -6,7 +6,7 @@
 namespace platform {
 namespace {
 
-constexpr std::size_t kSweepBuckets = 512;  // buckets of the table one Sweep looks through
+constexpr std::size_t kSweepEntries = 4096;  // forgotten entries one Sweep drops at most
 
 }  // namespace
 
@@ -31,8 +31,11 @@ void FailureCounts::Add(std::string_view key) {
   const std::lock_guard lock(mutex_);
   auto found = entries_->find(key);
   if (found == entries_->end()) {
-    MakeRoom(now);
+    MakeRoom();
     found = entries_->emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple()).first;
+    found->second.place = order_.insert(order_.end(), &found->first);
+  } else {
+    order_.splice(order_.end(), order_, found->second.place);  // now the latest
   }
   Entry& entry = found->second;
   if (Forgotten(entry, now)) entry.count = 0;
@@ -56,17 +59,11 @@ void FailureCounts::Undo(std::string_view key) {
 void FailureCounts::Sweep() {
   const auto now = clock_();
   const std::lock_guard lock(mutex_);
-  const std::size_t buckets = entries_->bucket_count();
-  if (sweep_bucket_ >= buckets) sweep_bucket_ = 0;
-  const std::size_t end = std::min(buckets, sweep_bucket_ + kSweepBuckets);
-  for (; sweep_bucket_ < end; ++sweep_bucket_) {
-    // Erasing leaves the buckets as they are (only an insertion rehashes): the walk stays valid.
-    for (auto entry = entries_->begin(sweep_bucket_); entry != entries_->end(sweep_bucket_);) {
-      const auto forgotten = entry++;
-      if (Forgotten(forgotten->second, now)) entries_->erase(entries_->find(forgotten->first));
-    }
+  for (std::size_t dropped = 0; dropped < kSweepEntries && !order_.empty(); ++dropped) {
+    const auto oldest = entries_->find(*order_.front());
+    if (!Forgotten(oldest->second, now)) break;  // nor is any later one
+    Erase(oldest);
   }
-  entries_.ReleaseIfEmpty();
 }
 
 std::size_t FailureCounts::Size() const {
@@ -75,17 +72,14 @@ std::size_t FailureCounts::Size() const {
 }
 
 void FailureCounts::Erase(Entries::iterator entry) {
+  order_.erase(entry->second.place);
   entries_->erase(entry);
   entries_.ReleaseIfEmpty();
 }
 
-void FailureCounts::MakeRoom(std::chrono::steady_clock::time_point now) {
+void FailureCounts::MakeRoom() {
   if (entries_->size() < max_keys_) return;
-  std::erase_if(*entries_, [&](const auto& item) { return Forgotten(item.second, now); });
-  if (entries_->size() < max_keys_) return;
-  const auto oldest = std::min_element(entries_->begin(), entries_->end(),
-                                       [](const auto& a, const auto& b) { return a.second.latest < b.second.latest; });
-  entries_->erase(oldest);
+  Erase(entries_->find(*order_.front()));  // the oldest failure, a forgotten one if any is
 }
 
 }  // namespace platform

@@ -1,10 +1,11 @@
 // src/platform/value/failure_counts.h: counts of failed attempts per key (login id, user, client address).
 //
 // A key's count grows with each failure and is forgotten once no failure came for the window's
-// length, or when cleared (a success). The table is bounded: when full, forgotten entries go
-// first, then the entry whose latest failure is oldest; Sweep forgets the entries whose window
-// has passed a few at a time, so that a flood's counts go when their window ends, whether or
-// not other failures come. The entries and their keys live in a pool of the table's own
+// length, or when cleared (a success). The entries stand in the order of their latest failure, so
+// the table is bounded at a constant cost per key: when full, the entry whose latest failure is
+// oldest goes (a forgotten one, when there is one); Sweep forgets the entries whose window has
+// passed, oldest first and a bounded number a call, so that a flood's counts go when their window
+// ends, whether or not other failures come. The entries and their keys live in a pool of the table's own
 // (PooledTextMap), not among the freed memory of the pages that counted them, and the
 // pool's memory goes back when the table empties. Thread-safe. The clock is a parameter so that
 // tests set the time. Layer: platform (Tessel).
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -37,13 +39,16 @@ class FailureCounts {
   std::size_t Size() const;  // entries kept, forgotten ones included until swept
 
  private:
+  // The keys by their latest failure, oldest first (each a key of the table, which keeps it in place).
+  using Order = std::pmr::list<const std::pmr::string*>;
   struct Entry {
     int count = 0;
     std::chrono::steady_clock::time_point latest;
+    Order::iterator place;  // in order_
   };
   using Entries = std::pmr::unordered_map<std::pmr::string, Entry, TextHash, TextEqual>;
   bool Forgotten(const Entry& entry, std::chrono::steady_clock::time_point now) const;
-  void MakeRoom(std::chrono::steady_clock::time_point now);
+  void MakeRoom();                      // drops the entry whose latest failure is oldest when full; under the lock
   void Erase(Entries::iterator entry);  // under the lock
 
   const std::chrono::seconds window_;
@@ -51,7 +56,7 @@ class FailureCounts {
   const SteadyClock clock_;
   mutable std::mutex mutex_;
   PooledTable<Entries> entries_;
-  std::size_t sweep_bucket_ = 0;  // where the next Sweep goes on
+  Order order_{entries_.Memory()};  // in the table's pool; empty whenever the table is
 };
 
 }  // namespace platform

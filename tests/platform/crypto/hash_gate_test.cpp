@@ -34,6 +34,8 @@
 namespace platform {
 namespace {
 
+using namespace std::chrono_literals;
+
 // Waits until `done` holds, for at most ten seconds; gives whether it held.
 bool Eventually(const std::function<bool()>& done) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -146,7 +148,9 @@ TEST(HashGateTest, SuspectHashesWaitBehindEveryOtherHash) {
 // A gate of one place held by the test, so that what it runs next is the gate's choice alone.
 class HeldGate {
  public:
-  explicit HeldGate(unsigned backlog = HashGate::kBacklogPerKey) : gate(1, backlog) {
+  explicit HeldGate(unsigned backlog = HashGate::kBacklogPerKey, unsigned place_waiters = HashGate::kPlaceWaitersPerKey,
+                    std::chrono::milliseconds place_wait = HashGate::kPlaceWait)
+      : gate(1, backlog, place_waiters, place_wait) {
     holder_ = std::thread([this] { gate.Run([this] { holds_.Wait(); }); });
     EXPECT_TRUE(Eventually([this] { return gate.Inside() == 1; }));
   }
@@ -166,7 +170,11 @@ class HeldGate {
           const std::lock_guard lock(mutex_);
           order_.push_back(name);
         },
-        std::move(wanted), [this](bool ran) { ran ? ++ran_ : ++dropped_, ++done; });
+        std::move(wanted),
+        [this](HashOutcome outcome) {
+          outcome == HashOutcome::kRan ? ++ran_ : outcome == HashOutcome::kUnwanted ? ++dropped_ : ++no_place_;
+          ++done;
+        });
     if (queued) ++submitted;
     return queued;
   }
@@ -180,6 +188,7 @@ class HeldGate {
   std::atomic<int> done = 0;
   std::atomic<int> ran_ = 0;
   std::atomic<int> dropped_ = 0;
+  std::atomic<int> no_place_ = 0;
 
  private:
   Holds holds_;
@@ -230,11 +239,12 @@ TEST(HashGateTest, KeysTakeTurnsAndLaterTurnsWait) {
   }
 }
 
-// Each key holds at most its backlog of waiting hashes, later ones refused at once (nothing is
-// called for them); other keys are not touched by one key's bound, and a key that drained takes
-// work again. Work no longer wanted when its turn comes is not run, and its done hears so.
+// Each key holds at most its backlog of waiting hashes, later ones (none may wait for a place here)
+// refused at once (nothing is called for them); other keys are not touched by one key's bound, and
+// a key that drained takes work again. Work no longer wanted when its turn comes is not run, and
+// its done hears so.
 TEST(HashGateTest, ABacklogIsBoundedPerKeyAndWorkNoLongerWantedIsDropped) {
-  HeldGate held(3);
+  HeldGate held(3, 0);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(held.Submit("a", "a" + std::to_string(i)));
   EXPECT_FALSE(held.Submit("a", "a3")) << "past the key's backlog";
   EXPECT_FALSE(held.Submit("a", "a4", HashTurn::kLast)) << "suspect ones count too";
@@ -247,8 +257,59 @@ TEST(HashGateTest, ABacklogIsBoundedPerKeyAndWorkNoLongerWantedIsDropped) {
   EXPECT_EQ(held.ran_, 4);
   EXPECT_EQ(held.gate.WaitingUnder("a"), 0u);
   EXPECT_TRUE(held.gate.Submit(
-      nullptr, "a", HashTurn::kFirst, [] {}, {}, [](bool) {}))
+      nullptr, "a", HashTurn::kFirst, [] {}, {}, [](HashOutcome) {}))
       << "a drained key takes work again";
+}
+
+// Past a key's backlog, members signing in at once behind one address wait for a place in its
+// queue, in their order, and each is hashed when one frees; past the waiters' bound one more is
+// refused at once. A wait that ends without a place drops its work unrun and tells its done so
+// (the page answers "busy"), and the key's queue and other keys go on. Withdrawn, waiters go
+// unrun and unanswered like queued work.
+TEST(HashGateTest, PastTheBacklogAttemptsWaitForAPlaceForABoundedTime) {
+  {
+    SCOPED_TRACE("places free in time");
+    HeldGate held(2, 3, std::chrono::minutes(10));
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(held.Submit("a", "a" + std::to_string(i)));
+    EXPECT_FALSE(held.Submit("a", "a5")) << "past the waiters' bound";
+    EXPECT_EQ(held.gate.WaitingUnder("a"), 2u);
+    EXPECT_EQ(held.gate.WaitingForPlace(), 3u);
+    EXPECT_TRUE(held.Submit("b", "b0"));
+    held.Let();
+    EXPECT_EQ(held.Order(), (std::vector<std::string>{"a0", "b0", "a1", "a2", "a3", "a4"}));
+    EXPECT_EQ(held.ran_, 6);
+    EXPECT_EQ(held.no_place_, 0);
+  }
+  {
+    SCOPED_TRACE("the wait ends first");
+    HeldGate held(2, 3, 50ms);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(held.Submit("a", "a" + std::to_string(i)));
+    std::this_thread::sleep_for(100ms);  // the waits end while the gate's one place is held
+    held.Let();
+    EXPECT_EQ(held.no_place_, 3);
+    EXPECT_EQ(held.gate.WaitingForPlace(), 0u);
+    EXPECT_EQ(held.Order(), (std::vector<std::string>{"a0", "a1"}));
+    EXPECT_TRUE(held.Submit("a", "a5")) << "a key takes work again";
+    EXPECT_TRUE(Eventually([&] { return held.done == held.submitted; }));
+    EXPECT_EQ(held.Order(), (std::vector<std::string>{"a0", "a1", "a5"}));
+    EXPECT_EQ(held.ran_, 3);
+  }
+  {
+    SCOPED_TRACE("withdrawn");
+    HeldGate held(1, 3, std::chrono::minutes(10));
+    int stopping_server = 0;
+    std::atomic<int> heard = 0;
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(held.gate.Submit(
+          &stopping_server, "a", HashTurn::kFirst, [] {}, {}, [&heard](HashOutcome) { ++heard; }));
+    }
+    EXPECT_EQ(held.gate.WaitingForPlace(), 2u);
+    held.gate.Withdraw(&stopping_server);
+    EXPECT_EQ(held.gate.WaitingForPlace(), 0u);
+    EXPECT_EQ(held.gate.Waiting(), 0u);
+    held.Let();
+    EXPECT_EQ(heard, 0);
+  }
 }
 
 // A server that stops withdraws what it handed over: its queued work goes unrun, without its done
@@ -261,7 +322,7 @@ TEST(HashGateTest, AWithdrawnOwnersQueuedWorkGoesUnrun) {
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(held.gate.Submit(
         &stopping_server, i == 1 ? "b" : "a", i == 2 ? HashTurn::kLast : HashTurn::kFirst, [holds] {}, {},
-        [&heard](bool) { ++heard; }));
+        [&heard](HashOutcome) { ++heard; }));
   }
   ASSERT_TRUE(held.Submit("a", "other's"));
   EXPECT_EQ(holds.use_count(), 4);
@@ -293,7 +354,7 @@ TEST(HashGateTest, AFloodsHashesLeaveAQuarterOfThePlacesToTheRest) {
             if (inside) ++*inside;
             holds.Wait();
           },
-          {}, [&ended](bool) { ++ended; });
+          {}, [&ended](HashOutcome) { ++ended; });
     };
     for (int key = 0; key < 3; ++key) {
       for (int i = 0; i < HashGate::kFloodAfterFailures; ++i) gate.Failed(AddressKey("192.0.2." + std::to_string(key)));

@@ -76,6 +76,38 @@ TEST(FailureCountsSweep, AFloodsKeysGoOverRepeatedSweeps) {
   EXPECT_EQ(counts.Count("x1"), 1);
 }
 
+// A full table makes room for a new key by dropping the key whose latest failure is oldest: a key
+// failed again lately stays, and a new key costs about what it costs below the bound (a whole
+// table's scan per key made it 100 times dearer).
+TEST(FailureCountsBound, AFullTableDropsTheOldestAtTheCostOfOneKey) {
+  Time now{std::chrono::hours(1000)};
+  constexpr std::size_t kBound = 100000;
+  FailureCounts counts(kWindow, kBound, [&] { return now; });
+  const auto key = [](std::size_t i) { return "10." + std::to_string(i) + "\nid"; };
+  for (std::size_t i = 0; i < kBound; ++i) {
+    counts.Add(key(i));
+    if (i % 1000 == 0) now += 1ms;
+  }
+  now += 1ms;
+  counts.Add(key(0));  // failed again: now the latest
+  constexpr std::size_t kNew = 2000;
+  const auto cost = [&](std::size_t first) {
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = first; i < first + kNew; ++i) counts.Add(key(i));
+    return std::chrono::steady_clock::now() - start;
+  };
+  const auto at_bound = cost(kBound);
+  EXPECT_EQ(counts.Size(), kBound);
+  EXPECT_EQ(counts.Count(key(0)), 2) << "the key failed lately stays";
+  for (std::size_t i = 1; i <= kNew; ++i) EXPECT_EQ(counts.Count(key(i)), 0) << "the oldest went: " << i;
+  EXPECT_EQ(counts.Count(key(kNew + 1)), 1) << "no more than the room needed";
+  FailureCounts below(kWindow, kBound, [&] { return now; });
+  const auto start = std::chrono::steady_clock::now();
+  for (std::size_t i = 0; i < kNew; ++i) below.Add(key(i));
+  const auto below_bound = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(at_bound, 20 * below_bound + 20ms) << "a new key at the bound costs about one below it";
+}
+
 // Writers count, undo and clear, readers read and the sweep forgets and empties the table (its
 // pool released and made anew) all at once; under the sanitizer no record is used after it went,
 // and no count passes the failures added.

@@ -1,0 +1,50 @@
+// tests/support/held_hash_gate.h: `HeldHashGate`, every place of the process's hash gate held by
+// the test, so that the hashes handed over meanwhile wait in its queues (or for a place in them)
+// until Release. Layer: tests (test_support).
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/crypto/hash_gate.h"
+
+namespace testing_support {
+
+class HeldHashGate {
+ public:
+  HeldHashGate();
+  ~HeldHashGate();
+  HeldHashGate(const HeldHashGate&) = delete;
+  HeldHashGate& operator=(const HeldHashGate&) = delete;
+
+  void Release();
+  // Waits (10 s at most) until the gate has `count` hashes waiting in its queues.
+  void UntilWaiting(unsigned count) {
+    WaitUntil([this, count] { return gate_.Waiting() >= count; });
+  }
+  platform::HashGate& Gate() { return gate_; }
+
+  // Waits until `done` holds, 10 s at most; gives whether it held.
+  template <typename Done>
+  static bool WaitUntil(Done done) {
+    const auto by = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= by) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
+ private:
+  platform::HashGate& gate_ = platform::PasswordHashGate();
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool release_ = false;
+  std::atomic<unsigned> begun_ = 0;  // of its works
+  std::atomic<unsigned> ended_ = 0;
+};
+
+}  // namespace testing_support
