@@ -66,6 +66,7 @@
 #include "support/page_runner.h"
 #include "support/site_server.h"
 #include "wrk.h"
+#include "platform/value/no_copy.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ double ProcessCpuSeconds() {
 }
 
 // The filled site with the calendar's template, served by the real host on the server CPUs.
-class FilledSite {
+class FilledSite : private platform::NoCopy {
  public:
   explicit FilledSite(const std::string& server_cpus) {
     const auto filled = Clock::now();
@@ -248,8 +249,6 @@ class FilledSite {
     server_ = std::make_unique<testing_support::SiteServer>(site_.Root(), *registry_);
   }
   ~FilledSite() { Stop(); }
-  FilledSite(const FilledSite&) = delete;
-  FilledSite& operator=(const FilledSite&) = delete;
 
   testing_support::FixtureSite& Site() { return site_; }
   int Port() const { return server_->Port(); }

@@ -74,6 +74,7 @@
 #include "support/page_runner.h"
 #include "support/site_server.h"
 #include "wrk.h"
+#include "platform/value/no_copy.h"
 
 namespace {
 
@@ -130,14 +131,12 @@ struct Reply {
   }
 };
 
-class Connection {
+class Connection : private platform::NoCopy {
  public:
   // `accept_encoding`: the Accept-Encoding header each request sends (none when empty).
   explicit Connection(int port, std::string accept_encoding = {})
       : port_(port), accept_encoding_(std::move(accept_encoding)) {}
   ~Connection() { CloseSocket(); }
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
 
   // One GET on the kept connection (reconnects when the server closed it); nullopt on failure.
   std::optional<Reply> Get(const std::string& target, const std::string& cookie) {
@@ -345,7 +344,7 @@ double WrkRate(int port, const char* const (&targets)[2], const std::vector<std:
 // ---- The host ----
 
 // Standard error goes to `file` while this lives (the host logs there).
-class StderrTo {
+class StderrTo : private platform::NoCopy {
  public:
   explicit StderrTo(const fs::path& file) {
     std::fflush(stderr);
@@ -361,8 +360,6 @@ class StderrTo {
     }
     if (file_ != nullptr) std::fclose(file_);
   }
-  StderrTo(const StderrTo&) = delete;
-  StderrTo& operator=(const StderrTo&) = delete;
 
  private:
   int saved_ = -1;
@@ -663,7 +660,7 @@ std::string NewSession(int port, const std::string& target) {
 // The site of the runs beside nginx and the counted runs: a fixture database with one member,
 // the templates of view_denied.asp and default.asp, the sign-in hook, an empty settings file, and
 // the library's page table with the hook's row.
-class LibrarySite {
+class LibrarySite : private platform::NoCopy {
  public:
   LibrarySite() {
     site_.Execute(
@@ -675,8 +672,6 @@ class LibrarySite {
     pelko::UseInstallation({.settings_file = site_.Root() / "pelko.conf"});
   }
   ~LibrarySite() { pelko::UseInstallation({}); }
-  LibrarySite(const LibrarySite&) = delete;
-  LibrarySite& operator=(const LibrarySite&) = delete;
 
   const fs::path& Root() const { return site_.Root(); }
   fs::path DatabaseFile() const { return site_.DatabaseFile(); }

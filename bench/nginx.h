@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/value/no_copy.h"
+
 namespace bench {
 
 inline bool HaveNginx() { return std::system("nginx -v > /dev/null 2>&1") == 0; }
@@ -50,7 +52,7 @@ inline std::vector<int> CpuNumbers(const std::string& text) {
   return cpus;
 }
 
-class Nginx {
+class Nginx : private platform::NoCopy {
  public:
   // Serves `folder` on 127.0.0.1:`port`; its configuration, logs and temporary files go to
   // `state`. With `gzip`, an answer to a request that accepts gzip is compressed at level 1 as it
@@ -93,8 +95,6 @@ class Nginx {
       ::waitpid(pid_, nullptr, 0);
     }
   }
-  Nginx(const Nginx&) = delete;
-  Nginx& operator=(const Nginx&) = delete;
 
   // Whether the server still runs (false when it could not start, say for a port in use).
   bool Running() {

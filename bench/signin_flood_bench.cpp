@@ -57,6 +57,7 @@
 #include "support/page_runner.h"
 #include "support/served_form.h"
 #include "support/site_server.h"
+#include "platform/value/no_copy.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ double Milliseconds(Clock::duration time) { return std::chrono::duration<double,
 // child pins itself to `server`, sets up the fixture site, times one hash, serves, sends the port
 // and the hash's time, and serves until this end of the socket pair closes (the object's end, or
 // this process's).
-class ServerProcess {
+class ServerProcess : private platform::NoCopy {
  public:
   // `full_table`: the dialogue's table of failures per address is filled to its bound first.
   explicit ServerProcess(const cpu_set_t& server, bool full_table = false) {
@@ -105,8 +106,6 @@ class ServerProcess {
     }
   }
   ~ServerProcess() { Stop(); }
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
 
   int Port() const { return started_.port; }
   pid_t Pid() const { return pid_; }

@@ -120,6 +120,20 @@ findings=$(
 )
 print_findings "$(sort -t: -k1,1 -k2,2n <<<"$findings")"
 
+# --- One way to forbid copies ---------------------------------------------------------------
+# A type that is neither copied nor moved derives privately from platform::NoCopy
+# (platform/value/no_copy.h); a move-only type declares its moves, which leaves it without copies.
+# A copy constructor deleted by hand ("Name(const Name&) = delete;") anywhere in src/, tests/ or
+# bench/ but no_copy.h is a finding. Comment lines are passed over.
+mapfile -t copy_sources < <(printf '%s\n' "${files[@]}" | grep -E '^(src|tests|bench)/.*\.(h|cpp)$' |
+  grep -vxF 'src/platform/value/no_copy.h')
+if [ "${#copy_sources[@]}" -gt 0 ]; then
+  findings=$(grep -nHE '(^|[^[:alnum:]_])([A-Za-z_][[:alnum:]_]*)[[:space:]]*\([[:space:]]*const[[:space:]]+\2[[:space:]]*&[^)]*\)[[:space:]]*=[[:space:]]*delete' \
+    "${copy_sources[@]}" | code_lines | cut -d: -f1-2 |
+    sed 's/$/: a copy deleted by hand (derive privately from platform::NoCopy)/')
+  print_findings "$findings"
+fi
+
 # --- One case-blind comparison -------------------------------------------------------------
 # Names compare without letter case through platform::SameIgnoringCase and fold through
 # platform::AsciiLower/AsciiUpper (platform/value/ascii.h); text users read folds through vb::LCase

@@ -26,6 +26,7 @@
 #include "frame/session_memo.h"
 #include "frame/text_slots.h"
 #include "platform/value/variant.h"
+#include "platform/value/no_copy.h"
 
 namespace db {
 class Connection;
@@ -104,12 +105,10 @@ struct ActingPerson {
   bool is_admin = false;     // Admin_ID is not empty
 };
 
-class Frame {
+class Frame : private platform::NoCopy {
  public:
   Frame();
   ~Frame();
-  Frame(const Frame&) = delete;
-  Frame& operator=(const Frame&) = delete;
 
   // ---- Page state shared by the steps (names as the system names them) ----
   std::string PageName;          // script name after its last "/", every ".asp" removed (SetPageName)

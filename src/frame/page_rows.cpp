@@ -15,6 +15,7 @@
 #include "platform/db/connection.h"
 #include "platform/value/ascii.h"
 #include "platform/value/runtime_error.h"
+#include "platform/value/no_copy.h"
 
 namespace pelko {
 
@@ -39,7 +40,7 @@ void RefuseUnlessPosted(const PageRow& row) {
   response.End();
 }
 
-class CurrentRowScope {
+class CurrentRowScope : private platform::NoCopy {
  public:
   CurrentRowScope(const PageRow& row, const PageRegistry& pages)
       : previous_(t_current_row), previous_pages_(t_running_pages) {
@@ -50,8 +51,6 @@ class CurrentRowScope {
     t_current_row = previous_;
     t_running_pages = previous_pages_;
   }
-  CurrentRowScope(const CurrentRowScope&) = delete;
-  CurrentRowScope& operator=(const CurrentRowScope&) = delete;
 
  private:
   const PageRow* previous_;

@@ -16,6 +16,7 @@
 
 #include "frame/page.h"
 #include "host/page_object.h"
+#include "platform/value/no_copy.h"
 
 namespace pelko {
 
@@ -113,12 +114,10 @@ class PageRegistry;
 // The registry whose page the thread is running (one without pages outside a registered page).
 const PageRegistry& RunningPages();
 
-class PageRegistry : public host::PageFactory {
+class PageRegistry : public host::PageFactory, private platform::NoCopy {  // its classes point to it
  public:
   // `entries` must outlive the registry (tables are static); `upkeep`, if any, is its Upkeep.
   explicit PageRegistry(std::span<const PageEntry> entries, void (*upkeep)() = nullptr);
-  PageRegistry(const PageRegistry&) = delete;  // its classes point to it
-  PageRegistry& operator=(const PageRegistry&) = delete;
 
   // The host's: the class of the entry of `prog_id` (any letter case), null for none.
   const host::PageClass* FindClass(std::string_view prog_id) const override;

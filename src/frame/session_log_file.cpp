@@ -15,6 +15,7 @@
 #include "platform/fs/file_watch.h"
 #include "platform/value/kept.h"
 #include "platform/value/runtime_error.h"
+#include "platform/value/no_copy.h"
 
 namespace pelko {
 namespace {
@@ -22,7 +23,7 @@ namespace {
 constexpr int kErrFileWrite = 75;  // "Path/File access error"
 
 // An open log file and which file it is; closed when the last writer lets go of it.
-class OpenLog {
+class OpenLog : private platform::NoCopy {
  public:
   explicit OpenLog(const std::string& file)
       : descriptor_(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666)) {
@@ -35,8 +36,6 @@ class OpenLog {
   ~OpenLog() {
     if (descriptor_ >= 0) ::close(descriptor_);
   }
-  OpenLog(const OpenLog&) = delete;
-  OpenLog& operator=(const OpenLog&) = delete;
 
   bool IsOpen() const { return descriptor_ >= 0; }
   bool Is(const struct stat& status) const { return status.st_dev == device_ && status.st_ino == inode_; }

@@ -22,6 +22,7 @@
 
 #include "frame/session_names.h"
 #include "platform/value/variant.h"
+#include "platform/value/no_copy.h"
 
 namespace host {
 class Session;
@@ -38,14 +39,12 @@ inline constexpr std::array<std::string_view, 7> kSessionFieldNames = {
     session_names::kAdminId,  session_names::kUserId,       session_names::kUserName,  session_names::kId,
     session_names::kUserType, session_names::kUserLanguage, session_names::kIsLoggedIn};
 
-class SessionMemo {
+class SessionMemo : private platform::NoCopy {
  public:
   // `session` gives the request's session at the first ask (raising when there is none).
   using SessionSource = std::shared_ptr<host::Session> (*)();
   explicit SessionMemo(SessionSource session);
   ~SessionMemo();
-  SessionMemo(const SessionMemo&) = delete;
-  SessionMemo& operator=(const SessionMemo&) = delete;
 
   // The field's value as the session holds it now, and its text (Variant::ToText). The reference
   // stays valid as long as the memo and holds what the field's last ask found.

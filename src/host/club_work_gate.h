@@ -40,14 +40,13 @@
 #include <thread>
 
 #include "platform/threads/gated_work.h"
+#include "platform/value/no_copy.h"
 
 namespace host {
 
-class ClubWorkGate {
+class ClubWorkGate : private platform::NoCopy {
  public:
   explicit ClubWorkGate(int running);
-  ClubWorkGate(const ClubWorkGate&) = delete;
-  ClubWorkGate& operator=(const ClubWorkGate&) = delete;
 
   // Takes a turn (kGranted, which obliges a Leave), or kNotWanted when the caller stopped wanting
   // the run while it waited.
@@ -78,7 +77,7 @@ class ClubWorkGate {
 // The niceness of the club's own worker: below the pages, as the hash gate's threads are.
 inline constexpr int kClubWorkerNiceness = 5;
 
-class ClubWorker {
+class ClubWorker : private platform::NoCopy {
  public:
   // Holds at most `most_held` works; an owner with `most_of_one` of them held or begun is full
   // (OwnerFull). `on_start` runs first on its thread (the pool sets the thread's gate listener
@@ -86,8 +85,6 @@ class ClubWorker {
   ClubWorker(std::size_t most_held, int most_of_one, std::function<void()> on_start,
              std::function<void()> on_done = {});
   ~ClubWorker();
-  ClubWorker(const ClubWorker&) = delete;
-  ClubWorker& operator=(const ClubWorker&) = delete;
 
   // Takes `work` of `owner` with its hold on the page's answer (both moved from) unless it holds
   // its bound of all works or is stopping: false, the caller does it. The answer is let go when

@@ -30,6 +30,7 @@
 
 #include "platform/value/address_key.h"
 #include "platform/value/pooled_table.h"
+#include "platform/value/no_copy.h"
 
 namespace host {
 
@@ -59,11 +60,9 @@ class ConnectionSeat {
 
 // One connection's place; the connection owns it, the table links it (every field under the
 // table's lock).
-class ConnectionPlace {
+class ConnectionPlace : private platform::NoCopy {
  public:
   ConnectionPlace() = default;
-  ConnectionPlace(const ConnectionPlace&) = delete;
-  ConnectionPlace& operator=(const ConnectionPlace&) = delete;
 
  private:
   friend class ConnectionPlaces;
@@ -76,13 +75,11 @@ class ConnectionPlace {
   ConnectionPlace* next_ = nullptr;
 };
 
-class ConnectionPlaces {
+class ConnectionPlaces : private platform::NoCopy {
  public:
   using Clock = std::chrono::steady_clock;
   ConnectionPlaces(int max_connections, int max_per_address);
   ~ConnectionPlaces();
-  ConnectionPlaces(const ConnectionPlaces&) = delete;
-  ConnectionPlaces& operator=(const ConnectionPlaces&) = delete;
 
   // Places a new connection from `key` (empty: a trusted proxy's, bounded by the total only) in
   // phase kFresh; the seats that give way for it are added to `give_way` (the caller asks them,

@@ -29,6 +29,7 @@
 #include "host/worker_pool.h"
 #include "platform/threads/gated_work.h"
 #include "platform/threads/idle_wait.h"
+#include "platform/value/no_copy.h"
 
 namespace host {
 
@@ -38,7 +39,7 @@ namespace host {
 // turn that the reading threads leave over goes to the worker pool.
 int ReadingThreadCount(int configured);
 
-class ReadingThreads {
+class ReadingThreads : private platform::NoCopy {
  public:
   // `run(loop)` runs event loop number `loop` (0 to count - 1) on the calling thread until it
   // stops; `post(loop, function)` has a function run on that loop by one of its threads. One
@@ -48,8 +49,6 @@ class ReadingThreads {
   ReadingThreads(int count, int stand_ins, std::function<void(int)> run,
                  std::function<void(int, std::function<void()>)> post, WorkerPool& pool);
   ~ReadingThreads();
-  ReadingThreads(const ReadingThreads&) = delete;
-  ReadingThreads& operator=(const ReadingThreads&) = delete;
 
   int Count() const { return count_; }
   // Runs loop 0 on the calling thread and each other loop on a thread of its own until the loops

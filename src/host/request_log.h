@@ -15,17 +15,17 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/value/no_copy.h"
+
 namespace host {
 
 enum class RequestLogTarget { kOff, kStderr, kFile };
 
-class RequestLog {
+class RequestLog : private platform::NoCopy {
  public:
   // Raises std::runtime_error when the file cannot be opened for appending.
   RequestLog(RequestLogTarget target, const std::filesystem::path& file);
   ~RequestLog();  // writes what is buffered
-  RequestLog(const RequestLog&) = delete;
-  RequestLog& operator=(const RequestLog&) = delete;
 
   bool On() const { return target_ != RequestLogTarget::kOff; }
   void Add(std::string_view line);

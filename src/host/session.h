@@ -43,8 +43,6 @@ class Session {
       : id_(session_id), values_(std::move(values)), timeout_(timeout_minutes), max_bytes_(max_bytes) {}
   // Not copied: a copy would share the reader's memo (Memo) while its values changed apart from
   // the original's, at the same change counts.
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
   Session(Session&&) = default;
   Session& operator=(Session&&) = default;
 

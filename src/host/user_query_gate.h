@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/threads/gated_work.h"
+#include "platform/value/no_copy.h"
 
 namespace host {
 
@@ -52,11 +53,9 @@ struct UserQueryLimits {
 UserQueryLimits UserQueryLimitsFor(int threads, int run_limit, int configured_running, int configured_per_login,
                                    std::chrono::milliseconds run_time);
 
-class UserQueryGate {
+class UserQueryGate : private platform::NoCopy {
  public:
   explicit UserQueryGate(UserQueryLimits limits);
-  UserQueryGate(const UserQueryGate&) = delete;
-  UserQueryGate& operator=(const UserQueryGate&) = delete;
 
   // Takes a turn for `request.owner`, waiting as the limits allow; kGranted obliges a Leave.
   platform::GateAnswer Enter(const platform::GateRequest& request);

@@ -57,6 +57,7 @@
 #include "platform/log/log_text.h"
 #include "platform/value/ascii.h"
 #include "platform/value/pooled_table.h"
+#include "platform/value/no_copy.h"
 
 namespace host {
 
@@ -241,7 +242,7 @@ namespace {
 // while a stand-in shares the loop (reading_threads.h) or a worker writes the answer: so every use
 // of the socket and the timer, and the deadline's state, is under mutex_, and a deadline's handler
 // cannot cancel a read that another thread is starting.
-class Connection : public std::enable_shared_from_this<Connection>, public ConnectionSeat {
+class Connection : public std::enable_shared_from_this<Connection>, public ConnectionSeat, private platform::NoCopy {
  public:
   // `loop`: the index of its loop.
   Connection(WebServer::Impl& server, std::size_t loop, tcp::socket socket, std::string peer)
@@ -263,8 +264,6 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     --server_.open_in_loop[loop_];
     server_.places.Leave(place_);
   }
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
 
   void Start() {
     beast::error_code ignored;
@@ -516,12 +515,10 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   }
 
   // The pool's turn of a page that its reading thread runs, given back when the page is answered.
-  struct TurnHeld {
+  struct TurnHeld : private platform::NoCopy {
     WorkerPool& workers;
     explicit TurnHeld(WorkerPool& pool) : workers(pool) {}
     ~TurnHeld() { workers.ReturnTurn(); }
-    TurnHeld(const TurnHeld&) = delete;
-    TurnHeld& operator=(const TurnHeld&) = delete;
   };
 
   // `route`: RouteOf's answer for the request just now on this thread, when it runs at once.

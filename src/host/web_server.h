@@ -21,6 +21,7 @@
 #include "host/application.h"
 #include "host/page_object.h"
 #include "platform/threads/gated_work.h"
+#include "platform/value/no_copy.h"
 
 namespace host {
 
@@ -101,12 +102,10 @@ class PortInUse : public std::runtime_error {
   int port_;
 };
 
-class WebServer {
+class WebServer : private platform::NoCopy {
  public:
   WebServer(HostOptions options, const PageFactory& pages);
   ~WebServer();
-  WebServer(const WebServer&) = delete;
-  WebServer& operator=(const WebServer&) = delete;
 
   // Binds the listening socket (exclusively; the system's longest backlog); returns the port
   // (the chosen one when options.port is 0). Raises PortInUse when another socket holds the

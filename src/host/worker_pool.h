@@ -57,6 +57,7 @@
 #include "host/user_query_gate.h"
 #include "platform/threads/gated_work.h"
 #include "platform/threads/idle_wait.h"
+#include "platform/value/no_copy.h"
 
 namespace host {
 
@@ -68,7 +69,7 @@ int WorkerThreadCount(int configured);
 // processors when 0.
 int RunLimit(int configured);
 
-class WorkerPool {
+class WorkerPool : private platform::NoCopy {
  public:
   // What a job runs: a page, which takes a turn, or an answer without a page, which does not.
   enum class Lane { kPage, kFile };
@@ -77,8 +78,6 @@ class WorkerPool {
   // statements run within `user_queries`.
   WorkerPool(int threads, int run_limit = 0, UserQueryLimits user_queries = {});
   ~WorkerPool();
-  WorkerPool(const WorkerPool&) = delete;
-  WorkerPool& operator=(const WorkerPool&) = delete;
 
   // A page of `owner` (the login of its request) waits while the owner's runs of users'
   // statements fill its share (UserQueryGate::Full), or his notices his share of the club's worker

@@ -19,6 +19,7 @@
 #include "platform/value/runtime_error.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
+#include "platform/value/no_copy.h"
 
 namespace pelko::mail {
 namespace {
@@ -347,13 +348,11 @@ ExpandedMail ExpandMail(db::Connection& connection, const vb::Variant& subject_t
                         const vb::Variant& body_template, ExpansionContext& context,
                         const std::function<void()>& before_body) {
   // The mail's time, for as long as it is expanded, whatever ends it.
-  struct MailTimeScope {
+  struct MailTimeScope : private platform::NoCopy {
     ExpansionContext& context;
     ExpansionContext::MailTime time{std::chrono::steady_clock::now()};
     explicit MailTimeScope(ExpansionContext& of) : context(of) { context.mail_time = &time; }
     ~MailTimeScope() { context.mail_time = nullptr; }
-    MailTimeScope(const MailTimeScope&) = delete;
-    MailTimeScope& operator=(const MailTimeScope&) = delete;
   } mail_time(context);
   ExpandedMail mail;
   try {

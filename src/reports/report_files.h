@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/value/no_copy.h"
+
 namespace pelko::reports {
 
 // The file suffixes in the order of the page's links: comma, semicolon, fixed width, report page,
@@ -56,14 +58,12 @@ struct ReportPage {
 // The files of one run in `folder`: each row goes at once into the comma, semicolon, text and
 // tab files and into the rows of the report page file; Finish adds the fixed-width file and the
 // page file's head and moves the six into place. Dropped unfinished, it removes its work files.
-class ResultFiles {
+class ResultFiles : private platform::NoCopy {
  public:
   // Makes `folder` when missing and opens the work files. Raises vb::RuntimeError when a file
   // cannot be made.
   ResultFiles(std::filesystem::path folder, std::string stem);
   ~ResultFiles();
-  ResultFiles(const ResultFiles&) = delete;
-  ResultFiles& operator=(const ResultFiles&) = delete;
 
   void AddRow(std::string_view line);
   // The rows added so far, in order, read back from the work files.

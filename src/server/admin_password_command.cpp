@@ -16,12 +16,13 @@
 #include "platform/vb/strings.h"
 #include "server/commands.h"
 #include "session/common_passwords.h"
+#include "platform/value/no_copy.h"
 
 namespace server {
 namespace {
 
 // Turns the terminal's echo off for its lifetime when standard input is a terminal.
-class EchoOff {
+class EchoOff : private platform::NoCopy {
  public:
   EchoOff() {
     if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_) != 0) return;
@@ -34,8 +35,6 @@ class EchoOff {
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
     std::cerr << "\n";
   }
-  EchoOff(const EchoOff&) = delete;
-  EchoOff& operator=(const EchoOff&) = delete;
   bool Active() const { return active_; }
 
  private:

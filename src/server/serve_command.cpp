@@ -39,6 +39,7 @@
 #include "platform/vb/regional.h"
 #include "server/commands.h"
 #include "server/stored_value_repairs.h"
+#include "platform/value/no_copy.h"
 
 namespace server {
 
@@ -56,14 +57,12 @@ std::string EnsureAdministratorPassword(const CommandLine& line, const platform:
 // While it lives, the server's event log (sign-in outcomes, mail failures) goes where the request
 // log goes: standard error or the log file. With the request log off, events keep their default
 // place, standard error: a sign-in failure is never recorded nowhere.
-class EventsIntoRequestLog {
+class EventsIntoRequestLog : private platform::NoCopy {
  public:
   explicit EventsIntoRequestLog(host::WebServer& server) {
     platform::SetEventLogSink([&server](const std::string& line) { server.Log("pelko: " + line); });
   }
   ~EventsIntoRequestLog() { platform::SetEventLogSink({}); }
-  EventsIntoRequestLog(const EventsIntoRequestLog&) = delete;
-  EventsIntoRequestLog& operator=(const EventsIntoRequestLog&) = delete;
 };
 
 // A database made by an earlier version gets the columns that pages now write, the indexes

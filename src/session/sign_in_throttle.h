@@ -32,13 +32,14 @@
 #include "platform/value/address_key.h"
 #include "platform/value/failure_counts.h"
 #include "platform/value/pooled_table.h"
+#include "platform/value/no_copy.h"
 
 namespace pelko {
 
 using platform::FailureCounts;
 using platform::SteadyClock;
 
-class SignInThrottle {
+class SignInThrottle : private platform::NoCopy {
  public:
   static constexpr int kFreeFailuresPerId = 3;  // of the id from one address, and from anywhere
   static constexpr int kFreeFailuresPerAddress = 10;
@@ -81,8 +82,6 @@ class SignInThrottle {
   };
 
   explicit SignInThrottle(SteadyClock clock);
-  SignInThrottle(const SignInThrottle&) = delete;
-  SignInThrottle& operator=(const SignInThrottle&) = delete;
 
   // An attempt arriving now. Counted as a failure at once (so that attempts at the same moment
   // see each other), until it succeeds; it takes a place when its failure would have to wait.

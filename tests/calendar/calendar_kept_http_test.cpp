@@ -4,7 +4,6 @@
 // language and rights, the kept answers stay within their memory, and readers and a writer at
 // once never see a view older than the last commit before they asked.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +17,7 @@
 #include "frame/kept_answers.h"
 #include "pages/page_table.h"
 #include "platform/db/connection.h"
+#include "support/gunzip.h"
 #include "support/http_client.h"
 #include "support/loops_together.h"
 #include "support/other_program.h"
@@ -28,29 +28,12 @@
 namespace {
 
 using testing_support::Browser;
+using testing_support::Gunzip;
 using testing_support::HttpReply;
 
 constexpr const char* kDay = "/calendar.asp?yaxis=day_time_left&calendardate=12/3/2026";
 constexpr const char* kDayByItem = "/calendar.asp?yaxis=day_sign&calendardate=12/3/2026";
 constexpr const char* kMonth = "/calendar.asp?month=3&year=2026";
-
-std::string Gunzip(const std::string& data) {
-  z_stream stream{};
-  if (inflateInit2(&stream, 15 + 16) != Z_OK) return "<inflate failed>";
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = static_cast<uInt>(data.size());
-  std::string out;
-  char buffer[16384];
-  int result = Z_OK;
-  while (result == Z_OK) {
-    stream.next_out = reinterpret_cast<Bytef*>(buffer);
-    stream.avail_out = sizeof buffer;
-    result = inflate(&stream, Z_NO_FLUSH);
-    out.append(buffer, sizeof buffer - stream.avail_out);
-  }
-  inflateEnd(&stream);
-  return result == Z_STREAM_END ? out : "<inflate failed>";
-}
 
 // The reservations a view shows: the detail texts of its page, one paragraph each.
 int ShownDetails(const std::string& page) {

@@ -7,7 +7,6 @@
 
 #include <brotli/decode.h>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <atomic>
 #include <memory>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "host/host_fixture.h"
+#include "support/gunzip.h"
 #include "support/http_client.h"
 
 namespace {
@@ -27,28 +27,11 @@ using host::HttpRequest;
 using host::HttpResponse;
 using host::ResponseCompressor;
 using host_test::HostFixture;
+using testing_support::Gunzip;
 using testing_support::HttpConnection;
 using testing_support::HttpReply;
 
 constexpr const char* kBrowserEncodings = "gzip, deflate, br, zstd";
-
-std::string Gunzip(const std::string& data) {
-  z_stream stream{};
-  if (inflateInit2(&stream, 15 + 16) != Z_OK) return "<inflate failed>";
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = static_cast<uInt>(data.size());
-  std::string out;
-  char chunk[16384];
-  int result = Z_OK;
-  while (result == Z_OK) {
-    stream.next_out = reinterpret_cast<Bytef*>(chunk);
-    stream.avail_out = sizeof chunk;
-    result = inflate(&stream, Z_NO_FLUSH);
-    out.append(chunk, sizeof chunk - stream.avail_out);
-  }
-  inflateEnd(&stream);
-  return result == Z_STREAM_END ? out : "<not gzip>";
-}
 
 std::string Unbrotli(const std::string& data) {
   std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)> state(

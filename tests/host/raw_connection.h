@@ -12,10 +12,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/value/no_copy.h"
+
 namespace host_test {
 
 // A connection that sends whatever bytes a test gives and reads the status of the answer.
-class RawConnection {
+class RawConnection : private platform::NoCopy {
  public:
   // With `receive_buffer_bytes`, the socket takes at most about that much before the test reads.
   // `from`: the loopback address it comes from ("127.0.0.2", or "::1" to a server on "::";
@@ -29,8 +31,6 @@ class RawConnection {
     }
   }
   ~RawConnection() { ::close(fd_); }
-  RawConnection(const RawConnection&) = delete;
-  RawConnection& operator=(const RawConnection&) = delete;
 
   // Sends until done or the server stops taking bytes (it may answer and close midway).
   void Send(const std::string& bytes) {

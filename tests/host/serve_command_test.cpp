@@ -40,6 +40,7 @@
 #include "support/serve_process.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
+#include "platform/value/no_copy.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ int AddItemAsBoss(int port, const std::string& sign, const std::string& type) {
 
 // A site made by init in a folder of its own under `name` (removed when the object goes) with the
 // `pages`; `serve` is the command line that serves it on a free port.
-struct InitedSite {
+struct InitedSite : private platform::NoCopy {
   explicit InitedSite(const std::string& name, std::initializer_list<std::string_view> pages = {"default.asp"},
                       std::string_view request_log = "file")
       : dir(fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()))),
@@ -129,8 +130,6 @@ struct InitedSite {
     serve = {"--config", config, "--site", (dir / "site").string(), "--port", "0"};
   }
   ~InitedSite() { fs::remove_all(dir); }
-  InitedSite(const InitedSite&) = delete;
-  InitedSite& operator=(const InitedSite&) = delete;
 
   fs::path dir;
   fs::path database;
@@ -154,7 +153,7 @@ void AddBoss(const fs::path& database) {
 }
 
 // A plain listening socket on a free loopback port (no pelko), closed when the object goes.
-class HeldPort {
+class HeldPort : private platform::NoCopy {
  public:
   HeldPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
     sockaddr_in address{};
@@ -167,8 +166,6 @@ class HeldPort {
     port_ = std::to_string(ntohs(address.sin_port));
   }
   ~HeldPort() { ::close(socket_); }
-  HeldPort(const HeldPort&) = delete;
-  HeldPort& operator=(const HeldPort&) = delete;
   const std::string& Port() const { return port_; }
 
  private:

@@ -16,6 +16,7 @@
 #include "platform/threads/gated_work.h"
 #include "platform/value/runtime_error.h"
 #include "support/page_runner.h"
+#include "platform/value/no_copy.h"
 
 namespace mail_test {
 namespace {
@@ -259,12 +260,10 @@ TEST_F(Expansion, SectionsStopAtTheirBounds) {
 
 // The club's gate as it is while other notices' sections hold its turns: each run of the club
 // gets its turn only after `wait` (a real wait, longer than the mail's whole time).
-class FullClubGate : public platform::GatedWorkListener {
+class FullClubGate : public platform::GatedWorkListener, private platform::NoCopy {
  public:
   explicit FullClubGate(std::chrono::milliseconds wait) : wait_(wait) { platform::SetGatedWorkListener(this); }
   ~FullClubGate() { platform::SetGatedWorkListener(nullptr); }
-  FullClubGate(const FullClubGate&) = delete;
-  FullClubGate& operator=(const FullClubGate&) = delete;
   platform::GateAnswer BeginGatedWork(const platform::GateRequest&) override {
     std::this_thread::sleep_for(wait_);
     return platform::GateAnswer::kGranted;

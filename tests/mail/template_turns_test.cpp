@@ -28,6 +28,7 @@
 #include "platform/mail/mail_queue.h"
 #include "platform/threads/gated_work.h"
 #include "reservations/queue_promotion.h"
+#include "platform/value/no_copy.h"
 
 namespace mail_test {
 
@@ -61,12 +62,10 @@ using platform::GateAnswer;
 
 // The gate of members' statements with every turn taken: each member's run is refused at once;
 // the club's runs take turns of their own.
-class SaturatedGate : public platform::GatedWorkListener {
+class SaturatedGate : public platform::GatedWorkListener, private platform::NoCopy {
  public:
   SaturatedGate() { platform::SetGatedWorkListener(this); }
   ~SaturatedGate() { platform::SetGatedWorkListener(nullptr); }
-  SaturatedGate(const SaturatedGate&) = delete;
-  SaturatedGate& operator=(const SaturatedGate&) = delete;
   GateAnswer BeginGatedWork(const platform::GateRequest& request) override {
     return request.kind == platform::GateKind::kClub ? GateAnswer::kGranted : GateAnswer::kBusy;
   }
@@ -75,12 +74,10 @@ class SaturatedGate : public platform::GatedWorkListener {
 
 // The club's gate with no free turn: the thread's listener takes every notice handed over, to be
 // done by the test afterwards; the club's runs are granted.
-class HandingOver : public platform::GatedWorkListener {
+class HandingOver : public platform::GatedWorkListener, private platform::NoCopy {
  public:
   HandingOver() { platform::SetGatedWorkListener(this); }
   ~HandingOver() { platform::SetGatedWorkListener(nullptr); }
-  HandingOver(const HandingOver&) = delete;
-  HandingOver& operator=(const HandingOver&) = delete;
   GateAnswer BeginGatedWork(const platform::GateRequest&) override { return GateAnswer::kGranted; }
   void EndGatedWork(std::string_view) override {}
   bool WouldTakeClubWork(std::string_view) override { return true; }

@@ -13,6 +13,7 @@
 #include "reports/report_names.h"
 #include "reports_fixture.h"
 #include "support/database_snapshot.h"
+#include "platform/value/no_copy.h"
 
 namespace reports_test {
 namespace {
@@ -55,11 +56,9 @@ constexpr const char* kEndless =
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n";
 
 // Queries may run 300 ms while it lives.
-struct ShortQueryTime {
+struct ShortQueryTime : private platform::NoCopy {
   ShortQueryTime() { pelko::UseInstallation({.query_time_limit = std::chrono::milliseconds(300)}); }
   ~ShortQueryTime() { pelko::UseInstallation({}); }
-  ShortQueryTime(const ShortQueryTime&) = delete;
-  ShortQueryTime& operator=(const ShortQueryTime&) = delete;
 };
 
 class ReportRunTest : public ReportSite {

@@ -56,6 +56,13 @@ check "a static LowerAscii"         src/shop/shop.h          "$lower" \
   'static std::string LowerAscii(std::string_view text);'
 check "a Lower in the tests"        tests/shop/shop_test.cpp "$lower" \
   'std::string Lower(std::string_view text) { return std::string(text); }'
+no_copy='a copy deleted by hand'
+check "a copy deleted by hand"      src/shop/shop.h          "$no_copy" \
+  'class Lock { public: Lock(const Lock&) = delete; };'
+check "a copy deleted in a test"    tests/shop/shop_test.cpp "$no_copy" \
+  'struct Scope { Scope(const Scope& other) = delete; };'
+check "the one way to forbid copies" src/shop/shop.h         "" \
+  'class Lock : private platform::NoCopy {};'
 check "the one lower-casing used"   src/shop/shop.cpp        "" \
   'std::string Key(std::string_view text) { return platform::AsciiLower(text); }'
 check "encoding in a page"          src/shop/shop.cpp        "encoding in a page" \

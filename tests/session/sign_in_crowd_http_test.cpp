@@ -23,6 +23,7 @@
 #include "support/nginx_proxy.h"
 #include "support/page_kit.h"
 #include "support/served_site_test.h"
+#include "platform/value/no_copy.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ constexpr unsigned kMostHandedOver = kBacklog + platform::HashGate::kPlaceWaiter
 std::string Member(int number) { return "c" + std::to_string(100 + number); }
 
 // The event log's lines while it stands (the host's threads write them).
-class LogLines {
+class LogLines : private platform::NoCopy {
  public:
   LogLines() {
     platform::SetEventLogSink([this](const std::string& line) {
@@ -48,8 +49,6 @@ class LogLines {
     });
   }
   ~LogLines() { platform::SetEventLogSink({}); }
-  LogLines(const LogLines&) = delete;
-  LogLines& operator=(const LogLines&) = delete;
   std::string Last() {
     const std::lock_guard lock(mutex_);
     return lines_.empty() ? std::string() : lines_.back();

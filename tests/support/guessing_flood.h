@@ -21,6 +21,7 @@
 
 #include "support/http_client.h"
 #include "support/served_form.h"
+#include "platform/value/no_copy.h"
 
 namespace testing_support {
 
@@ -33,14 +34,12 @@ struct FloodShape {
   const char* id = nullptr;              // every post's id; null: one of its own each time
 };
 
-class GuessingFlood {
+class GuessingFlood : private platform::NoCopy {
  public:
   // `clients`: the processors the clients run on (null: those of the caller).
   GuessingFlood(int port, const FloodShape& shape, const std::string& address_prefix,
                 const cpu_set_t* clients = nullptr);
   ~GuessingFlood();
-  GuessingFlood(const GuessingFlood&) = delete;
-  GuessingFlood& operator=(const GuessingFlood&) = delete;
 
   // Ends every client and its connection at once and joins them.
   void Stop();

@@ -10,15 +10,14 @@
 #include <thread>
 
 #include "platform/crypto/hash_gate.h"
+#include "platform/value/no_copy.h"
 
 namespace testing_support {
 
-class HeldHashGate {
+class HeldHashGate : private platform::NoCopy {
  public:
   HeldHashGate();
   ~HeldHashGate();
-  HeldHashGate(const HeldHashGate&) = delete;
-  HeldHashGate& operator=(const HeldHashGate&) = delete;
 
   void Release();
   // Waits (10 s at most) until the gate has `count` hashes waiting in its queues.

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/value/no_copy.h"
+
 namespace testing_support {
 
 struct HttpReply {
@@ -21,13 +23,11 @@ struct HttpReply {
   std::string Header(const std::string& name) const;
 };
 
-class HttpConnection {
+class HttpConnection : private platform::NoCopy {
  public:
   // `from`: the loopback address the connection comes from ("127.0.0.2"; "": the system's choice).
   explicit HttpConnection(int port, const std::string& from = {});
   ~HttpConnection();
-  HttpConnection(const HttpConnection&) = delete;
-  HttpConnection& operator=(const HttpConnection&) = delete;
 
   // Sends one request (Host, with the port as a browser sends it, and Content-Length added) and
   // reads its reply.

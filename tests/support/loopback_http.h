@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/value/no_copy.h"
+
 namespace testing_support {
 
 struct LoopbackPage {
@@ -21,12 +23,10 @@ struct LoopbackPage {
   bool never_answers = false;  // holds the connection open without a word until the server stops
 };
 
-class LoopbackHttpServer {
+class LoopbackHttpServer : private platform::NoCopy {
  public:
   explicit LoopbackHttpServer(std::map<std::string, LoopbackPage> pages);
   ~LoopbackHttpServer();
-  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
-  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
   // "http://127.0.0.1:<port><path>".
   std::string Url(const std::string& path) const;

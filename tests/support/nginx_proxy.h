@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/smtp_sink.h"
+#include "platform/value/no_copy.h"
 
 namespace testing_support {
 
@@ -21,15 +22,13 @@ int FreeLoopbackPort();
 // Whether nginx is installed (scripts/install-deps.sh installs it).
 bool HaveNginx();
 
-class NginxProxy {
+class NginxProxy : private platform::NoCopy {
  public:
   // Passes every request to 127.0.0.1:`upstream_port`, connecting from `proxy_address` (a loopback
   // address), Host kept and the client's address appended to X-Forwarded-For. Throws
   // std::runtime_error when nginx does not start.
   NginxProxy(int upstream_port, const std::string& proxy_address);
   ~NginxProxy();
-  NginxProxy(const NginxProxy&) = delete;
-  NginxProxy& operator=(const NginxProxy&) = delete;
 
   int Port() const { return port_; }
 

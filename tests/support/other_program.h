@@ -9,16 +9,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/value/no_copy.h"
+
 struct sqlite3;
 
 namespace testing_support {
 
-class OtherProgram {
+class OtherProgram : private platform::NoCopy {
  public:
   explicit OtherProgram(const std::filesystem::path& file);
   ~OtherProgram();
-  OtherProgram(const OtherProgram&) = delete;
-  OtherProgram& operator=(const OtherProgram&) = delete;
   // Runs one or more statements.
   void Run(const std::string& sql);
   // The rows of a query, each row's values joined by "|", the rows by "\n" (Null as "").

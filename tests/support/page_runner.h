@@ -21,16 +21,15 @@
 #include "host/value_map.h"
 #include "platform/db/connection.h"
 #include "platform/value/variant.h"
+#include "platform/value/no_copy.h"
 
 namespace testing_support {
 
 // A temporary page folder with a fresh database; removed when it goes.
-class FixtureSite {
+class FixtureSite : private platform::NoCopy {
  public:
   FixtureSite();
   ~FixtureSite();
-  FixtureSite(const FixtureSite&) = delete;
-  FixtureSite& operator=(const FixtureSite&) = delete;
 
   const std::filesystem::path& Root() const { return root_; }
   std::filesystem::path DatabaseFile() const { return root_ / "database" / "Reservation.mdb"; }

@@ -14,16 +14,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/value/no_copy.h"
+
 namespace testing_support {
 
-class ServeProcess {
+class ServeProcess : private platform::NoCopy {
  public:
   // `binary serve <args>`; standard error goes to `stderr_file` when one is named.
   explicit ServeProcess(std::vector<std::string> args, const std::string& stderr_file = "",
                         const std::string& binary = PELKO_BINARY);
   ~ServeProcess();
-  ServeProcess(const ServeProcess&) = delete;
-  ServeProcess& operator=(const ServeProcess&) = delete;
 
   // The first line on standard output.
   std::string FirstLine();

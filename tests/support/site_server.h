@@ -29,6 +29,7 @@
 #include "support/page_runner.h"
 #include "support/served_form.h"
 #include "support/smtp_sink.h"
+#include "platform/value/no_copy.h"
 
 namespace testing_support {
 
@@ -98,13 +99,11 @@ host::HostOptions QuietHostOptions();
 
 // The host serving `root` (options.site_dir) with `pages` on its own thread, from construction
 // until destruction.
-class SiteServer {
+class SiteServer : private platform::NoCopy {
  public:
   SiteServer(const std::filesystem::path& root, const host::PageFactory& pages,
              host::HostOptions options = QuietHostOptions());
   ~SiteServer();
-  SiteServer(const SiteServer&) = delete;
-  SiteServer& operator=(const SiteServer&) = delete;
 
   int Port() const { return port_; }
   host::WebServer& Server() { return *server_; }
@@ -133,7 +132,7 @@ struct ServedSetup {
 // The real host serving a copy of a fixture site: its database folder (with the rows the test set
 // up) and the page templates `pages`, under a settings file of its own holding a new secret key,
 // the library's page table, as `setup` says. The installation is reset when it goes.
-class ServedCopy {
+class ServedCopy : private platform::NoCopy {
  public:
   ServedCopy(const std::filesystem::path& database_file, std::string_view name,
              std::initializer_list<std::string_view> pages, ServedSetup setup);
@@ -141,8 +140,6 @@ class ServedCopy {
              std::initializer_list<std::string_view> pages, const std::string& extra_settings = "",
              host::HostOptions options = QuietHostOptions());
   ~ServedCopy();
-  ServedCopy(const ServedCopy&) = delete;
-  ServedCopy& operator=(const ServedCopy&) = delete;
 
   int Port() const { return server_->Port(); }
   const std::filesystem::path& Root() const { return root_; }

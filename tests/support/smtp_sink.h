@@ -17,15 +17,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/value/no_copy.h"
+
 namespace testing_support {
 
 // A fresh folder under the system's temp folder, removed with everything in it on destruction.
-class TempDir {
+class TempDir : private platform::NoCopy {
  public:
   explicit TempDir(std::string_view prefix = "test");
   ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
   const std::filesystem::path& Path() const { return path_; }
 
  private:
@@ -51,7 +51,7 @@ struct ReceivedMail {
   std::string Head() const;
 };
 
-class SmtpSink {
+class SmtpSink : private platform::NoCopy {
  public:
   enum class Mode { kAccept, kRefuse, kDefer };
   struct Options {
@@ -62,8 +62,6 @@ class SmtpSink {
   SmtpSink() : SmtpSink(Options{}) {}
   explicit SmtpSink(Options options);  // throws std::runtime_error when the server does not start
   ~SmtpSink();
-  SmtpSink(const SmtpSink&) = delete;
-  SmtpSink& operator=(const SmtpSink&) = delete;
 
   int Port() const { return port_; }
   const std::filesystem::path& Folder() const { return dir_.Path(); }
@@ -83,12 +81,10 @@ class SmtpSink {
 };
 
 // A listening socket on 127.0.0.1 that never accepts or answers: SMTP clients wait for a greeting.
-class SilentServer {
+class SilentServer : private platform::NoCopy {
  public:
   SilentServer();
   ~SilentServer();
-  SilentServer(const SilentServer&) = delete;
-  SilentServer& operator=(const SilentServer&) = delete;
   int Port() const { return port_; }
 
  private:

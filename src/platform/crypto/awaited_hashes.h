@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/crypto/hash_gate.h"
+#include "platform/value/no_copy.h"
 
 namespace platform {
 
@@ -31,12 +32,10 @@ struct HashCheck {
 };
 
 // The checks of one request, with their verdicts once done; the plain texts are wiped when it goes.
-class HashChecks {
+class HashChecks : private platform::NoCopy {
  public:
   HashChecks(std::vector<HashCheck> checks, HashTurn turn);
   ~HashChecks();
-  HashChecks(const HashChecks&) = delete;
-  HashChecks& operator=(const HashChecks&) = delete;
 
   HashTurn Turn() const { return turn_; }
   // Runs every check (on a thread of the gate); then the verdicts hold.
@@ -66,12 +65,10 @@ struct HashesAwaited {
 
 // The host's scope around one run of a page: `done` (may be null) holds the checks run for the
 // request; `may_park` says whether AwaitHashes may throw.
-class HashScope {
+class HashScope : private platform::NoCopy {
  public:
   HashScope(const HashChecks* done, bool may_park);
   ~HashScope();
-  HashScope(const HashScope&) = delete;
-  HashScope& operator=(const HashScope&) = delete;
 
  private:
   const HashChecks* previous_done_;

@@ -42,6 +42,7 @@
 
 #include "platform/value/address_key.h"
 #include "platform/value/failure_counts.h"
+#include "platform/value/no_copy.h"
 
 namespace platform {
 
@@ -58,7 +59,7 @@ inline constexpr std::size_t kHashTurns = 3;
 // as its wait for a place in its key's queue ended first.
 enum class HashOutcome { kRan, kUnwanted, kNoPlace };
 
-class HashGate {
+class HashGate : private platform::NoCopy {
  public:
   static constexpr unsigned kBacklogPerKey = 16;
   static constexpr unsigned kPlaceWaitersPerKey = 48;
@@ -67,8 +68,6 @@ class HashGate {
   explicit HashGate(unsigned places, unsigned backlog = kBacklogPerKey, unsigned place_waiters = kPlaceWaitersPerKey,
                     std::chrono::milliseconds place_wait = kPlaceWait);
   ~HashGate();
-  HashGate(const HashGate&) = delete;
-  HashGate& operator=(const HashGate&) = delete;
 
   // Runs `work` on one of the gate's threads and waits for it (an idle wait); what it throws is
   // thrown here. Its key is the gate's own (""), whose backlog has no bound.
@@ -164,12 +163,10 @@ class HashGate {
 // (HashTurn::kLast): the sign-in of an id whose earlier attempts from the same address failed waits
 // behind everybody else's, not they behind it. Constructed with false it changes nothing. Scopes
 // nest.
-class HashesAfterOthers {
+class HashesAfterOthers : private platform::NoCopy {
  public:
   explicit HashesAfterOthers(bool after);
   ~HashesAfterOthers();
-  HashesAfterOthers(const HashesAfterOthers&) = delete;
-  HashesAfterOthers& operator=(const HashesAfterOthers&) = delete;
 
  private:
   const bool after_;

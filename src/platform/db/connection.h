@@ -22,6 +22,7 @@
 #include "platform/db/recordset.h"
 #include "platform/value/variant.h"
 #include "platform/vb/date_text.h"
+#include "platform/value/no_copy.h"
 
 namespace db {
 
@@ -77,8 +78,6 @@ class Connection {
   ~Connection();
   Connection(Connection&&) noexcept;
   Connection& operator=(Connection&&) noexcept;
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
 
   // Opens the file named by the connection text; the file must exist.
   void Open(std::string_view connection_text);
@@ -174,12 +173,10 @@ void CloseAllFiles() noexcept;
 
 // Calls CloseAllFiles when it goes: held by a command for its whole run, so that each of its
 // ends (a return, an error that ends it) leaves its files whole.
-class FilesClosedAtEnd {
+class FilesClosedAtEnd : private platform::NoCopy {
  public:
   FilesClosedAtEnd() = default;
   ~FilesClosedAtEnd() { CloseAllFiles(); }
-  FilesClosedAtEnd(const FilesClosedAtEnd&) = delete;
-  FilesClosedAtEnd& operator=(const FilesClosedAtEnd&) = delete;
 };
 
 // An object of type T kept with the database file for the life of the process and shared by
@@ -205,8 +202,6 @@ class Transaction {
   ~Transaction();
   Transaction(Transaction&&) noexcept;
   Transaction& operator=(Transaction&&) = delete;
-  Transaction(const Transaction&) = delete;
-  Transaction& operator=(const Transaction&) = delete;
 
   void Commit();
   void Rollback();

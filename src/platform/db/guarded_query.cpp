@@ -13,6 +13,7 @@
 #include "platform/db/recordset_impl.h"
 #include "platform/threads/gated_work.h"
 #include "platform/value/ascii.h"
+#include "platform/value/no_copy.h"
 
 namespace db {
 
@@ -180,7 +181,7 @@ int OnProgress(void* data) {
 
 // The handle's progress handler and longest value (the run's bytes, at most kLongestValue) for
 // one run, taken back when it ends: the system's own statements make longer values.
-class RunScope {
+class RunScope : private platform::NoCopy {
  public:
   RunScope(internal::Handle& handle, RunWatch& watch, std::size_t bytes) : handle_(handle), db_(handle.Db()) {
     length_before_ = sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1);
@@ -195,8 +196,6 @@ class RunScope {
     sqlite3_progress_handler(db_, 0, nullptr, nullptr);
     sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, length_before_);
   }
-  RunScope(const RunScope&) = delete;
-  RunScope& operator=(const RunScope&) = delete;
 
  private:
   internal::Handle& handle_;

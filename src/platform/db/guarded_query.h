@@ -52,6 +52,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/value/variant.h"
+#include "platform/value/no_copy.h"
 
 namespace db {
 
@@ -110,15 +111,13 @@ enum class StatementAuthor { kMember, kClub };
 // "password" (any letter case) or is "Secret_Answer".
 bool HiddenColumn(std::string_view column);
 
-class GuardedQuery {
+class GuardedQuery : private platform::NoCopy {
  public:
   // Makes the private copies (their columns and declared types as the originals', the selected
   // rows) and installs the policy. Raises vb::RuntimeError(kErrDatabase) when a table is missing.
   // `author` says whose statements the scope runs (no default: every caller says it).
   GuardedQuery(Connection& connection, QueryPolicy policy, StatementAuthor author);
   ~GuardedQuery();
-  GuardedQuery(const GuardedQuery&) = delete;
-  GuardedQuery& operator=(const GuardedQuery&) = delete;
 
   // Runs one statement under the policy, each param bound to the next "?", and calls on_row for
   // each result row until the statement ends or a bound stops it (the outcome says which). A

@@ -25,6 +25,7 @@
 
 #include "platform/value/variant.h"
 #include "platform/vb/date_text.h"
+#include "platform/value/no_copy.h"
 
 struct sqlite3;
 struct sqlite3_context;
@@ -139,12 +140,10 @@ class Handle;
 // in-memory connection (opened at the first call) once the widths and precisions of the format
 // are known to fit the handle's longest value (SQLITE_LIMIT_LENGTH); a format that passes it is
 // refused as too long before anything is rendered.
-class Formatter {
+class Formatter : private platform::NoCopy {
  public:
   Formatter() = default;
   ~Formatter();
-  Formatter(const Formatter&) = delete;
-  Formatter& operator=(const Formatter&) = delete;
   void Render(sqlite3_context* context, int argc, sqlite3_value** argv);
 
  private:
@@ -201,8 +200,6 @@ class DatabaseFile {
     ~WriteLock() { Release(); }
     WriteLock(WriteLock&& other) noexcept : file_(other.file_) { other.file_ = nullptr; }
     WriteLock& operator=(WriteLock&& other) noexcept;
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
     bool Held() const { return file_ != nullptr; }
     void Release();
 
@@ -257,8 +254,6 @@ class Statement {
   ~Statement();
   Statement(Statement&& other) noexcept;
   Statement& operator=(Statement&&) = delete;
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
   sqlite3_stmt* Get() const { return stmt_; }
   // The changes of the file's schema the cache entry has seen (Handle::SchemaChangedFor), or
   // nullptr for an uncached statement.
@@ -270,12 +265,10 @@ class Statement {
   long long* schema_seen_;  // the cache entry's count, or nullptr
 };
 
-class Handle {
+class Handle : private platform::NoCopy {
  public:
   Handle(DatabaseFile& file, bool create);
   ~Handle();
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
 
   sqlite3* Db() const { return db_; }
   DatabaseFile& File() const { return file_; }
@@ -359,12 +352,10 @@ class Handle {
 };
 
 // A handle checked out for one Connection.
-class Lease {
+class Lease : private platform::NoCopy {
  public:
   Lease(std::shared_ptr<DatabaseFile> file, std::unique_ptr<Handle> handle);
   ~Lease();
-  Lease(const Lease&) = delete;
-  Lease& operator=(const Lease&) = delete;
 
   // The handle; raises when the connection was closed.
   Handle& Use();

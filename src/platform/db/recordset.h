@@ -55,8 +55,6 @@ class Recordset {
   ~Recordset();
   Recordset(Recordset&&) noexcept;
   Recordset& operator=(Recordset&&) noexcept;
-  Recordset(const Recordset&) = delete;
-  Recordset& operator=(const Recordset&) = delete;
 
   // source is a table name (letters, digits and "_" only) or a query. A query's values go in
   // params, bound to its "?" placeholders in order.

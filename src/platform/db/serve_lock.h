@@ -16,8 +16,6 @@ class ServeLock {
   ~ServeLock();
   ServeLock(ServeLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   ServeLock& operator=(ServeLock&&) = delete;
-  ServeLock(const ServeLock&) = delete;
-  ServeLock& operator=(const ServeLock&) = delete;
 
  private:
   int fd_;

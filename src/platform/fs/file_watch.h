@@ -25,6 +25,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/value/no_copy.h"
+
 struct inotify_event;
 
 namespace platform {
@@ -32,7 +34,7 @@ namespace platform {
 class FileWatch;
 
 // One watched file. Lives as long as its watch.
-class WatchedFile {
+class WatchedFile : private platform::NoCopy {
  public:
   // Proof that the pending events were read on this thread in this request (FileWatch::CatchUp).
   class Caught {
@@ -44,9 +46,6 @@ class WatchedFile {
   // The count of changes seen to the file; kUnwatched while its changes cannot be seen, which
   // equals no count an owner may have kept.
   std::uint64_t Changes(const Caught&) const;
-
-  WatchedFile(const WatchedFile&) = delete;
-  WatchedFile& operator=(const WatchedFile&) = delete;
 
  private:
   friend class FileWatch;
@@ -64,19 +63,17 @@ class WatchedFile {
   const std::atomic<std::uint64_t>& lost_;  // the watch's count of lost queues
 };
 
-class FileWatch {
+class FileWatch : private platform::NoCopy {
  public:
   // What an owner keeps of a file: which file is at its path, or also what it holds.
   enum class Sight { kName, kNameAndContent };
 
   // While a Pass lives on a thread (the host makes one per request), CatchUp reads the pending
   // events only the first time. A Pass made inside another on the same thread does nothing.
-  class Pass {
+  class Pass : private platform::NoCopy {
    public:
     Pass();
     ~Pass();
-    Pass(const Pass&) = delete;
-    Pass& operator=(const Pass&) = delete;
 
    private:
     friend class FileWatch;
@@ -86,8 +83,6 @@ class FileWatch {
 
   FileWatch();
   ~FileWatch();
-  FileWatch(const FileWatch&) = delete;
-  FileWatch& operator=(const FileWatch&) = delete;
 
   // The process's watch, made on first use.
   static FileWatch& Process();

@@ -7,12 +7,13 @@
 #include <memory>
 
 #include "platform/value/ascii.h"
+#include "platform/value/no_copy.h"
 
 namespace platform::html {
 namespace {
 
 // The parse's output, destroyed with the options it was made with.
-class ParseOutput {
+class ParseOutput : private platform::NoCopy {
  public:
   explicit ParseOutput(std::string_view markup) : options_(kGumboDefaultOptions) {
     options_.fragment_context = GUMBO_TAG_DIV;
@@ -21,8 +22,6 @@ class ParseOutput {
     output_ = gumbo_parse_with_options(&options_, markup.data(), markup.size());
   }
   ~ParseOutput() { gumbo_destroy_output(&options_, output_); }
-  ParseOutput(const ParseOutput&) = delete;
-  ParseOutput& operator=(const ParseOutput&) = delete;
 
   const GumboNode* Root() const { return output_->root; }
 

@@ -20,6 +20,7 @@
 
 #include "platform/config/installation_settings.h"
 #include "platform/mail/mail_queue.h"
+#include "platform/value/no_copy.h"
 
 namespace platform::mail {
 
@@ -51,12 +52,10 @@ struct QueuePassResult {
   int failed = 0;    // moved to failed/
 };
 
-class SmtpQueueWorker {
+class SmtpQueueWorker : private platform::NoCopy {
  public:
   explicit SmtpQueueWorker(SmtpQueueWorkerOptions options);
   ~SmtpQueueWorker();  // stops the thread
-  SmtpQueueWorker(const SmtpQueueWorker&) = delete;
-  SmtpQueueWorker& operator=(const SmtpQueueWorker&) = delete;
 
   // Starts the thread (once); it clears stale work files and then runs a pass per poll interval.
   void Start();

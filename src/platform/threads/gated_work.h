@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/value/no_copy.h"
+
 namespace platform {
 
 // How the gate answered: the work runs, or it is refused (its share and the waiting room were
@@ -74,8 +76,6 @@ class HeldAnswer {
   explicit HeldAnswer(std::shared_ptr<AnswerHold> hold);
   HeldAnswer(HeldAnswer&& other) noexcept = default;
   HeldAnswer& operator=(HeldAnswer&& other) noexcept;
-  HeldAnswer(const HeldAnswer&) = delete;
-  HeldAnswer& operator=(const HeldAnswer&) = delete;
   ~HeldAnswer() { LetGo(); }
   void LetGo();
 
@@ -85,12 +85,10 @@ class HeldAnswer {
 
 // The host's scope around one run of a page: the club's work handed over in it holds the page's
 // answer (HandOverClubWork); Take gives that hold (null: none was made).
-class AnswerHolds {
+class AnswerHolds : private platform::NoCopy {
  public:
   AnswerHolds();
   ~AnswerHolds();
-  AnswerHolds(const AnswerHolds&) = delete;
-  AnswerHolds& operator=(const AnswerHolds&) = delete;
   std::shared_ptr<AnswerHold> Take() { return std::move(hold_); }
 
  private:
@@ -154,12 +152,10 @@ struct ClubTurnAwaited {};
 
 // The host's scope around one run of a page: whether AwaitClubTurn may park it (not in the run
 // that a freed turn resumed, nor outside the host).
-class ClubTurnScope {
+class ClubTurnScope : private platform::NoCopy {
  public:
   explicit ClubTurnScope(bool may_park);
   ~ClubTurnScope();
-  ClubTurnScope(const ClubTurnScope&) = delete;
-  ClubTurnScope& operator=(const ClubTurnScope&) = delete;
 
  private:
   bool previous_;
@@ -179,25 +175,21 @@ void SetGatedWorkListener(GatedWorkListener* listener);
 
 // The calling thread works for `owner` for the length of the scope (a request of that login). The
 // thread's owner is written into the room of the last one, so a request's takes no allocation.
-class WorkOwner {
+class WorkOwner : private platform::NoCopy {
  public:
   explicit WorkOwner(std::string_view owner);
   ~WorkOwner();
-  WorkOwner(const WorkOwner&) = delete;
-  WorkOwner& operator=(const WorkOwner&) = delete;
 
  private:
   std::string previous_;  // the owner this scope replaced, when there was one
 };
 
 // A gated run on the calling thread for the length of the scope, when Answer() says it was granted.
-class GatedWork {
+class GatedWork : private platform::NoCopy {
  public:
   GatedWork(std::chrono::steady_clock::time_point deadline, const std::function<bool()>* wanted, bool holds_lock,
             GateKind kind);
   ~GatedWork();
-  GatedWork(const GatedWork&) = delete;
-  GatedWork& operator=(const GatedWork&) = delete;
 
   GateAnswer Answer() const { return answer_; }
   // Pauses while pages want every processor (the listener's GiveWay), at most `most`; gives the

@@ -9,6 +9,8 @@
 // Scopes nest; only the outermost one is heard. Layer: platform (Tessel).
 #pragma once
 
+#include "platform/value/no_copy.h"
+
 namespace platform {
 
 // What the owner of a thread does when the thread begins and ends a wait without work. Both are
@@ -27,12 +29,10 @@ class IdleWaitListener {
 void SetIdleWaitListener(IdleWaitListener* listener);
 
 // The calling thread waits without working for the length of the scope.
-class IdleWait {
+class IdleWait : private platform::NoCopy {
  public:
   IdleWait();
   ~IdleWait();
-  IdleWait(const IdleWait&) = delete;
-  IdleWait& operator=(const IdleWait&) = delete;
 };
 
 }  // namespace platform

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/value/no_copy.h"
+
 namespace platform {
 
 // Hash and equality of every text type alike (each as a std::string_view), so that a text-keyed
@@ -35,13 +37,11 @@ struct TextEqual {
 
 // `Table`: a std::pmr container (made from a std::pmr::memory_resource*).
 template <typename Table>
-class PooledTable {
+class PooledTable : private platform::NoCopy {
  public:
   // `upstream`: where the pool takes its chunks (the general heap unless a test counts them).
   explicit PooledTable(std::pmr::memory_resource* upstream = std::pmr::new_delete_resource())
       : pool_(upstream), table_(std::in_place, &pool_) {}
-  PooledTable(const PooledTable&) = delete;
-  PooledTable& operator=(const PooledTable&) = delete;
 
   Table& operator*() { return *table_; }
   const Table& operator*() const { return *table_; }

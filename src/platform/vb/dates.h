@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/value/variant.h"
+#include "platform/value/no_copy.h"
 
 namespace vb {
 
@@ -86,12 +87,10 @@ class FixedClock : public Clock {
   DateTime now_;
 };
 
-class ScopedClockOverride {
+class ScopedClockOverride : private platform::NoCopy {
  public:
   explicit ScopedClockOverride(const Clock& clock);
   ~ScopedClockOverride();
-  ScopedClockOverride(const ScopedClockOverride&) = delete;
-  ScopedClockOverride& operator=(const ScopedClockOverride&) = delete;
 
  private:
   const Clock* previous_;

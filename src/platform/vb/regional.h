@@ -15,6 +15,7 @@
 #include "platform/config/installation_settings.h"
 #include "platform/value/variant.h"
 #include "platform/vb/date_text.h"
+#include "platform/value/no_copy.h"
 
 namespace vb {
 
@@ -35,12 +36,10 @@ void SetRegional(const platform::RegionalSettings& settings);
 const Regional& CurrentRegional();
 
 // Swaps the process-wide settings for a test's scope and restores them after.
-class ScopedRegionalOverride {
+class ScopedRegionalOverride : private platform::NoCopy {
  public:
   explicit ScopedRegionalOverride(const Regional& regional);
   ~ScopedRegionalOverride();
-  ScopedRegionalOverride(const ScopedRegionalOverride&) = delete;
-  ScopedRegionalOverride& operator=(const ScopedRegionalOverride&) = delete;
 
  private:
   Regional previous_;

@@ -10,10 +10,11 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/value/no_copy.h"
 
 namespace db_test {
 
-class TempDatabase {
+class TempDatabase : private platform::NoCopy {
  public:
   TempDatabase() {
     std::string pattern = (std::filesystem::temp_directory_path() / "dbtest-XXXXXX").string();
@@ -28,8 +29,6 @@ class TempDatabase {
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
-  TempDatabase(const TempDatabase&) = delete;
-  TempDatabase& operator=(const TempDatabase&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
   const std::filesystem::path& Dir() const { return dir_; }

@@ -15,6 +15,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
 #include "platform/db/db_fixture.h"
+#include "platform/value/no_copy.h"
 
 namespace {
 
@@ -354,12 +355,10 @@ std::string ValueText(db::Connection& connection, const std::string& call, const
   }
 }
 
-class SqlitesOwn {
+class SqlitesOwn : private platform::NoCopy {
  public:
   SqlitesOwn() { sqlite3_open(":memory:", &db_); }
   ~SqlitesOwn() { sqlite3_close(db_); }
-  SqlitesOwn(const SqlitesOwn&) = delete;
-  SqlitesOwn& operator=(const SqlitesOwn&) = delete;
   sqlite3* Db() const { return db_; }
 
  private:

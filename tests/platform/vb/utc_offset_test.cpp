@@ -9,6 +9,7 @@
 
 #include "platform/vb/dates.h"
 #include "platform/vb/regional.h"
+#include "platform/value/no_copy.h"
 
 namespace vb {
 namespace {
@@ -16,15 +17,13 @@ namespace {
 DateTime At(int y, int m, int d, int h = 0) { return FromFields({y, m, d, h, 0, 0}); }
 
 // Sets the local zone (TZ) for a test and puts back the one before when it ends.
-class ZoneScope {
+class ZoneScope : private platform::NoCopy {
  public:
   ZoneScope() : had_(std::getenv("TZ") != nullptr), kept_(had_ ? std::getenv("TZ") : "") {}
   ~ZoneScope() {
     had_ ? ::setenv("TZ", kept_.c_str(), 1) : ::unsetenv("TZ");
     ::tzset();
   }
-  ZoneScope(const ZoneScope&) = delete;
-  ZoneScope& operator=(const ZoneScope&) = delete;
   void Use(const char* zone) {
     ::setenv("TZ", zone, 1);
     ::tzset();
