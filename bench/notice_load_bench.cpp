@@ -8,7 +8,8 @@
 // "Booking {SELECT Notes AS Result1 FROM Reservations WHERE Login_Id = '%login_id' ORDER BY ID
 // DESC LIMIT 1}" (or "Booking" alone), and in the slow phases a body section of a recursive count
 // sized at the start to run about 1.5 s (or no notice at all: a phase with the menu item's mail
-// trigger cleared). In each phase eight (or sixteen) members post the booking
+// trigger cleared); the item's fallback mail server row has "Booking" and "New booking", no
+// section. In each phase eight (or sixteen) members post the booking
 // form back to back, each booking a slot of its own; the reporter's sessions (none or 4) post
 // `WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c` again
 // as soon as each is answered; another member ("watcher") reads home.asp back to back, also in a
@@ -109,6 +110,12 @@ class NoticeRun {
         "UPDATE Mail_Configuration SET FromAdress = 'club@club.test', AddTo = 'office@club.test', NoMailToActor = 0, "
         "SMTPHost = '127.0.0.1', SMTPPort = ?, Body = 'New booking' WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1",
         std::to_string(sink_.Port()));
+    // The fallback row (sent only when the first one fails) is composed with every notice: as
+    // installed its body has a query section, which would hand every notice to the club's worker.
+    // Without one here, the phase's template alone says whether the notice has a section.
+    site_.Execute(
+        "UPDATE Mail_Configuration SET Subject = 'Booking', Body = 'New booking' WHERE MenuItemNumber = 1 AND "
+        "SMTPHostNumber = 2");
     site_.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
     testing_support::AddBookingClub(site_, kMostMembers, kPassword);
     cpu_set_t all;

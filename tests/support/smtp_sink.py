@@ -101,7 +101,10 @@ def main():
         options = dict(authenticator=Authenticator(args.dir, args.user, args.password or ""),
                        auth_required=True, auth_require_tls=False)
 
-    sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    # Named TCP so that asyncio sets TCP_NODELAY on each accepted connection: without it a reply of
+    # several lines (EHLO's) goes out as one line, then the rest after the client's delayed ACK,
+    # some 40 ms later.
+    sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM, socket.IPPROTO_TCP)
     sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     sock.bind(("127.0.0.1", 0))
     sock.listen(16)
