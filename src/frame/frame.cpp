@@ -149,14 +149,18 @@ StoredMarkup Frame::Text(int n) const {
   return PageTexts.Markup(static_cast<std::size_t>(n));
 }
 
-StoredMarkup Frame::Name(int n) const {
-  StoredMarkup text = Text(n);
+StoredMarkup Frame::Name(int n) const { return Seeded(PageName, n, Text(n)); }
+
+StoredMarkup Frame::OtherPageName(std::string_view page, int n) { return Seeded(page, n, OtherPageText(page, n)); }
+
+StoredMarkup Frame::Seeded(std::string_view page, int n, StoredMarkup text) const {
   if (!text.AsText().empty()) return text;
   for (const std::string_view language : {std::string_view(Language()), std::string_view("_Eng")}) {
-    const std::string seeded = data_model::SeedText(language, PageName, n);
+    const std::string seeded = data_model::SeedText(language, page, n);
     if (seeded.empty()) continue;
     // The seed's text is markup like any page text: it passes the one allow list.
-    StoredMarkup own = StoredMarkup::Owned(vb::Variant(AllowedMarkup(seeded, "seed " + PageName, RunningPages())));
+    StoredMarkup own =
+        StoredMarkup::Owned(vb::Variant(AllowedMarkup(seeded, "seed " + std::string(page), RunningPages())));
     if (!own.AsText().empty()) return own;
   }
   return text;

@@ -138,6 +138,10 @@ class Frame : private platform::NoCopy {
   // label of its form) in the session's language, read as TextLoad reads the page's own: stored
   // markup; "" outside its list.
   StoredMarkup OtherPageText(std::string_view page, int n);
+  // OtherPageText(page, n) as the name of a control, as Name(n) is: where it shows nothing (an
+  // emptied text, or a database older than the text), the installation's text in the session's
+  // language, else in English.
+  StoredMarkup OtherPageName(std::string_view page, int n);
 
   // The common run "value, block, value, block": writes each value in its form, each followed by
   // the next block. frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsText(name)}).
@@ -401,6 +405,8 @@ class Frame : private platform::NoCopy {
   const std::string& SettleLanguage();
   // The counters this request compares the frame's kept rows with, read on first use after the
   // connection opened (frame_cache.h); null when they could not be read so.
+  // `text`, or where it shows nothing the installation's text `n` of `page` (Name, OtherPageName).
+  StoredMarkup Seeded(std::string_view page, int n, StoredMarkup text) const;
   const CounterSnapshot* KeptCounters();
   // Runs `steps` (frame steps that write only blocks and the request's kept rows and texts:
   // nothing of the session or the request), or writes what they wrote last time for the same

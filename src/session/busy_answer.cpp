@@ -18,29 +18,12 @@ constexpr int kBusyText = 8;    // of the sign-in page's texts
 constexpr int kSignInText = 5;  // its button's caption
 constexpr const char* kRetrySeconds = "5";
 
-constexpr std::string_view kBusyEnglish =
-    "So many members are signing in at once that yours could not be checked yet. Please try again in a moment.";
-
-// Text `n` of the sign-in page (null where the database gives none: an older one).
-std::optional<StoredMarkup> SignInPageText(Frame& frame, int n) {
-  try {
-    if (StoredMarkup text = frame.OtherPageText("default", n); !vb::IsBlank(text.ToText())) return text;
-  } catch (const std::exception&) {
-  }
-  return std::nullopt;
-}
-
-// The text as stored, or `english` as plain text in its place.
-void WriteText(Frame& frame, const std::optional<StoredMarkup>& text, std::string_view english) {
-  if (text) return frame.Out.Markup(*text);
-  frame.Out.Text(english);
-}
-
 }  // namespace
 
 void AnswerBusy(Frame& frame) {
-  const std::optional<StoredMarkup> busy = SignInPageText(frame, kBusyText);
-  const std::optional<StoredMarkup> sign_in = SignInPageText(frame, kSignInText);
+  // Where the database has no such text (one older than it), the installation's in the language.
+  const StoredMarkup busy = frame.OtherPageName("default", kBusyText);
+  const StoredMarkup sign_in = frame.OtherPageName("default", kSignInText);
   host::Response& response = frame_host::Response();
   response.Clear();
   response.SetStatus(503);
@@ -49,11 +32,11 @@ void AnswerBusy(Frame& frame) {
   frame.Out.Markup("<!DOCTYPE html>\n<html lang=\"");
   frame.Out.Text(LanguageOrEnglish(frame.Language()).code);
   frame.Out.Markup("\"><head><meta charset=\"utf-8\"><title>");
-  frame.Out.Text(sign_in ? TrimBlanks(sign_in->ToText()) : std::string("Sign in"));
+  frame.Out.Text(TrimBlanks(sign_in.ToText()));
   frame.Out.Markup("</title></head><body><p>");
-  WriteText(frame, busy, kBusyEnglish);
+  frame.Out.Markup(busy);
   frame.Out.Markup("</p><p><a href=\"default.asp\">");
-  WriteText(frame, sign_in, "Sign in");
+  frame.Out.Markup(sign_in);
   frame.Out.Markup("</a></p></body></html>\n");
   frame.DbClose();
   response.End();

@@ -148,6 +148,11 @@ TEST_F(SignInCrowd, OneMoreThanMayWaitIsAnsweredBusyInTheMembersLanguage) {
     EXPECT_TRUE(busy.body.starts_with("<!DOCTYPE html>\n<html lang=\"de\">")) << busy.body;
     EXPECT_NE(busy.body.find("Bitte versuchen Sie es gleich noch einmal."), std::string::npos) << busy.body;
     EXPECT_NE(busy.body.find("<a href=\"default.asp\">Anmelden</a>"), std::string::npos) << busy.body;
+    // A database older than the busy text: the installation's text in the member's language.
+    Connect().Execute("UPDATE Texts_Ger SET [default] = '' WHERE Id = 8");
+    const HttpReply older = testing_support::SignIn(late, Member(1), kPassword);
+    EXPECT_EQ(older.status, 503);
+    EXPECT_NE(older.body.find("Bitte versuchen Sie es gleich noch einmal."), std::string::npos) << older.body;
     EXPECT_EQ(HandedOver(), kMostHandedOver) << "the busy one was queued";
   }
   for (std::thread& post : posts) post.join();
