@@ -106,9 +106,6 @@ void ccalendar::Opening() {
   calendar_settings_->Open("SELECT * From Calendar_Settings" + std::string(kCalendarSettingsWhere), frame_.Connection(),
                            db::adOpenKeyset, db::adLockReadOnly);
   RequireRow(*calendar_settings_, kCalendarSettingsRow);
-  // The style sheet's link rules take their colours from the row read here.
-  const Frame::CalendarLinkColours links{calendar_settings_->Field("Weekday_Font_Color"),
-                                         calendar_settings_->Field("Reservation_Font_Color")};
   frame_.SkinSelect();
   frame_.UrlPrefix();
   frame_.RightsLookup();
@@ -125,6 +122,9 @@ void ccalendar::PageOpening() {
   page_->labels = frame_.Blocks.Pass();
   page_->labels.SkipTo("label event");
   PageHead();
+  // The style sheet's link rules take their colours from the settings row the page read.
+  const Frame::CalendarLinkColours links{calendar_settings_->Field("Weekday_Font_Color"),
+                                         calendar_settings_->Field("Reservation_Font_Color")};
   frame_.StyleSheet(&links);
   frame_.PageHeader();
   frame_.Blocks.Next();

@@ -89,5 +89,32 @@ TEST_F(KeptPeriods, KeptTextsFollowTheRegionalSettings) {
   EXPECT_NE(Boss().find("12/3/2026 10:00 - 12/3/2026 12:00"), std::string::npos);
 }
 
+// Read anew after a write, a row shares the texts it was kept with only while every value they
+// come from is as it was: each change of one of them shows, beside a row left alone.
+TEST_F(KeptPeriods, ARowReadAnewShowsEachChangedValue) {
+  AddReservation("Roe, Rita", "rita", "HB-KEP", "Flight", "2026-03-14 08:00:00", "2026-03-14 09:00:00");
+  struct Case {
+    const char* write;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Reservation_Name = 'Poe, Paula'", "Poe, Paula"},
+      {"Sign = 'HB-NEW'", "HB-NEW"},
+      {"Event = 'Towing'", "Towing"},
+      {"Notes = 'spare tyre'", "spare tyre"},
+      {"Date_End = '2026-03-12 12:34:00'", "12/3/2026 12:34"},
+      {"Date_Start = '2026-03-12 10:45:00'", "12/3/2026 10:45"},
+  };
+  ASSERT_NE(Boss().find("Doe, Jane"), std::string::npos);
+  OtherProgram other(site_.DatabaseFile());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.write);
+    other.Run(std::string("UPDATE Reservations SET ") + c.write + " WHERE Sign <> 'HB-KEP' OR Sign IS NULL");
+    const std::string boss = Boss();
+    EXPECT_NE(boss.find(c.shown), std::string::npos);
+    EXPECT_NE(boss.find("Roe, Rita"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace calendar_test
