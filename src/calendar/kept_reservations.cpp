@@ -81,7 +81,9 @@ namespace {
 // held them (a booking elsewhere moved the counter) share their texts.
 class ReservationsReader {
  public:
-  explicit ReservationsReader(std::shared_ptr<const KeptPeriod> before) : before_(std::move(before)) {}
+  explicit ReservationsReader(std::shared_ptr<const KeptPeriod> before) : before_(std::move(before)) {
+    if (before_) rows_.reserve(before_->Rows().size());
+  }
   void Add(const db::RowView& row) {
     Reservation reservation;
     if (ReadReservationRow(row, 1, reservation, Before(row))) rows_.push_back(std::move(reservation));
