@@ -2,7 +2,9 @@
 #include "calendar/calendar_data.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "calendar/entry_parts.h"
 #include "calendar/kept_reservations.h"
@@ -82,7 +84,40 @@ std::string SeriesId(const vb::Variant& recurr_ref_id) {
   return id.empty() ? "0" : id;
 }
 
-bool ReadReservationRow(const db::RowView& row, int first, Reservation& reservation) {
+namespace {
+
+// Whether two values are alike in kind and value (a Double to the bit: "=" would call 1 and "1"
+// or 0 and -0 equal, which write apart).
+bool Alike(const vb::Variant& a, const vb::Variant& b) {
+  if (a.Type() != b.Type()) return false;
+  switch (a.Type()) {
+    case vb::VarType::Empty:
+    case vb::VarType::Null: return true;
+    case vb::VarType::Boolean: return a.BoolValue() == b.BoolValue();
+    case vb::VarType::Integer: return a.IntegerValue() == b.IntegerValue();
+    case vb::VarType::Long: return a.LongValue() == b.LongValue();
+    case vb::VarType::Double:
+      return std::bit_cast<std::uint64_t>(a.DoubleValue()) == std::bit_cast<std::uint64_t>(b.DoubleValue());
+    case vb::VarType::Date:
+      return std::bit_cast<std::uint64_t>(a.DateValue().serial) == std::bit_cast<std::uint64_t>(b.DateValue().serial);
+    case vb::VarType::String: return a.TextValue() == b.TextValue();
+  }
+  return false;
+}
+
+// Whether `a` holds every value of `b` that its texts depend on (and its ID): the same row read again.
+bool SameRow(const Reservation& a, const Reservation& b) {
+  const auto same_date = [](vb::DateTime x, vb::DateTime y) {
+    return std::bit_cast<std::uint64_t>(x.serial) == std::bit_cast<std::uint64_t>(y.serial);
+  };
+  return a.id == b.id && same_date(a.start, b.start) && same_date(a.end, b.end) && Alike(a.name, b.name) &&
+         Alike(a.sign, b.sign) && Alike(a.event, b.event) && Alike(a.notes, b.notes) && Alike(a.queue_nr, b.queue_nr) &&
+         Alike(a.recurr_ref_id, b.recurr_ref_id);
+}
+
+}  // namespace
+
+bool ReadReservationRow(const db::RowView& row, int first, Reservation& reservation, const Reservation* before) {
   if (!ReadPeriod(row, first + 9, reservation)) return false;
   reservation.id = static_cast<long long>(vb::CDbl(row.Value(first)));
   reservation.login_id = row.Value(first + 1);
@@ -94,7 +129,11 @@ bool ReadReservationRow(const db::RowView& row, int first, Reservation& reservat
   reservation.recurr_ref_id = row.Value(first + 7);
   const vb::Variant qtimer = row.Value(first + 8);
   reservation.qtimer = qtimer.IsNumber() ? vb::CDbl(qtimer) : 0;
-  reservation.texts = std::make_shared<const ReservationTexts>(WorkOutTexts(reservation));
+  if (before != nullptr && before->texts && SameRow(reservation, *before)) {
+    reservation.texts = before->texts;
+  } else {
+    reservation.texts = std::make_shared<const ReservationTexts>(WorkOutTexts(reservation));
+  }
   return true;
 }
 

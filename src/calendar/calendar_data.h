@@ -130,8 +130,11 @@ ReservationList ReadReservations(db::Connection& connection, const SqlCondition&
                                  const CounterSnapshot* counters = nullptr);
 // A reservation from a row whose columns from `first` on are ID, Login_Id, Reservation_Name,
 // Sign, Event, Notes, QueueNr, RecurrRefId, QTimer, Date_Start and Date_End; false when either
-// date is missing or no date.
-bool ReadReservationRow(const db::RowView& row, int first, Reservation& reservation);
+// date is missing or no date. Its texts are those of `before` when that is the same row as read
+// before (every value alike, kind and all: the texts depend on the row alone), else worked out
+// anew.
+bool ReadReservationRow(const db::RowView& row, int first, Reservation& reservation,
+                        const Reservation* before = nullptr);
 // Comments overlapping `period`, ordered by Date_Start, Update_Date.
 std::vector<Comment> ReadComments(db::Connection& connection, const Period& period);
 

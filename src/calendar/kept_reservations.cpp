@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -76,16 +77,39 @@ KeptReservations& KeptReservations::Of(const db::Connection& connection) {
 
 namespace {
 
-// The reservations of the rows after the counter.
+// The reservations of the rows after the counter. Those read as the period's kept rows `before`
+// held them (a booking elsewhere moved the counter) share their texts.
 class ReservationsReader {
  public:
+  explicit ReservationsReader(std::shared_ptr<const KeptPeriod> before) : before_(std::move(before)) {
+    if (before_) rows_.reserve(before_->Rows().size());
+  }
   void Add(const db::RowView& row) {
     Reservation reservation;
-    if (ReadReservationRow(row, 1, reservation)) rows_.push_back(std::move(reservation));
+    if (ReadReservationRow(row, 1, reservation, Before(row))) rows_.push_back(std::move(reservation));
   }
   std::shared_ptr<const KeptPeriod> Finish() { return std::make_shared<const KeptPeriod>(std::move(rows_)); }
 
  private:
+  // The kept row of the row's ID: mostly the one after the last found (the order seldom changes),
+  // else looked up by ID.
+  const Reservation* Before(const db::RowView& row) {
+    if (!before_ || row.IsNull(1)) return nullptr;
+    const std::vector<Reservation>& rows = before_->Rows();
+    const long long id = row.Integer(1);
+    if (next_ < rows.size() && rows[next_].id == id) return &rows[next_++];
+    if (by_id_.empty()) {
+      for (std::size_t i = 0; i < rows.size(); ++i) by_id_.emplace(rows[i].id, i);
+    }
+    const auto found = by_id_.find(id);
+    if (found == by_id_.end()) return nullptr;
+    next_ = found->second + 1;
+    return &rows[found->second];
+  }
+
+  std::shared_ptr<const KeptPeriod> before_;
+  std::size_t next_ = 0;
+  std::unordered_map<long long, std::size_t> by_id_;
   std::vector<Reservation> rows_;
 };
 
@@ -96,7 +120,8 @@ Kept<KeptPeriod> KeptReservations::Read(db::Connection& connection, const SqlCon
   std::vector<vb::Variant> parameters{vb::Variant(period.from), vb::Variant(period.to)};
   parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
   return periods_.Read(KeyOf(owner, period), connection, ReplaceAll(kKeptPeriodSql, "{owner}", owner.text), parameters,
-                       [] { return ReservationsReader(); }, {counters, "Reservations"});
+                       [](const std::shared_ptr<const KeptPeriod>& before) { return ReservationsReader(before); },
+                       {counters, "Reservations"});
 }
 
 namespace {

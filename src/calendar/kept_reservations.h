@@ -8,7 +8,10 @@
 // (frame/data_model/change_counters.h). Each read is one counted statement
 // (frame/counted_read.h), none when the request's counter snapshot confirms the kept rows: a write
 // to the file is seen by the next request. The rows that decide the month marks are kept
-// the same way. Each kind is held by a CountedSlots of its own (counted_read.h), bounded. Nothing
+// the same way. Read anew after a write, a row whose values are all as the kept row's shares that
+// row's texts instead of working them out again (they depend on the row alone), so the first view
+// after a booking works out the texts of the changed rows only. Each kind is held by a
+// CountedSlots of its own (counted_read.h), bounded. Nothing
 // kept depends on the time of day. Each read gives a handle for its reader to hold (counted_read.h).
 // Layer: calendar pages (Pelko).
 #pragma once

@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "platform/value/kept.h"
@@ -146,7 +147,8 @@ Kept<T> ReadKept(std::mutex& mutex, Counted<T>& slot, db::Connection& connection
 // Values read with ReadCounted and kept by a key (every value the statement depends on), at most
 // `limit` of them: when full, the kept values start anew. Each one is read as ReadKept reads its
 // slot, so a value stays kept only while its counter is current; one that `by` confirms is given
-// without a statement.
+// without a statement. A reader factory that takes a std::shared_ptr<const T> is handed the value
+// kept under the key before (null when none), which the new one may share parts of.
 template <class T>
 class CountedSlots {
  public:
@@ -163,7 +165,12 @@ class CountedSlots {
     if (by.snapshot != nullptr && by.snapshot->Confirms(connection, by.counter, kept.counter)) {
       return Kept<T>(std::move(kept.value));
     }
-    Counted<T> read = ReadCounted(connection, sql, kept, params, make_reader);
+    Counted<T> read;
+    if constexpr (std::is_invocable_v<const MakeReader&, const std::shared_ptr<const T>&>) {
+      read = ReadCounted(connection, sql, kept, params, [&] { return make_reader(kept.value); });
+    } else {
+      read = ReadCounted(connection, sql, kept, params, make_reader);
+    }
     if (read.value != kept.value || read.counter != kept.counter) {
       std::lock_guard<std::mutex> guard(mutex_);
       if (slots_.size() >= limit_ && !slots_.contains(key)) slots_.clear();

@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "calendar/calendar_data.h"
 #include "calendar/calendar_fixture.h"
 #include "platform/db/connection.h"
+#include "platform/vb/dates.h"
 #include "platform/vb/regional.h"
 #include "support/other_program.h"
 
@@ -87,6 +94,73 @@ TEST_F(KeptPeriods, KeptTextsFollowTheRegionalSettings) {
     EXPECT_NE(Boss().find("12/3/2026 10.00.00 - 12/3/2026 12.00.00"), std::string::npos);
   }
   EXPECT_NE(Boss().find("12/3/2026 10:00 - 12/3/2026 12:00"), std::string::npos);
+}
+
+// Read anew after a write, a row shares the texts it was kept with only while every value they
+// come from is as it was: each change of one of them shows, beside a row left alone.
+TEST_F(KeptPeriods, ARowReadAnewShowsEachChangedValue) {
+  AddReservation("Roe, Rita", "rita", "HB-KEP", "Flight", "2026-03-14 08:00:00", "2026-03-14 09:00:00");
+  struct Case {
+    const char* write;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Reservation_Name = 'Poe, Paula'", "Poe, Paula"},
+      {"Sign = 'HB-NEW'", "HB-NEW"},
+      {"Event = 'Towing'", "Towing"},
+      {"Notes = 'spare tyre'", "spare tyre"},
+      {"Date_End = '2026-03-12 12:34:00'", "12/3/2026 12:34"},
+      {"Date_Start = '2026-03-12 10:45:00'", "12/3/2026 10:45"},
+  };
+  ASSERT_NE(Boss().find("Doe, Jane"), std::string::npos);
+  OtherProgram other(site_.DatabaseFile());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.write);
+    other.Run(std::string("UPDATE Reservations SET ") + c.write + " WHERE Sign <> 'HB-KEP' OR Sign IS NULL");
+    const std::string boss = Boss();
+    EXPECT_NE(boss.find(c.shown), std::string::npos);
+    EXPECT_NE(boss.find("Roe, Rita"), std::string::npos);
+  }
+}
+
+// Readers on threads read the kept period while a writer changes one row's notes again and again:
+// every row a reader is given carries the texts of its own values (a row read anew shares the kept
+// row's texts only while they are its own), and the row left alone keeps its texts.
+TEST_F(KeptPeriods, ReadersOnThreadsGetEachRowsOwnTextsWhileAWriterChangesOne) {
+  AddReservation("Roe, Rita", "rita", "HB-KEP", "Flight", "2026-03-14 08:00:00", "2026-03-14 09:00:00");
+  const pelko::SqlCondition everyone{"(1 = 1)", {}};
+  const pelko::calendar::Period march{vb::DateSerial(2026, 3, 1),
+                                      vb::DateTime{vb::DateSerial(2026, 3, 31).serial + 0.99}};
+  std::atomic<bool> done = false;
+  std::atomic<int> wrong = 0, reads = 0;
+  std::vector<std::thread> readers;
+  for (int thread = 0; thread < 3; ++thread) {
+    readers.emplace_back([&] {
+      db::Connection connection = site_.Connect();
+      while (!done) {
+        const pelko::calendar::ReservationList rows = pelko::calendar::ReadReservations(connection, everyone, march);
+        for (const pelko::calendar::Reservation& row : rows) {
+          const pelko::calendar::ReservationTexts made = pelko::calendar::WorkOutTexts(row);
+          if (!row.texts || row.texts->notes != made.notes || row.texts->detail.notes != made.detail.notes ||
+              row.texts->name_key != made.name_key) {
+            ++wrong;
+          }
+        }
+        ++reads;
+      }
+    });
+  }
+  {
+    db::Connection writer = site_.Connect();
+    for (int change = 0; change < 200; ++change) {
+      writer.Execute("UPDATE Reservations SET Notes = ? WHERE Sign = 'HB-ABC'", "note " + std::to_string(change));
+    }
+  }
+  while (reads < 20) std::this_thread::yield();
+  done = true;
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_NE(Boss().find("note 199"), std::string::npos);
 }
 
 }  // namespace
