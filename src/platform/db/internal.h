@@ -243,9 +243,6 @@ std::shared_ptr<DatabaseFile> ExistingFileNamedBy(std::string_view connection_te
 // The same for a path (Connection::OpenFile without create).
 void RequireFileAt(const std::filesystem::path& path);
 
-// Whether a database file is there, as std::filesystem::exists tells (one stat).
-bool DatabaseFileExists(const std::filesystem::path& path);
-
 // A prepared statement borrowed from a handle's cache; reset when the borrow ends.
 class Statement {
  public:
