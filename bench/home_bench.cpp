@@ -52,8 +52,9 @@ void Fill(testing_support::FixtureSite& site) {
   const double first = vb::DateAdd("d", -365, today).serial;
   for (int r = 0; r < kReservations; ++r) {
     const double start = first + static_cast<double>(random() % (730 * 24)) / 24.0;
-    const int member = static_cast<int>(random() % kMembers);
-    const vb::Variant confirm = r % 500 == 0 ? vb::Variant(vb::DateAdd("d", -3, today)) : vb::Variant::Null();
+    const bool offered = r % 500 == 0;  // an open confirmation offer, always of member 0 or 100
+    const int member = offered ? (r / 500 % 2) * 100 : static_cast<int>(random() % kMembers);
+    const vb::Variant confirm = offered ? vb::Variant(vb::DateAdd("d", -3, today)) : vb::Variant::Null();
     connection.Execute(
         "INSERT INTO Reservations (Reservation_Name, Event, Date_Start, Date_End, Sign, Login_Id, QueueNr, "
         "Confirm_Until, Notes) VALUES (?, 'Flight', ?, ?, ?, ?, 1, ?, 'Notes')",
@@ -98,12 +99,10 @@ int main(int argc, char** argv) {
   PageRequest home = PageRequest::SignedIn("home", "m1");
   home.session.emplace_back("UserName", vb::Variant("Member1, Pilot"));
   home.session.emplace_back("UserLanguage_Is_Set", vb::Variant("Is_Set"));
-  home.blocks = 211;
   PageRequest from_sign_in = home;
   from_sign_in.query = {{"origin", "login"}};
   PageRequest day = home;
   day.page = "date_selection";
-  day.blocks = 90;
   day.query = {{"date", vb::FormatShortDate(vb::Date())}};
   day.session.emplace_back("Admin_ID", vb::Variant("m0"));  // every reservation of the day
 

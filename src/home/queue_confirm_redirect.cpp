@@ -5,6 +5,8 @@
 // a home request reads only the reservations that carry a deadline.
 #include "home/queue_confirm_redirect.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -15,7 +17,9 @@ namespace pelko {
 namespace {
 
 // The ids of the member's reservations whose Confirm_Until lies in [from, until) (no upper end
-// when `until` is Empty), in the order they were booked, joined by ",".
+// when `until` is Empty), in the order they were booked, joined by ",". The statement leaves the
+// order to this function: asked for ID order, SQLite reads the whole table in that order rather
+// than the index range (a few rows) and a sort.
 std::string IdList(db::Connection& connection, const std::string& owner, const std::vector<vb::Variant>& owner_values,
                    const vb::Variant& from, const vb::Variant& until) {
   std::string sql = "SELECT ID FROM Reservations WHERE Confirm_Until >= ?";
@@ -24,15 +28,18 @@ std::string IdList(db::Connection& connection, const std::string& owner, const s
     sql += " AND Confirm_Until < ?";
     values.push_back(until);
   }
-  sql += " AND (" + owner + ") ORDER BY ID";
+  sql += " AND (" + owner + ")";
   values.insert(values.end(), owner_values.begin(), owner_values.end());
   db::Recordset rows = connection.ExecuteWith(sql, values);
-  std::string list;
-  for (; !rows.Eof(); rows.MoveNext()) {
-    if (!list.empty()) list += ",";
-    list += rows.Field("ID").ToText();
-  }
+  std::vector<long long> ids;
+  for (; !rows.Eof(); rows.MoveNext()) ids.push_back(rows.Field("ID").LongValue());
   rows.Close();
+  std::sort(ids.begin(), ids.end());
+  std::string list;
+  for (const long long id : ids) {
+    if (!list.empty()) list += ",";
+    list += std::to_string(id);
+  }
   return list;
 }
 

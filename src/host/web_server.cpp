@@ -1,8 +1,9 @@
 // src/host/web_server.cpp: the page host's HTTP layer on Boost.Beast and Asio (the only file
 // that includes them).
 //
-// The reading threads (reading_threads.h) each run an event loop of their own; the first also
-// accepts, and hands each new connection to the loops in turn, where it stays. A connection reads
+// The reading threads (reading_threads.h) each run an event loop of their own; a thread of its own
+// accepts (every connection waiting, each time one comes), and hands each new connection to the
+// loops in turn, where it stays. A connection reads
 // one request at a time with Beast's parser under the size limits and deadlines of the options. A
 // page whose row does not say it may wait runs right there, on the thread that read it, in a turn
 // of the worker pool; every other request goes whole to the pool, where the site handler answers
@@ -55,6 +56,7 @@
 #include "platform/crypto/hash_gate.h"
 #include "platform/fs/file_watch.h"
 #include "platform/log/log_text.h"
+#include "platform/threads/short_slices.h"
 #include "platform/value/ascii.h"
 #include "platform/value/pooled_table.h"
 #include "platform/value/no_copy.h"
@@ -77,6 +79,7 @@ constexpr std::size_t kSweepBatch = 256;  // sessions dropped per lock hold
 constexpr int kSweepBatchesPerTick = 4;
 constexpr int kTrimAfterConnections = 256;  // open at once before the memory is given back when they go
 constexpr int kRecordBatch = 256;           // reactor records made at once (ReserveRecords)
+constexpr int kAcceptBatch = 64;            // connections taken from the backlog at once after an accept
 constexpr std::size_t kBodyWindow = 64 * 1024;
 constexpr std::size_t kFieldRoom = 4096;  // the fields of a browser's request, with room to spare
 using FieldAllocator = std::pmr::polymorphic_allocator<char>;
@@ -136,11 +139,16 @@ struct WebServer::Impl {
   // One event loop per reading thread; each runs until stopped, with or without connections.
   std::vector<std::unique_ptr<asio::io_context>> loops = MakeLoops(options);
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keep_running = KeepRunning(loops);
-  std::size_t next_loop = 0;  // the loop of the next accepted connection (on loop 0 only)
-  std::vector<int> records_made = std::vector<int>(loops.size());  // per loop (ReserveRecords; on loop 0 only)
+  // The loop that accepts, on a thread of its own: a reading loop runs its connections' handlers
+  // in turn, so a new connection would wait in the system's backlog while its loop is busy.
+  asio::io_context accept_loop;
+  asio::executor_work_guard<asio::io_context::executor_type> keep_accepting = asio::make_work_guard(accept_loop);
+  std::thread accepting;
+  std::size_t next_loop = 0;  // the loop of the next accepted connection (on the accepting thread only)
+  std::vector<int> records_made = std::vector<int>(loops.size());  // per loop (ReserveRecords; accepting thread)
   int most_open_since_trim = 0;                                    // on loop 0 only (GiveMemoryBack)
-  tcp::acceptor acceptor{*loops.front()};
-  asio::steady_timer accept_pause{*loops.front()};
+  tcp::acceptor acceptor{accept_loop};
+  asio::steady_timer accept_pause{accept_loop};
   asio::steady_timer sweep_timer{*loops.front()};
   ReadingThreads readers{static_cast<int>(loops.size()), WorkerThreadCount(options.worker_threads),
                          [this](int loop) { loops[static_cast<std::size_t>(loop)]->run(); },
@@ -165,6 +173,7 @@ struct WebServer::Impl {
   ~Impl() {
     platform::PasswordHashGate().Withdraw(this);  // the parked requests go while their server is whole
     StopLoops();
+    if (accepting.joinable()) accepting.join();
     workers.Shutdown();  // its jobs post to the loops, which must outlive them
   }
 
@@ -183,18 +192,26 @@ struct WebServer::Impl {
     return guards;
   }
   void StopLoops() {
+    accept_loop.stop();
     for (const auto& loop : loops) loop->stop();
   }
 
+  // Accepts the next connection, and each time one came every other one waiting then
+  // (AcceptWaiting): a connection waits in the system's backlog in arrival order, where no rule
+  // of the host's reaches it, so the host takes them all in at once and orders their pages itself
+  // (turn_order.h).
   void Accept();
+  void AcceptWaiting();
+  // Places an accepted connection (or refuses it) and starts it in loop `in_loop`.
+  void Take(std::size_t in_loop, tcp::socket socket);
   void Sweep();
   // Asio's reactor keeps a record for each socket open at once in a loop: made when the socket
   // opens, on the thread that opens it, and never given back (a closed socket's is kept for the
-  // next). Made one at each accept, on loop 0, they would lie among the pages' and connections'
+  // next). Made one at each accept, on the accepting thread, they would lie among the pages' and connections'
   // memory there and, after a flood, keep a page of that freed memory each from the system. So
   // before an accept finds no free record, the loop's next kRecordBatch records are made together,
   // by a thread of their own (whose heap holds nothing else, so they lie side by side): sockets
-  // opened at once and closed, their records left for the accepts to come. On loop 0.
+  // opened at once and closed, their records left for the accepts to come. On the accepting thread.
   void ReserveRecords(std::size_t loop) {
     const int open = open_in_loop[loop];
     if (open < records_made[loop]) return;
@@ -500,8 +517,9 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     SiteHandler::Route route = server_.site.RouteOf(request);
     const bool file = route.kind == SiteHandler::RouteKind::kFile;
     if (!file) server_.site.FindOwner(request);
+    page_file_ = file ? std::string() : route.file;
     if (route.kind == SiteHandler::RouteKind::kPage && OnReadingThread() &&
-        server_.workers.TryTakeTurn(request.owner)) {
+        server_.workers.TryTakeTurn(request.owner, Requester())) {
       const TurnHeld turn(server_.workers);
       return Answer(request, &route);
     }
@@ -511,8 +529,11 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
           const platform::FileWatch::Pass pass;
           self->Answer(request);
         },
-        file ? WorkerPool::Lane::kFile : WorkerPool::Lane::kPage, std::move(owner));
+        file ? WorkerPool::Lane::kFile : WorkerPool::Lane::kPage, std::move(owner), Requester());
   }
+
+  // Where the request in hand comes from and which page it asks, for the order of the turns.
+  WorkerPool::Requester Requester() const { return {client_text_, page_file_}; }
 
   // The pool's turn of a page that its reading thread runs, given back when the page is answered.
   struct TurnHeld : private platform::NoCopy {
@@ -573,7 +594,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
           const platform::FileWatch::Pass pass;
           self->Answer(*parked);
         },
-        WorkerPool::Lane::kPage, std::move(owner));
+        WorkerPool::Lane::kPage, std::move(owner), Requester());
   }
 
   // Whether the client still waits for the answer of the request that a worker runs: the server
@@ -824,6 +845,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   std::atomic<bool> give_way_ = false;               // asked to give its place up: this answer is the last
   std::atomic<bool> awaiting_request_ = false;       // a read waits for a request's first bytes or header
   std::string client_text_;                          // the client of the last request read (ClientAddress::Text)
+  std::string page_file_;                            // the template path of the last request's page ("" for a file)
   int local_port_ = 0;
   int served_ = 0;
   bool keep_alive_ = false;
@@ -850,23 +872,41 @@ void WebServer::Impl::Accept() {
       accept_pause.async_wait([this](beast::error_code) { Accept(); });
       return;
     }
-    beast::error_code ignored;
-    std::string peer = socket.remote_endpoint(ignored).address().to_string();
-    // A trusted proxy's connections count in the total only.
-    const platform::AddressKey key = proxies.Trusts(peer) ? platform::AddressKey() : ClientAddress::Direct(peer).Key();
-    socket.set_option(tcp::no_delay(true), ignored);  // without it each answer waits about 40 ms
-    auto connection = std::make_shared<Connection>(*this, in_loop, std::move(socket), std::move(peer));
-    std::vector<std::shared_ptr<ConnectionSeat>> give_way;
-    const bool placed = places.Admit(connection->Place(), connection, key, Clock::now(), give_way);
-    for (const auto& seat : give_way) seat->GiveWay();
-    // Refusals are answered while their number stays within the bound again; past that a flood's
-    // are closed at once, so that descriptors stay bounded.
-    if (placed || open_connections <= 2 * options.max_connections) {
-      // The connection starts in its own loop, where all its handlers run.
-      asio::post(connection->Executor(), [connection, placed] { placed ? connection->Start() : connection->Refuse(); });
-    }
+    Take(in_loop, std::move(socket));
+    AcceptWaiting();
     Accept();
   });
+}
+
+void WebServer::Impl::AcceptWaiting() {
+  // The listening socket is non-blocking: an accept with nobody waiting ends at once.
+  for (int taken = 0; taken < kAcceptBatch; ++taken) {
+    const std::size_t in_loop = next_loop;
+    ReserveRecords(in_loop);
+    beast::error_code error;
+    tcp::socket socket = acceptor.accept(*loops[in_loop], error);
+    if (error) return;  // nobody waits (or an error, which the next asynchronous accept meets)
+    next_loop = (next_loop + 1) % loops.size();
+    Take(in_loop, std::move(socket));
+  }
+}
+
+void WebServer::Impl::Take(std::size_t in_loop, tcp::socket socket) {
+  beast::error_code ignored;
+  std::string peer = socket.remote_endpoint(ignored).address().to_string();
+  // A trusted proxy's connections count in the total only.
+  const platform::AddressKey key = proxies.Trusts(peer) ? platform::AddressKey() : ClientAddress::Direct(peer).Key();
+  socket.set_option(tcp::no_delay(true), ignored);  // without it each answer waits about 40 ms
+  auto connection = std::make_shared<Connection>(*this, in_loop, std::move(socket), std::move(peer));
+  std::vector<std::shared_ptr<ConnectionSeat>> give_way;
+  const bool placed = places.Admit(connection->Place(), connection, key, Clock::now(), give_way);
+  for (const auto& seat : give_way) seat->GiveWay();
+  // Refusals are answered while their number stays within the bound again; past that a flood's
+  // are closed at once, so that descriptors stay bounded.
+  if (placed || open_connections <= 2 * options.max_connections) {
+    // The connection starts in its own loop, where all its handlers run.
+    asio::post(connection->Executor(), [connection, placed] { placed ? connection->Start() : connection->Refuse(); });
+  }
 }
 
 void WebServer::Impl::Sweep() {
@@ -905,15 +945,22 @@ int WebServer::Bind() {
                              error.message());
   }
   acceptor.listen(SystemBacklog());
+  acceptor.non_blocking(true);  // for AcceptWaiting; the asynchronous accepts wait as before
   return acceptor.local_endpoint().port();
 }
 
 void WebServer::Listen() {
   Impl& impl = *impl_;
   impl.Accept();
+  impl.accepting = std::thread([&impl] {
+    platform::AskShortSlices();  // a connection that comes is taken in beside the pages
+    impl.accept_loop.run();
+  });
   impl.Sweep();
   impl.running = true;
   impl.readers.Run();
+  impl.accept_loop.stop();
+  impl.accepting.join();
   impl.running = false;
 }
 

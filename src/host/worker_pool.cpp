@@ -7,8 +7,9 @@
 #include <exception>
 #include <optional>
 #include <utility>
+#include <sys/resource.h>
+#include <unistd.h>
 
-#include "platform/threads/short_slices.h"
 #include "platform/threads/usable_processors.h"
 
 namespace host {
@@ -36,6 +37,10 @@ thread_local bool t_lent_by_wait = false;
 thread_local bool t_lent_by_gate = false;
 thread_local bool t_in_club_work = false;  // its granted gated work is the club's
 thread_local bool t_club_worker = false;   // the thread is the club's worker: its runs wait for a turn
+// The claim of the page the thread runs (turn_order.h), and since when it holds its turn.
+thread_local TurnOrder::Claim t_claim;
+thread_local std::chrono::steady_clock::time_point t_holding_since;
+thread_local std::chrono::steady_clock::duration t_held{};
 
 }  // namespace
 
@@ -58,26 +63,37 @@ WorkerPool::WorkerPool(int threads, int run_limit, UserQueryLimits user_queries)
 
 WorkerPool::~WorkerPool() { Shutdown(); }
 
-void WorkerPool::Submit(std::function<void()> job, Lane lane, std::string owner) {
+void WorkerPool::Submit(std::function<void()> job, Lane lane, std::string owner, Requester from) {
   std::lock_guard lock(mutex_);
   if (lane == Lane::kFile) {
     files_.push_back(std::move(job));
   } else {
     const auto held_until = std::chrono::steady_clock::now() + user_queries_.Limits().page_wait;
-    pages_.push_back({std::move(job), std::move(owner), held_until});
+    TurnOrder::Claim claim = order_.ClaimOf(from.address, owner, from.page);
+    TurnOrder::Begin(claim);
+    pages_.push_back({std::move(job), std::move(owner), held_until, std::move(claim)});
   }
   HandOutQueued();
+}
+
+bool WorkerPool::TurnFreeFor(const TurnOrder::Claim& claim) const {
+  if (!TurnFree()) return false;
+  return running_ == 0 || running_ + 1 < limit_ || !order_.Long(claim);
 }
 
 std::deque<WorkerPool::QueuedPage>::iterator WorkerPool::NextPage() {
   if (!TurnFree()) return pages_.end();
   std::optional<std::chrono::steady_clock::time_point> now;
+  auto next = pages_.end();
   for (auto page = pages_.begin(); page != pages_.end(); ++page) {
-    if (stopping_ || page->owner.empty() || !OwnerHeld(page->owner)) return page;
-    if (!now) now = std::chrono::steady_clock::now();
-    if (*now >= page->held_until) return page;
+    if (!TurnFreeFor(page->claim)) continue;
+    if (!stopping_ && !page->owner.empty() && OwnerHeld(page->owner)) {
+      if (!now) now = std::chrono::steady_clock::now();
+      if (*now < page->held_until) continue;
+    }
+    if (next == pages_.end() || TurnOrder::Before(page->claim, next->claim)) next = page;
   }
-  return pages_.end();
+  return next;
 }
 
 std::optional<std::chrono::steady_clock::time_point> WorkerPool::NextHoldEnd() const {
@@ -87,9 +103,10 @@ std::optional<std::chrono::steady_clock::time_point> WorkerPool::NextHoldEnd() c
   return end;
 }
 
-std::function<void()> WorkerPool::TakeQueued(bool& turn) {
+std::function<void()> WorkerPool::TakeQueued(bool& turn, TurnOrder::Claim& claim) {
   std::function<void()> job;
   turn = false;
+  claim = {};
   if (!files_.empty()) {
     job = std::move(files_.front());
     files_.pop_front();
@@ -98,6 +115,7 @@ std::function<void()> WorkerPool::TakeQueued(bool& turn) {
   const auto page = NextPage();
   if (page == pages_.end()) return job;
   job = std::move(page->job);
+  claim = std::move(page->claim);
   pages_.erase(page);
   turn = true;
   ++running_;
@@ -107,11 +125,13 @@ std::function<void()> WorkerPool::TakeQueued(bool& turn) {
 void WorkerPool::HandOutQueued() {
   while (!idle_.empty()) {
     bool turn = false;
-    std::function<void()> job = TakeQueued(turn);
+    TurnOrder::Claim claim;
+    std::function<void()> job = TakeQueued(turn, claim);
     if (!job) return;
     IdleWorker* worker = idle_.back();
     idle_.pop_back();
     worker->job = std::move(job);
+    worker->claim = std::move(claim);
     worker->turn = turn;
     worker->wake.notify_one();  // under the lock: the worker cannot end and take its slot away meanwhile
   }
@@ -147,11 +167,22 @@ void WorkerPool::Shutdown() {
   for (std::thread& thread : threads_) thread.join();
 }
 
+void WorkerPool::BeginHolding() { t_holding_since = std::chrono::steady_clock::now(); }
+
+void WorkerPool::EndHolding() { t_held += std::chrono::steady_clock::now() - t_holding_since; }
+
+void WorkerPool::FinishClaim() {
+  if (t_claim.network) order_.Ended(t_claim, t_held, std::chrono::steady_clock::now());
+  t_claim = {};
+  t_held = {};
+}
+
 bool WorkerPool::LendTurn() {
   if (!t_holds_turn) return false;
   std::lock_guard lock(mutex_);
   --running_;
   t_holds_turn = false;
+  EndHolding();
   HandOutQueued();
   return true;
 }
@@ -160,18 +191,29 @@ bool WorkerPool::LendTurn() {
 // while a worker is idle, so pages queued beside a free turn wait for a worker (every one of them
 // busy, in a wait of its own or a gate's) or for their login's share. A page that its reading
 // thread runs needs no worker: it runs in that turn and passes them, as files pass pages.
-bool WorkerPool::TryTakeTurn(std::string_view owner) {
+bool WorkerPool::TryTakeTurn(std::string_view owner, Requester from) {
   std::lock_guard lock(mutex_);
   if (stopping_ || !TurnFree()) return false;
   if (!owner.empty() && OwnerHeld(owner)) return false;
+  TurnOrder::Claim claim = order_.ClaimOf(from.address, owner, from.page);
+  // While its network has a page queued or running, the page queues too (turn_order.h).
+  if (!TurnFreeFor(claim) || (!from.address.empty() && claim.network->pages > 0)) return false;
+  TurnOrder::Begin(claim);
   ++running_;
   t_holds_turn = true;
+  t_claim = std::move(claim);
+  t_held = {};
+  BeginHolding();
   return true;
 }
 
 void WorkerPool::ReturnTurn() {
   std::lock_guard lock(mutex_);
-  if (std::exchange(t_holds_turn, false)) --running_;
+  if (std::exchange(t_holds_turn, false)) {
+    --running_;
+    EndHolding();
+  }
+  FinishClaim();
   HandOutQueued();
 }
 
@@ -179,6 +221,7 @@ void WorkerPool::TakeTurnBack() {
   std::lock_guard lock(mutex_);
   ++running_;  // back at once, past the limit if need be; queued jobs wait for a finish
   t_holds_turn = true;
+  BeginHolding();
 }
 
 void WorkerPool::TurnGiver::BeginIdleWait() { t_lent_by_wait = pool_.LendTurn(); }
@@ -245,15 +288,18 @@ bool WorkerPool::TurnGiver::HandOverClubWork(platform::LaterClubWork& work, plat
 // A worker that finishes a job takes the next queued one (a file at once, a page while a turn is
 // free, a held page once stopping); when it cannot, a page in progress holds a turn and its
 // worker will take it, so stopping leaves none behind.
+// A worker keeps the system's slice (it asks no short ones, unlike the reading and accepting
+// threads): a request that comes is read, and a light page on its reading thread answered, before
+// the longer pages here finish their slices; measured beside 48 clients flooding from one network,
+// another visitor's page took 1.3 ms with short slices here and 0.9 ms without.
 void WorkerPool::Work() {
-  platform::AskShortSlices();  // a page handed out wakes it beside longer work
   platform::SetIdleWaitListener(&turn_giver_);
   platform::SetGatedWorkListener(&turn_giver_);
   IdleWorker slot;
   std::unique_lock lock(mutex_);
   for (;;) {
     bool turn = false;
-    std::function<void()> job = TakeQueued(turn);
+    std::function<void()> job = TakeQueued(turn, t_claim);
     if (!job) {
       if (stopping_) break;
       idle_.push_back(&slot);
@@ -269,9 +315,13 @@ void WorkerPool::Work() {
       if (!slot.job) break;  // stopping
       job = std::move(slot.job);
       slot.job = nullptr;
+      t_claim = std::move(slot.claim);
+      slot.claim = {};
       turn = slot.turn;
     }
     t_holds_turn = turn;
+    t_held = {};
+    if (turn) BeginHolding();
     lock.unlock();
     try {
       job();
@@ -282,7 +332,11 @@ void WorkerPool::Work() {
     }
     job = nullptr;  // what the job holds ends outside the lock
     lock.lock();
-    if (std::exchange(t_holds_turn, false)) --running_;
+    if (std::exchange(t_holds_turn, false)) {
+      --running_;
+      EndHolding();
+    }
+    FinishClaim();
   }
   lock.unlock();
   platform::SetGatedWorkListener(nullptr);

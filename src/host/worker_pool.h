@@ -6,8 +6,11 @@
 // the same processors, and every switch between them costs a wake-up and cold caches, which
 // lengthens the slowest answers most. So only `run_limit` workers (by default one more than the
 // usable processors: a page stopped a moment on a lock inside the database leaves no processor
-// idle) run a page at a time; a page beyond them waits in the queue in arrival order,
-// and a worker that finishes a page takes the next one without sleeping. An answer that runs no
+// idle) run a page at a time; a page beyond them waits in the queue, and a worker that
+// finishes a page takes the next one without sleeping. Queued pages get the turns in a fair order
+// (turn_order.h): the page of the client network, then of the client, that held turns least lately
+// first, so one busy party's pages never make another's wait behind them; a page kind that holds
+// its turns long never takes the last free one, which so stays for the short pages. An answer that runs no
 // page (a static file, a redirect, the not-found page: `Lane::kFile`) takes no turn: it goes to
 // the next idle worker before any queued page, so files never wait behind pages. The pool
 // keeps more threads than the turns (at least 16 by default), for pages that wait without
@@ -54,6 +57,7 @@
 #include <vector>
 
 #include "host/club_work_gate.h"
+#include "host/turn_order.h"
 #include "host/user_query_gate.h"
 #include "platform/threads/gated_work.h"
 #include "platform/threads/idle_wait.h"
@@ -79,15 +83,23 @@ class WorkerPool : private platform::NoCopy {
   WorkerPool(int threads, int run_limit = 0, UserQueryLimits user_queries = {});
   ~WorkerPool();
 
+  // Where a page's request comes from and which page it is, for the order of the turns
+  // (turn_order.h): the client's address and the page's template path ("" for none).
+  struct Requester {
+    std::string_view address;
+    std::string_view page;
+  };
+
   // A page of `owner` (the login of its request) waits while the owner's runs of users'
   // statements fill its share (UserQueryGate::Full), or his notices his share of the club's worker
-  // (ClubWorker::OwnerFull), for at most the limits' page_wait.
-  void Submit(std::function<void()> job, Lane lane = Lane::kPage, std::string owner = {});
+  // (ClubWorker::OwnerFull), for at most the limits' page_wait. Queued pages get the turns in the
+  // fair order of TurnOrder, the owner counting as the client.
+  void Submit(std::function<void()> job, Lane lane = Lane::kPage, std::string owner = {}, Requester from = {});
   // A page that the thread which read it runs itself, in a turn of the pool: takes a turn when
   // one is free (then no queued page can take it: they wait for a worker or for their login's
   // share) and `owner`'s share of users' statements is not full; false: the page goes to the queue (Submit) as any other. A page that took a turn gives
   // it back with ReturnTurn when it ends. The thread hears its waits through Listener().
-  bool TryTakeTurn(std::string_view owner);
+  bool TryTakeTurn(std::string_view owner, Requester from = {});
   void ReturnTurn();
   // What a thread outside the pool that runs pages in its turns sets as its listener of waits
   // (platform::SetIdleWaitListener, SetGatedWorkListener): as the workers do, its page gives its
@@ -120,6 +132,7 @@ class WorkerPool : private platform::NoCopy {
   struct IdleWorker {
     std::condition_variable wake;
     std::function<void()> job;
+    TurnOrder::Claim claim;
     bool turn = false;  // the job was given a turn
     bool stop = false;
   };
@@ -151,14 +164,23 @@ class WorkerPool : private platform::NoCopy {
     std::function<void()> job;
     std::string owner;
     std::chrono::steady_clock::time_point held_until;  // while its owner's share is full
+    TurnOrder::Claim claim;
   };
   // Hands queued jobs to idle workers, pages while turns are free; under the lock.
   void HandOutQueued();
   // The first queued page that may run now (none: end); under the lock.
   std::deque<QueuedPage>::iterator NextPage();
   // Takes a job off its queue: a file, else a page while a turn is free; under the lock. Null:
-  // none may run now. `turn` says whether it took one.
-  std::function<void()> TakeQueued(bool& turn);
+  // none may run now. `turn` says whether it took one; `claim` is the page's.
+  std::function<void()> TakeQueued(bool& turn, TurnOrder::Claim& claim);
+  // Whether a page of the claim may take a turn now: one is free, and the last free one only
+  // for a page kind that holds its turns briefly, or when no page runs; under the lock.
+  bool TurnFreeFor(const TurnOrder::Claim& claim) const;
+  // The calling thread's page begins to hold its turn (again), or stops (lends it or ends); when
+  // it ends, the time it held counts for its claim (TurnOrder::Held). Under the lock.
+  static void BeginHolding();
+  static void EndHolding();
+  void FinishClaim();
   // When the first held page has waited its time, while a turn is free to run it; under the lock.
   std::optional<std::chrono::steady_clock::time_point> NextHoldEnd() const;
   // Looks at the queue again after the gate changed.
@@ -183,6 +205,7 @@ class WorkerPool : private platform::NoCopy {
   // without it by the statements that ask whether to give way.
   std::atomic<int> running_ = 0;
   std::atomic<int> statements_ = 0;          // users' statements granted a gate's turn and not paused for pages
+  TurnOrder order_;                          // the order of the queued pages' turns
   std::vector<IdleWorker*> idle_;            // the workers waiting, the one idle last at the back
   std::deque<QueuedPage> pages_;             // pages waiting for a worker or a turn, in arrival order
   std::deque<std::function<void()>> files_;  // answers without a page waiting for a worker

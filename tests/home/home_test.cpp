@@ -5,6 +5,7 @@
 
 #include "home/queue_confirm_redirect.h"
 #include "home_fixture.h"
+#include "platform/db/connection.h"
 
 namespace home_test {
 namespace {
@@ -182,6 +183,43 @@ TEST_F(Home, ConfirmationListsByDeadlineAndOwner) {
   }
   site_.Execute("UPDATE Reservations SET Confirm_Until = NULL WHERE ID <> ?", off);
   EXPECT_EQ(pelko::ConfirmationTarget(connection, "member", "Doe, Jane"), target("", id(off)));
+}
+
+// Home is the page every sign-in ends on: with thousands of reservations a visit reads no table
+// whole, in any of its parts (the counts, the confirmation hand-over, the purge question, the
+// reminders), so it costs the same on a club's tenth year as on its first day.
+TEST_F(Home, AVisitReadsNoLargeTableWhole) {
+  constexpr int kReservations = 3000;
+  site_.Execute(
+      "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < ?) "
+      "INSERT INTO Reservations (Reservation_Name, Login_Id, Date_Start, Date_End, Confirm_Until, Sign, Event, "
+      "QueueNr) SELECT 'Other, Olga', 'other', datetime('now', k || ' hours'), datetime('now', k || ' hours', "
+      "'+1 hour'), CASE WHEN k % 500 = 0 THEN datetime('now', '+1 day') END, 'HB-ABC', 'Training', 1 FROM n",
+      kReservations);
+  const long long offer = AddReservation("Doe, Jane", "member", DayAt(3, 8), DayAt(3, 9), vb::Variant(DayAt(1, 9)));
+  struct Row {
+    const char* name;
+    PageRequest request;
+    std::string origin;
+  };
+  const Row rows[] = {
+      {"a member from the sign-in (hand-over)", Member("home", kHomeBlocks), "login"},
+      {"a member's later visit (hand-over)", Member("home", kHomeBlocks), ""},
+      {"an administrator from the sign-in (purge question)", Boss("home", kHomeBlocks), "login"},
+      {"an administrator's later visit", Boss("home", kHomeBlocks), ""},
+  };
+  for (const bool settled : {false, true}) {
+    if (settled) site_.Execute("UPDATE Reservations SET Confirm_Until = NULL WHERE ID = ?", offer);
+    for (const Row& row : rows) {
+      Run(row.request, row.origin);  // the frame's kept rows, read once
+      const long long before = db::FullScanSteps(site_.DatabaseFile());
+      const PageRun run = Run(row.request, row.origin);
+      ASSERT_FALSE(run.failed()) << row.name << ": " << run.error;
+      const long long steps = db::FullScanSteps(site_.DatabaseFile()) - before;
+      EXPECT_LT(steps, kReservations / 10)
+          << row.name << (settled ? ", settled" : ", offered") << ": rows stepped through in whole-table reads";
+    }
+  }
 }
 
 TEST_F(Home, HandOverRedirectsOnEveryVisitUntilSettled) {

@@ -1,5 +1,7 @@
 // tests/host/worker_pool_test.cpp: the worker pool hands a job to the worker idle last, queues
-// what finds none in arrival order, runs what is queued before it ends, lets only its run limit
+// what finds none in arrival order (the page of the network and client that held the turns least
+// lately first), keeps the last free turn from the page kinds that hold turns long, runs what is
+// queued before it ends, lets only its run limit
 // of jobs run at once, lets a job that waits without working or runs a user's statement give its
 // turn away, runs answers without a page before queued pages, lets a page of a reading thread
 // take a free turn past pages that wait for a worker, and makes users' statements give way while
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -56,9 +59,9 @@ int MostAtOnce(host::WorkerPool& pool, int jobs) {
   return most;
 }
 
-// A page's thread asks for short slices, so that it takes its processor from longer work when a
-// page wakes it (where the system has such slices).
-TEST(WorkerPool, APagesThreadHasShortSlices) {
+// A worker keeps the system's slice: the reading threads, which ask short ones, take their
+// processor from its page when a request comes (where the system has slices per thread).
+TEST(WorkerPool, AWorkerKeepsTheSystemsSlice) {
   std::chrono::microseconds slice{-1};
   std::atomic<bool> done = false;
   {
@@ -72,7 +75,7 @@ TEST(WorkerPool, APagesThreadHasShortSlices) {
   bool supported = false;
   std::thread([&] { supported = platform::AskShortSlices(); }).join();
   if (!supported) GTEST_SKIP() << "this system's scheduler has no slices per thread";
-  EXPECT_EQ(slice, platform::kShortSlice);
+  EXPECT_NE(slice, platform::kShortSlice);
 }
 
 TEST(WorkerPool, OneJobAtATimeGoesToTheSameWarmWorker) {
@@ -116,6 +119,134 @@ TEST(WorkerPool, JobsBeyondTheWorkersOrTheRunLimitRunInArrivalOrderAndAllRunBefo
     }
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4})) << c.threads << " threads, limit " << c.run_limit;
   }
+}
+
+// Queued pages go by how long their client's network, then the client, held the turns lately: a
+// visitor from elsewhere passes the queued pages of a network whose every post came from a new
+// address, and within one network a member who held little passes one who held much.
+TEST(WorkerPool, AQueuedPageOfTheNetworkAndClientThatHeldTheTurnsLeastGoesFirst) {
+  struct Page {
+    std::string address;
+    std::string owner;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Page> history;  // pages run one at a time beforehand, 5 ms each
+    std::vector<Page> queued;   // then queued, in this order, behind a page of history's network
+    std::vector<int> expected;  // the order the queued ones ran in
+  };
+  const Case cases[] = {
+      {"a visitor from elsewhere beside a flood of new addresses",
+       {{"10.1.1.1", "address 10.1.1.1"}, {"10.1.1.2", "address 10.1.1.2"}, {"10.1.1.3", "address 10.1.1.3"}},
+       {{"10.1.1.10", "address 10.1.1.10"},
+        {"10.1.1.11", "address 10.1.1.11"},
+        {"10.1.1.12", "address 10.1.1.12"},
+        {"192.0.2.5", "address 192.0.2.5"}},
+       {3, 0, 1, 2}},
+      {"two members behind one address",
+       {{"10.1.1.1", "login booker"}, {"10.1.1.1", "login booker"}, {"10.1.1.1", "login watcher"}},
+       {{"10.1.1.1", "login booker"}, {"10.1.1.1", "login watcher"}, {"10.1.1.1", "login booker"}},
+       {1, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> order;
+    std::mutex mutex;
+    std::atomic<bool> release{false};
+    std::atomic<bool> blocking{false};
+    {
+      host::WorkerPool pool(4, 1);
+      WaitUntilIdle(pool, 4);
+      for (const Page& page : c.history) {
+        std::atomic<bool> done{false};
+        pool.Submit(
+            [&] {
+              std::this_thread::sleep_for(milliseconds(5));
+              done = true;
+            },
+            host::WorkerPool::Lane::kPage, page.owner, {page.address, "page.asp"});
+        ASSERT_TRUE(Eventually(done)) << c.name;
+        WaitUntilIdle(pool, 4);
+      }
+      const Page& first = c.history.front();
+      pool.Submit(
+          [&] {
+            blocking = true;
+            while (!release) std::this_thread::sleep_for(milliseconds(1));
+          },
+          host::WorkerPool::Lane::kPage, first.owner, {first.address, "page.asp"});
+      ASSERT_TRUE(Eventually(blocking)) << c.name;
+      for (std::size_t i = 0; i < c.queued.size(); ++i) {
+        pool.Submit(
+            [&, i] {
+              std::lock_guard lock(mutex);
+              order.push_back(static_cast<int>(i));
+            },
+            host::WorkerPool::Lane::kPage, c.queued[i].owner, {c.queued[i].address, "page.asp"});
+      }
+      release = true;
+      pool.Shutdown();
+    }
+    EXPECT_EQ(order, c.expected) << c.name;
+  }
+}
+
+// A page kind whose turns last long (a booking's) never takes the last free turn, so a short page
+// that comes meanwhile runs at once; with no page running it takes a turn (a run limit of one).
+TEST(WorkerPool, ALongPageKindLeavesTheLastFreeTurnToShortPages) {
+  host::WorkerPool pool(4, 2);
+  WaitUntilIdle(pool, 4);
+  const host::WorkerPool::Requester booking{"10.3.3.1", "booking.asp"};
+  for (int i = 0; i < 3; ++i) {
+    std::atomic<bool> done{false};
+    pool.Submit(
+        [&] {
+          std::this_thread::sleep_for(milliseconds(10));
+          done = true;
+        },
+        host::WorkerPool::Lane::kPage, "login a", booking);
+    ASSERT_TRUE(Eventually(done));
+    WaitUntilIdle(pool, 4);
+  }
+  std::atomic<bool> release{false};
+  std::atomic<bool> first_in{false};
+  std::atomic<bool> second_in{false};
+  std::atomic<bool> short_done{false};
+  pool.Submit(
+      [&] {
+        first_in = true;
+        while (!release) std::this_thread::sleep_for(milliseconds(1));
+      },
+      host::WorkerPool::Lane::kPage, "login a", booking);
+  ASSERT_TRUE(Eventually(first_in)) << "a long page takes a turn while none runs";
+  pool.Submit([&] { second_in = true; }, host::WorkerPool::Lane::kPage, "login b", booking);
+  pool.Submit([&] { short_done = true; }, host::WorkerPool::Lane::kPage, "login c", {"10.3.3.1", "home.asp"});
+  EXPECT_TRUE(Eventually(short_done)) << "the short page waited behind a long one";
+  EXPECT_FALSE(second_in) << "the second long page took the last free turn";
+  release = true;
+  EXPECT_TRUE(Eventually(second_in));
+}
+
+// A page that its reading thread would run at once goes to the queue while a page of its network
+// is queued or runs: a network's many connections cannot fill the reading threads with its pages.
+TEST(WorkerPool, AReadingThreadsPageQueuesWhileItsNetworkHasAPageInTheQueueOrRunning) {
+  host::WorkerPool pool(2, 4);
+  WaitUntilIdle(pool, 2);
+  std::atomic<bool> release{false};
+  std::atomic<bool> in{false};
+  pool.Submit(
+      [&] {
+        in = true;
+        while (!release) std::this_thread::sleep_for(milliseconds(1));
+      },
+      host::WorkerPool::Lane::kPage, "address 10.4.4.1", {"10.4.4.1", "pw_reset.asp"});
+  ASSERT_TRUE(Eventually(in));
+  EXPECT_FALSE(pool.TryTakeTurn("address 10.4.4.2", {"10.4.4.2", "pw_reset.asp"}));
+  EXPECT_TRUE(pool.TryTakeTurn("address 192.0.2.8", {"192.0.2.8", "default.asp"}));
+  pool.ReturnTurn();
+  release = true;
+  WaitUntilIdle(pool, 2);
+  EXPECT_TRUE(pool.TryTakeTurn("address 10.4.4.2", {"10.4.4.2", "pw_reset.asp"})) << "once the network's page ended";
+  pool.ReturnTurn();
 }
 
 TEST(WorkerPool, ConcurrentJobsEachFindAWorker) {

@@ -206,6 +206,8 @@ void* internal::HandleShared(const Connection& connection, const std::type_info&
 
 long long StatementsStarted(const std::filesystem::path& path) { return internal::FileFor(path)->StatementsStarted(); }
 
+long long FullScanSteps(const std::filesystem::path& path) { return internal::FileFor(path)->FullScanSteps(); }
+
 Transaction::Transaction(std::shared_ptr<internal::Lease> lease) : lease_(std::move(lease)) {}
 Transaction::Transaction(Transaction&&) noexcept = default;
 

@@ -211,6 +211,9 @@ class DatabaseFile {
   // Statements started on the file's handles (counted by SQLite's trace hook on every handle).
   void CountStatement() { statements_started_.fetch_add(1, std::memory_order_relaxed); }
   long long StatementsStarted() const { return statements_started_.load(std::memory_order_relaxed); }
+  // Rows stepped through in tables and indexes read whole, by the statements that have ended.
+  void CountFullScanSteps(int steps) { full_scan_steps_.fetch_add(steps, std::memory_order_relaxed); }
+  long long FullScanSteps() const { return full_scan_steps_.load(std::memory_order_relaxed); }
 
   // The object of `type` shared by the file's connections (SharedWithFile), made on first use and
   // kept for the life of the file (the registry keeps every file for the life of the process).
@@ -219,6 +222,7 @@ class DatabaseFile {
  private:
   std::filesystem::path path_;
   std::atomic<long long> statements_started_{0};
+  std::atomic<long long> full_scan_steps_{0};
   std::mutex write_mutex_;
   std::mutex owner_mutex_;
   std::thread::id write_owner_;

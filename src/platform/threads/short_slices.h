@@ -2,9 +2,10 @@
 //
 // The scheduler lets a running thread finish its slice (about 3 ms) before a thread that wakes on
 // the same processor, unless the woken one asks for shorter slices. A page's own work takes a
-// fraction of a millisecond, so the threads that read requests and run pages ask for slices of
-// kShortSlice: a thread that wakes for a page then takes its processor from longer work (a
-// member's report, the club's sections, a password hash) at once. Where the system has no such
+// fraction of a millisecond, so the threads that accept and read requests (and run the pages
+// that need not wait) ask for slices of kShortSlice: a thread that wakes for a request then takes
+// its processor from longer work (a page on a worker, a member's report, the club's sections, a
+// password hash) at once. Where the system has no such
 // slices (before Linux 6.12) the call changes nothing. Layer: platform (Tessel).
 #pragma once
 

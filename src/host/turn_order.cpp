@@ -1,0 +1,87 @@
+// src/host/turn_order.cpp: the fair order of the pool's queued pages (see turn_order.h).
+#include "host/turn_order.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "platform/value/address_key.h"
+
+namespace host {
+
+namespace {
+
+constexpr double kHalfLifeSeconds = 0.25;
+constexpr double kAverageFactor = 0.2;  // the weight of a page's last turn in its kind's average
+
+}  // namespace
+
+std::string ShareNetwork(std::string_view address) {
+  const std::optional<platform::AddressBytes> bytes = platform::ParseAddress(address);
+  if (!bytes) return std::string(address);
+  char text[64];
+  const platform::AddressBytes& b = *bytes;
+  if (platform::IsMappedV4(b)) {
+    std::snprintf(text, sizeof text, "%u.%u.%u/24", b[12], b[13], b[14]);
+  } else {
+    std::snprintf(text, sizeof text, "%x:%x:%x::/48", b[0] << 8 | b[1], b[2] << 8 | b[3], b[4] << 8 | b[5]);
+  }
+  return text;
+}
+
+TurnOrder::TurnOrder() : start_(Clock::now()) {}
+
+double TurnOrder::HalfLives(Clock::time_point now) const {
+  return std::chrono::duration<double>(now - start_).count() / kHalfLifeSeconds;
+}
+
+TurnOrder::ShareRef TurnOrder::Find(Shares& shares, std::string_view key) {
+  std::string text(key);
+  ShareRef& share = shares[text];
+  if (!share) share = std::make_shared<Share>();
+  return share;
+}
+
+TurnOrder::Claim TurnOrder::ClaimOf(std::string_view address, std::string_view client, std::string_view page) {
+  if (networks_.size() + clients_.size() >= sweep_at_) Sweep(Clock::now());
+  Claim claim{Find(networks_, ShareNetwork(address)), Find(clients_, client), nullptr};
+  if (!page.empty()) {
+    auto kind = page_micros_.find(page);
+    if (kind == page_micros_.end()) kind = page_micros_.emplace(std::string(page), 0.0).first;
+    claim.page = &kind->first;
+  }
+  return claim;
+}
+
+bool TurnOrder::Long(const Claim& claim) const {
+  if (claim.page == nullptr) return false;
+  const auto kind = page_micros_.find(*claim.page);
+  return kind != page_micros_.end() && kind->second > static_cast<double>(kLongPage.count());
+}
+
+void TurnOrder::Ended(const Claim& claim, Clock::duration held, Clock::time_point now) {
+  if (claim.network) --claim.network->pages;
+  const double micros = std::chrono::duration<double, std::micro>(held).count();
+  const double half_lives = HalfLives(now);
+  for (Share* share : {claim.network.get(), claim.client.get()}) {
+    if (share == nullptr) continue;
+    const double before = std::exp2(share->weight - half_lives);  // what it holds now, decayed
+    share->weight = std::log2(before + micros) + half_lives;
+  }
+  if (claim.page != nullptr) {
+    const auto kind = page_micros_.find(*claim.page);
+    if (kind != page_micros_.end()) kind->second += kAverageFactor * (micros - kind->second);
+  }
+}
+
+void TurnOrder::Sweep(Clock::time_point now) {
+  const double half_lives = HalfLives(now);
+  for (Shares* shares : {&networks_, &clients_}) {
+    std::erase_if(*shares, [half_lives](const auto& entry) {
+      return entry.second.use_count() == 1 && entry.second->weight - half_lives < 0;
+    });
+  }
+  sweep_at_ = std::max<std::size_t>(1024, 2 * (networks_.size() + clients_.size()));
+}
+
+}  // namespace host

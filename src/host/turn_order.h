@@ -1,0 +1,94 @@
+// src/host/turn_order.h: which queued page gets the next turn of the worker pool, and which pages
+// may not take its last free one.
+//
+// A busy client must not make every other client wait behind its pages. So the pool does not hand
+// its turns out in arrival order: of the pages that may run, the page of the client network that
+// held turns least lately goes first (an IPv4 address's /24, an IPv6 one's /48: where one party's
+// addresses lie), within a network the page of the client that held them least (its login, or its
+// address when signed out), and in arrival order after that. Time held counts with a half-life of
+// a quarter of a second, so a network that flooded a moment ago soon counts as new, and a network
+// whose every post comes from a new address still counts as one.
+// A page kind that holds its turn long on average (a booking, which writes and composes mail;
+// more than kLongPage) may not take the last free turn: there is always one for the short pages
+// (a home page, a calendar), which so never wait for a long one to end. A page that its reading
+// thread would run at once goes to the queue instead while another page of its network is queued
+// or runs (the pool asks Share::pages), so that a network's many connections cannot keep the
+// reading threads busy with its pages while others' requests wait unread. Shares of networks and
+// clients that no queued page names and whose time has decayed to nothing are dropped, so the
+// tables stay as small as the clients of the last few seconds.
+// Not thread-safe: the pool calls it under its lock. Layer: host (Tessel).
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/value/no_copy.h"
+
+namespace host {
+
+// The network a client address counts in for its share of the turns: "a.b.c/24" of an IPv4
+// address (an IPv4-mapped IPv6 one too), the /48 of any other IPv6 one, and the text itself when it
+// is no address.
+std::string ShareNetwork(std::string_view address);
+
+class TurnOrder : private platform::NoCopy {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // A page kind whose turns last longer than this on average never takes the last free turn.
+  static constexpr std::chrono::microseconds kLongPage{2000};
+
+  // What one network or client has held, kept as log2 of its decayed time in microseconds plus
+  // the time since the order began in half-lives: two shares compare by this number alone, at
+  // any moment, since both decay alike.
+  struct Share {
+    double weight = -1e300;  // held nothing
+    int pages = 0;           // its pages queued or running now (Begin to Ended)
+  };
+  using ShareRef = std::shared_ptr<Share>;
+
+  // Whom a page runs for, and which kind of page it is.
+  struct Claim {
+    ShareRef network;
+    ShareRef client;
+    const std::string* page = nullptr;  // a key of the page kinds' table (stable), or null
+  };
+
+  TurnOrder();
+
+  // The claim of a page of `page` (its template's path; "" for none) for the client `client`
+  // (HttpRequest::owner) at `address`.
+  Claim ClaimOf(std::string_view address, std::string_view client, std::string_view page);
+  // Whether `a` goes before `b` (an earlier arrival goes first where neither does).
+  static bool Before(const Claim& a, const Claim& b) {
+    if (a.network->weight != b.network->weight) return a.network->weight < b.network->weight;
+    return a.client->weight < b.client->weight;
+  }
+  // Whether the page kind holds its turns long (kLongPage).
+  bool Long(const Claim& claim) const;
+  // A page of the claim is queued or runs: its network counts it until it has Ended.
+  static void Begin(const Claim& claim) { ++claim.network->pages; }
+  // The page of the claim has ended, having held a turn for `held`.
+  void Ended(const Claim& claim, Clock::duration held, Clock::time_point now);
+
+  // The shares kept (for the tests).
+  std::size_t SharesKept() const { return networks_.size() + clients_.size(); }
+
+ private:
+  using Shares = std::unordered_map<std::string, ShareRef>;
+  ShareRef Find(Shares& shares, std::string_view key);
+  // Drops the shares that nothing names and that have decayed to under a microsecond.
+  void Sweep(Clock::time_point now);
+  double HalfLives(Clock::time_point now) const;
+
+  const Clock::time_point start_;
+  Shares networks_;
+  Shares clients_;
+  std::size_t sweep_at_ = 1024;                             // the shares kept when the next sweep runs
+  std::map<std::string, double, std::less<>> page_micros_;  // the page kinds' average turn, in µs
+};
+
+}  // namespace host
