@@ -36,15 +36,13 @@ double TurnOrder::HalfLives(Clock::time_point now) const {
 }
 
 TurnOrder::ShareRef TurnOrder::Find(Shares& shares, std::string_view key) {
-  std::string text(key);
-  ShareRef& share = shares[text];
-  if (!share) share = std::make_shared<Share>();
-  return share;
+  if (const auto found = shares.find(key); found != shares.end()) return found->second;
+  return shares.emplace(std::string(key), std::make_shared<Share>()).first->second;
 }
 
-TurnOrder::Claim TurnOrder::ClaimOf(std::string_view address, std::string_view client, std::string_view page) {
+TurnOrder::Claim TurnOrder::ClaimOf(std::string_view network, std::string_view client, std::string_view page) {
   if (networks_.size() + clients_.size() >= sweep_at_) Sweep(Clock::now());
-  Claim claim{Find(networks_, ShareNetwork(address)), Find(clients_, client), nullptr};
+  Claim claim{Find(networks_, network), Find(clients_, client), nullptr};
   if (!page.empty()) {
     auto kind = page_micros_.find(page);
     if (kind == page_micros_.end()) kind = page_micros_.emplace(std::string(page), 0.0).first;

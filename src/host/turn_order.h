@@ -8,9 +8,10 @@
 // address when signed out), and in arrival order after that. Time held counts with a half-life of
 // a quarter of a second, so a network that flooded a moment ago soon counts as new, and a network
 // whose every post comes from a new address still counts as one.
-// A page kind that holds its turn long on average (a booking, which writes and composes mail;
-// more than kLongPage) may not take the last free turn: there is always one for the short pages
-// (a home page, a calendar), which so never wait for a long one to end. A page that its reading
+// Pages of a kind that holds its turn long on average (a booking, which writes and composes mail;
+// more than kLongPage) hold at most all turns but one: there is always one for the short pages (a
+// home page, a calendar), which so never wait for a long one to end, and a flood of short pages
+// never starves the long ones of the others. A page that its reading
 // thread would run at once goes to the queue instead while another page of its network is queued
 // or runs (the pool asks Share::pages), so that a network's many connections cannot keep the
 // reading threads busy with its pages while others' requests wait unread. Shares of networks and
@@ -55,13 +56,14 @@ class TurnOrder : private platform::NoCopy {
     ShareRef network;
     ShareRef client;
     const std::string* page = nullptr;  // a key of the page kinds' table (stable), or null
+    bool long_page = false;             // counted as a long kind's page while it holds a turn (the pool's)
   };
 
   TurnOrder();
 
   // The claim of a page of `page` (its template's path; "" for none) for the client `client`
-  // (HttpRequest::owner) at `address`.
-  Claim ClaimOf(std::string_view address, std::string_view client, std::string_view page);
+  // (HttpRequest::owner) in `network` (ShareNetwork of its address).
+  Claim ClaimOf(std::string_view network, std::string_view client, std::string_view page);
   // Whether `a` goes before `b` (an earlier arrival goes first where neither does).
   static bool Before(const Claim& a, const Claim& b) {
     if (a.network->weight != b.network->weight) return a.network->weight < b.network->weight;
@@ -78,7 +80,12 @@ class TurnOrder : private platform::NoCopy {
   std::size_t SharesKept() const { return networks_.size() + clients_.size(); }
 
  private:
-  using Shares = std::unordered_map<std::string, ShareRef>;
+  // Found by a view of the key, without a text made for it.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+  };
+  using Shares = std::unordered_map<std::string, ShareRef, KeyHash, std::equal_to<>>;
   ShareRef Find(Shares& shares, std::string_view key);
   // Drops the shares that nothing names and that have decayed to under a microsecond.
   void Sweep(Clock::time_point now);

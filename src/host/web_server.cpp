@@ -51,6 +51,7 @@
 #include "host/reading_threads.h"
 #include "host/request_log.h"
 #include "host/site_handler.h"
+#include "host/turn_order.h"
 #include "host/worker_pool.h"
 #include "platform/crypto/awaited_hashes.h"
 #include "platform/crypto/hash_gate.h"
@@ -532,8 +533,15 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
         file ? WorkerPool::Lane::kFile : WorkerPool::Lane::kPage, std::move(owner), Requester());
   }
 
-  // Where the request in hand comes from and which page it asks, for the order of the turns.
-  WorkerPool::Requester Requester() const { return {client_text_, page_file_}; }
+  // Where the request in hand comes from and which page it asks, for the order of the turns: the
+  // network of its client, found once while the connection's client stays the same.
+  WorkerPool::Requester Requester() {
+    if (network_of_ != client_text_) {
+      network_of_ = client_text_;
+      network_ = ShareNetwork(client_text_);
+    }
+    return {network_, page_file_};
+  }
 
   // The pool's turn of a page that its reading thread runs, given back when the page is answered.
   struct TurnHeld : private platform::NoCopy {
@@ -846,6 +854,8 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   std::atomic<bool> awaiting_request_ = false;       // a read waits for a request's first bytes or header
   std::string client_text_;                          // the client of the last request read (ClientAddress::Text)
   std::string page_file_;                            // the template path of the last request's page ("" for a file)
+  std::string network_of_;                           // the client whose network network_ is (Requester)
+  std::string network_;
   int local_port_ = 0;
   int served_ = 0;
   bool keep_alive_ = false;

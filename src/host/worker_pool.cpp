@@ -69,16 +69,27 @@ void WorkerPool::Submit(std::function<void()> job, Lane lane, std::string owner,
     files_.push_back(std::move(job));
   } else {
     const auto held_until = std::chrono::steady_clock::now() + user_queries_.Limits().page_wait;
-    TurnOrder::Claim claim = order_.ClaimOf(from.address, owner, from.page);
+    TurnOrder::Claim claim = order_.ClaimOf(from.network, owner, from.page);
     TurnOrder::Begin(claim);
     pages_.push_back({std::move(job), std::move(owner), held_until, std::move(claim)});
   }
   HandOutQueued();
 }
 
+void WorkerPool::CountTurn(TurnOrder::Claim& claim, bool anew) {
+  ++running_;
+  if (anew) claim.long_page = order_.Long(claim);
+  if (claim.long_page) ++long_running_;
+}
+
+void WorkerPool::UncountTurn(const TurnOrder::Claim& claim) {
+  --running_;
+  if (claim.long_page) --long_running_;
+}
+
 bool WorkerPool::TurnFreeFor(const TurnOrder::Claim& claim) const {
   if (!TurnFree()) return false;
-  return running_ == 0 || running_ + 1 < limit_ || !order_.Long(claim);
+  return running_ == 0 || long_running_ + 1 < limit_ || !order_.Long(claim);
 }
 
 std::deque<WorkerPool::QueuedPage>::iterator WorkerPool::NextPage() {
@@ -118,7 +129,7 @@ std::function<void()> WorkerPool::TakeQueued(bool& turn, TurnOrder::Claim& claim
   claim = std::move(page->claim);
   pages_.erase(page);
   turn = true;
-  ++running_;
+  CountTurn(claim);
   return job;
 }
 
@@ -180,7 +191,7 @@ void WorkerPool::FinishClaim() {
 bool WorkerPool::LendTurn() {
   if (!t_holds_turn) return false;
   std::lock_guard lock(mutex_);
-  --running_;
+  UncountTurn(t_claim);
   t_holds_turn = false;
   EndHolding();
   HandOutQueued();
@@ -195,11 +206,11 @@ bool WorkerPool::TryTakeTurn(std::string_view owner, Requester from) {
   std::lock_guard lock(mutex_);
   if (stopping_ || !TurnFree()) return false;
   if (!owner.empty() && OwnerHeld(owner)) return false;
-  TurnOrder::Claim claim = order_.ClaimOf(from.address, owner, from.page);
+  TurnOrder::Claim claim = order_.ClaimOf(from.network, owner, from.page);
   // While its network has a page queued or running, the page queues too (turn_order.h).
-  if (!TurnFreeFor(claim) || (!from.address.empty() && claim.network->pages > 0)) return false;
+  if (!TurnFreeFor(claim) || (!from.network.empty() && claim.network->pages > 0)) return false;
   TurnOrder::Begin(claim);
-  ++running_;
+  CountTurn(claim);
   t_holds_turn = true;
   t_claim = std::move(claim);
   t_held = {};
@@ -210,7 +221,7 @@ bool WorkerPool::TryTakeTurn(std::string_view owner, Requester from) {
 void WorkerPool::ReturnTurn() {
   std::lock_guard lock(mutex_);
   if (std::exchange(t_holds_turn, false)) {
-    --running_;
+    UncountTurn(t_claim);
     EndHolding();
   }
   FinishClaim();
@@ -219,7 +230,7 @@ void WorkerPool::ReturnTurn() {
 
 void WorkerPool::TakeTurnBack() {
   std::lock_guard lock(mutex_);
-  ++running_;  // back at once, past the limit if need be; queued jobs wait for a finish
+  CountTurn(t_claim, false);  // back at once, past the limit if need be; queued jobs wait for a finish
   t_holds_turn = true;
   BeginHolding();
 }
@@ -333,7 +344,7 @@ void WorkerPool::Work() {
     job = nullptr;  // what the job holds ends outside the lock
     lock.lock();
     if (std::exchange(t_holds_turn, false)) {
-      --running_;
+      UncountTurn(t_claim);
       EndHolding();
     }
     FinishClaim();

@@ -9,8 +9,8 @@
 // idle) run a page at a time; a page beyond them waits in the queue, and a worker that
 // finishes a page takes the next one without sleeping. Queued pages get the turns in a fair order
 // (turn_order.h): the page of the client network, then of the client, that held turns least lately
-// first, so one busy party's pages never make another's wait behind them; a page kind that holds
-// its turns long never takes the last free one, which so stays for the short pages. An answer that runs no
+// first, so one busy party's pages never make another's wait behind them; pages of a kind that
+// holds its turns long hold at most all turns but one, which so stays for the short pages. An answer that runs no
 // page (a static file, a redirect, the not-found page: `Lane::kFile`) takes no turn: it goes to
 // the next idle worker before any queued page, so files never wait behind pages. The pool
 // keeps more threads than the turns (at least 16 by default), for pages that wait without
@@ -84,9 +84,10 @@ class WorkerPool : private platform::NoCopy {
   ~WorkerPool();
 
   // Where a page's request comes from and which page it is, for the order of the turns
-  // (turn_order.h): the client's address and the page's template path ("" for none).
+  // (turn_order.h): the client's network (ShareNetwork of its address; "" for none known) and the
+  // page's template path ("" for none).
   struct Requester {
-    std::string_view address;
+    std::string_view network;
     std::string_view page;
   };
 
@@ -173,9 +174,14 @@ class WorkerPool : private platform::NoCopy {
   // Takes a job off its queue: a file, else a page while a turn is free; under the lock. Null:
   // none may run now. `turn` says whether it took one; `claim` is the page's.
   std::function<void()> TakeQueued(bool& turn, TurnOrder::Claim& claim);
-  // Whether a page of the claim may take a turn now: one is free, and the last free one only
-  // for a page kind that holds its turns briefly, or when no page runs; under the lock.
+  // Whether a page of the claim may take a turn now: one is free, and for a page kind that holds
+  // its turns long, while such pages hold fewer than all turns but one (or none runs at all), so
+  // that one is always left to the short pages; under the lock.
   bool TurnFreeFor(const TurnOrder::Claim& claim) const;
+  // A page of the claim takes a turn (`anew`: it starts, and whether its kind is long is decided
+  // now, for as long as it runs), or gives it back; under the lock.
+  void CountTurn(TurnOrder::Claim& claim, bool anew = true);
+  void UncountTurn(const TurnOrder::Claim& claim);
   // The calling thread's page begins to hold its turn (again), or stops (lends it or ends); when
   // it ends, the time it held counts for its claim (TurnOrder::Held). Under the lock.
   static void BeginHolding();
@@ -204,6 +210,7 @@ class WorkerPool : private platform::NoCopy {
   // Pages holding a turn: running, not in an IdleWait or GatedWork. Changed under the mutex; read
   // without it by the statements that ask whether to give way.
   std::atomic<int> running_ = 0;
+  int long_running_ = 0;                     // of them, pages of a long kind (TurnOrder::Long)
   std::atomic<int> statements_ = 0;          // users' statements granted a gate's turn and not paused for pages
   TurnOrder order_;                          // the order of the queued pages' turns
   std::vector<IdleWorker*> idle_;            // the workers waiting, the one idle last at the back

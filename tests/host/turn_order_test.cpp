@@ -32,16 +32,16 @@ TEST(TurnOrder, AnAddressCountsInItsSlash24OrSlash48) {
 TEST(TurnOrder, TheNetworkThatHeldLessGoesFirstThenTheClientAndTurnsHeldLongAgoFade) {
   TurnOrder order;
   const auto now = TurnOrder::Clock::now();
-  const TurnOrder::Claim flood = order.ClaimOf("10.0.0.1", "address 10.0.0.1", "");
-  const TurnOrder::Claim flood_next = order.ClaimOf("10.0.0.2", "address 10.0.0.2", "");
-  const TurnOrder::Claim visitor = order.ClaimOf("192.0.2.1", "address 192.0.2.1", "");
+  const TurnOrder::Claim flood = order.ClaimOf(host::ShareNetwork("10.0.0.1"), "address 10.0.0.1", "");
+  const TurnOrder::Claim flood_next = order.ClaimOf(host::ShareNetwork("10.0.0.2"), "address 10.0.0.2", "");
+  const TurnOrder::Claim visitor = order.ClaimOf(host::ShareNetwork("192.0.2.1"), "address 192.0.2.1", "");
   TurnOrder::Begin(flood);
   order.Ended(flood, milliseconds(10), now);
   EXPECT_TRUE(TurnOrder::Before(visitor, flood_next)) << "a new address of a busy network counts as the network";
   EXPECT_FALSE(TurnOrder::Before(flood_next, visitor));
 
-  const TurnOrder::Claim booker = order.ClaimOf("192.0.2.1", "login booker", "");
-  const TurnOrder::Claim watcher = order.ClaimOf("192.0.2.1", "login watcher", "");
+  const TurnOrder::Claim booker = order.ClaimOf(host::ShareNetwork("192.0.2.1"), "login booker", "");
+  const TurnOrder::Claim watcher = order.ClaimOf(host::ShareNetwork("192.0.2.1"), "login watcher", "");
   TurnOrder::Begin(booker);
   order.Ended(booker, milliseconds(4), now);
   EXPECT_TRUE(TurnOrder::Before(watcher, booker)) << "one network: the client that held less";
@@ -55,9 +55,10 @@ TEST(TurnOrder, TheNetworkThatHeldLessGoesFirstThenTheClientAndTurnsHeldLongAgoF
 TEST(TurnOrder, APageKindIsLongOnceItsTurnsAverageMoreThanTheBound) {
   TurnOrder order;
   const auto now = TurnOrder::Clock::now();
-  const TurnOrder::Claim booking = order.ClaimOf("192.0.2.1", "login a", "reservation_add_reply.asp");
-  const TurnOrder::Claim home = order.ClaimOf("192.0.2.1", "login a", "home.asp");
-  const TurnOrder::Claim none = order.ClaimOf("192.0.2.1", "login a", "");
+  const TurnOrder::Claim booking =
+      order.ClaimOf(host::ShareNetwork("192.0.2.1"), "login a", "reservation_add_reply.asp");
+  const TurnOrder::Claim home = order.ClaimOf(host::ShareNetwork("192.0.2.1"), "login a", "home.asp");
+  const TurnOrder::Claim none = order.ClaimOf(host::ShareNetwork("192.0.2.1"), "login a", "");
   EXPECT_FALSE(order.Long(booking)) << "a kind not yet seen";
   for (int i = 0; i < 3; ++i) {
     TurnOrder::Begin(booking);
@@ -68,17 +69,17 @@ TEST(TurnOrder, APageKindIsLongOnceItsTurnsAverageMoreThanTheBound) {
   EXPECT_TRUE(order.Long(booking));
   EXPECT_FALSE(order.Long(home));
   EXPECT_FALSE(order.Long(none));
-  EXPECT_TRUE(order.Long(order.ClaimOf("198.51.100.1", "login b", "reservation_add_reply.asp")))
+  EXPECT_TRUE(order.Long(order.ClaimOf(host::ShareNetwork("198.51.100.1"), "login b", "reservation_add_reply.asp")))
       << "the kind, whoever asks";
 }
 
 TEST(TurnOrder, SharesNobodyNamesAndThatHaveFadedAreDropped) {
   TurnOrder order;
-  const TurnOrder::Claim kept = order.ClaimOf("192.0.2.1", "login kept", "");
+  const TurnOrder::Claim kept = order.ClaimOf(host::ShareNetwork("192.0.2.1"), "login kept", "");
   for (int i = 0; i < 20000; ++i) {
     const std::string address =
         "10." + std::to_string(i / 65536) + "." + std::to_string(i / 256 % 256) + "." + std::to_string(i % 256);
-    const TurnOrder::Claim claim = order.ClaimOf(address, "address " + address, "");
+    const TurnOrder::Claim claim = order.ClaimOf(host::ShareNetwork(address), "address " + address, "");
     TurnOrder::Begin(claim);
     order.Ended(claim, std::chrono::nanoseconds(500), TurnOrder::Clock::now());
   }

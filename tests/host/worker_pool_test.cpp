@@ -163,7 +163,7 @@ TEST(WorkerPool, AQueuedPageOfTheNetworkAndClientThatHeldTheTurnsLeastGoesFirst)
               std::this_thread::sleep_for(milliseconds(5));
               done = true;
             },
-            host::WorkerPool::Lane::kPage, page.owner, {page.address, "page.asp"});
+            host::WorkerPool::Lane::kPage, page.owner, {host::ShareNetwork(page.address), "page.asp"});
         ASSERT_TRUE(Eventually(done)) << c.name;
         WaitUntilIdle(pool, 4);
       }
@@ -173,7 +173,7 @@ TEST(WorkerPool, AQueuedPageOfTheNetworkAndClientThatHeldTheTurnsLeastGoesFirst)
             blocking = true;
             while (!release) std::this_thread::sleep_for(milliseconds(1));
           },
-          host::WorkerPool::Lane::kPage, first.owner, {first.address, "page.asp"});
+          host::WorkerPool::Lane::kPage, first.owner, {host::ShareNetwork(first.address), "page.asp"});
       ASSERT_TRUE(Eventually(blocking)) << c.name;
       for (std::size_t i = 0; i < c.queued.size(); ++i) {
         pool.Submit(
@@ -181,7 +181,7 @@ TEST(WorkerPool, AQueuedPageOfTheNetworkAndClientThatHeldTheTurnsLeastGoesFirst)
               std::lock_guard lock(mutex);
               order.push_back(static_cast<int>(i));
             },
-            host::WorkerPool::Lane::kPage, c.queued[i].owner, {c.queued[i].address, "page.asp"});
+            host::WorkerPool::Lane::kPage, c.queued[i].owner, {host::ShareNetwork(c.queued[i].address), "page.asp"});
       }
       release = true;
       pool.Shutdown();
@@ -190,12 +190,14 @@ TEST(WorkerPool, AQueuedPageOfTheNetworkAndClientThatHeldTheTurnsLeastGoesFirst)
   }
 }
 
-// A page kind whose turns last long (a booking's) never takes the last free turn, so a short page
-// that comes meanwhile runs at once; with no page running it takes a turn (a run limit of one).
+// Pages of a kind whose turns last long (a booking's) hold at most all turns but one, so a short
+// page that comes meanwhile runs at once; with no page running one takes a turn whatever the
+// limit, and short pages holding turns do not keep it from the one left.
 TEST(WorkerPool, ALongPageKindLeavesTheLastFreeTurnToShortPages) {
   host::WorkerPool pool(4, 2);
   WaitUntilIdle(pool, 4);
-  const host::WorkerPool::Requester booking{"10.3.3.1", "booking.asp"};
+  const std::string network = host::ShareNetwork("10.3.3.1");
+  const host::WorkerPool::Requester booking{network, "booking.asp"};
   for (int i = 0; i < 3; ++i) {
     std::atomic<bool> done{false};
     pool.Submit(
@@ -219,11 +221,27 @@ TEST(WorkerPool, ALongPageKindLeavesTheLastFreeTurnToShortPages) {
       host::WorkerPool::Lane::kPage, "login a", booking);
   ASSERT_TRUE(Eventually(first_in)) << "a long page takes a turn while none runs";
   pool.Submit([&] { second_in = true; }, host::WorkerPool::Lane::kPage, "login b", booking);
-  pool.Submit([&] { short_done = true; }, host::WorkerPool::Lane::kPage, "login c", {"10.3.3.1", "home.asp"});
+  pool.Submit([&] { short_done = true; }, host::WorkerPool::Lane::kPage, "login c", {network, "home.asp"});
   EXPECT_TRUE(Eventually(short_done)) << "the short page waited behind a long one";
   EXPECT_FALSE(second_in) << "the second long page took the last free turn";
   release = true;
   EXPECT_TRUE(Eventually(second_in));
+  WaitUntilIdle(pool, 4);
+
+  // Short pages holding turns do not keep a long one out of the turn left.
+  std::atomic<bool> short_in{false};
+  std::atomic<bool> long_done{false};
+  release = false;
+  pool.Submit(
+      [&] {
+        short_in = true;
+        while (!release) std::this_thread::sleep_for(milliseconds(1));
+      },
+      host::WorkerPool::Lane::kPage, "login c", {network, "home.asp"});
+  ASSERT_TRUE(Eventually(short_in));
+  pool.Submit([&] { long_done = true; }, host::WorkerPool::Lane::kPage, "login b", booking);
+  EXPECT_TRUE(Eventually(long_done)) << "a long page waited while a short one held the other turn";
+  release = true;
 }
 
 // A page that its reading thread would run at once goes to the queue while a page of its network
@@ -238,14 +256,14 @@ TEST(WorkerPool, AReadingThreadsPageQueuesWhileItsNetworkHasAPageInTheQueueOrRun
         in = true;
         while (!release) std::this_thread::sleep_for(milliseconds(1));
       },
-      host::WorkerPool::Lane::kPage, "address 10.4.4.1", {"10.4.4.1", "pw_reset.asp"});
+      host::WorkerPool::Lane::kPage, "address 10.4.4.1", {"10.4.4/24", "pw_reset.asp"});
   ASSERT_TRUE(Eventually(in));
-  EXPECT_FALSE(pool.TryTakeTurn("address 10.4.4.2", {"10.4.4.2", "pw_reset.asp"}));
-  EXPECT_TRUE(pool.TryTakeTurn("address 192.0.2.8", {"192.0.2.8", "default.asp"}));
+  EXPECT_FALSE(pool.TryTakeTurn("address 10.4.4.2", {"10.4.4/24", "pw_reset.asp"}));
+  EXPECT_TRUE(pool.TryTakeTurn("address 192.0.2.8", {"192.0.2/24", "default.asp"}));
   pool.ReturnTurn();
   release = true;
   WaitUntilIdle(pool, 2);
-  EXPECT_TRUE(pool.TryTakeTurn("address 10.4.4.2", {"10.4.4.2", "pw_reset.asp"})) << "once the network's page ended";
+  EXPECT_TRUE(pool.TryTakeTurn("address 10.4.4.2", {"10.4.4/24", "pw_reset.asp"})) << "once the network's page ended";
   pool.ReturnTurn();
 }
 
