@@ -59,6 +59,10 @@ bool TurnOrder::Long(const Claim& claim) const {
 
 void TurnOrder::Ended(const Claim& claim, Clock::duration held, Clock::time_point now) {
   if (claim.network) --claim.network->pages;
+  if (claim.network.get() != last_network_) {
+    if (last_network_ != nullptr) mixed_at_ = now;
+    last_network_ = claim.network.get();
+  }
   const double micros = std::chrono::duration<double, std::micro>(held).count();
   const double half_lives = HalfLives(now);
   for (Share* share : {claim.network.get(), claim.client.get()}) {

@@ -13,8 +13,10 @@
 // home page, a calendar), which so never wait for a long one to end, and a flood of short pages
 // never starves the long ones of the others. A page that its reading
 // thread would run at once goes to the queue instead while another page of its network is queued
-// or runs (the pool asks Share::pages), so that a network's many connections cannot keep the
-// reading threads busy with its pages while others' requests wait unread. Shares of networks and
+// or runs (the pool asks Share::pages) and pages of other networks ran lately (Mixed), so that a
+// network's many connections cannot keep the reading threads busy with its pages while others'
+// requests wait unread; a network served alone (a club's quiet day, a clubhouse) runs its pages
+// on the reading threads as they come, without the hand-over. Shares of networks and
 // clients that no queued page names and whose time has decayed to nothing are dropped, so the
 // tables stay as small as the clients of the last few seconds.
 // Not thread-safe: the pool calls it under its lock. Layer: host (Tessel).
@@ -41,6 +43,7 @@ class TurnOrder : private platform::NoCopy {
   using Clock = std::chrono::steady_clock;
   // A page kind whose turns last longer than this on average never takes the last free turn.
   static constexpr std::chrono::microseconds kLongPage{2000};
+  static constexpr std::chrono::seconds kMixedFor{1};
 
   // What one network or client has held, kept as log2 of its decayed time in microseconds plus
   // the time since the order began in half-lives: two shares compare by this number alone, at
@@ -76,6 +79,10 @@ class TurnOrder : private platform::NoCopy {
   // The page of the claim has ended, having held a turn for `held`.
   void Ended(const Claim& claim, Clock::duration held, Clock::time_point now);
 
+  // Whether pages of more than one network ended within the last second (kMixedFor): while one
+  // network alone is served, the reading threads run its pages as they come.
+  bool Mixed() const { return Clock::now() - mixed_at_ < kMixedFor; }
+
   // The shares kept (for the tests).
   std::size_t SharesKept() const { return networks_.size() + clients_.size(); }
 
@@ -95,6 +102,8 @@ class TurnOrder : private platform::NoCopy {
   Shares networks_;
   Shares clients_;
   std::size_t sweep_at_ = 1024;                             // the shares kept when the next sweep runs
+  const Share* last_network_ = nullptr;                     // the network of the page that ended last
+  Clock::time_point mixed_at_{};                            // when a page of another network than the last ended
   std::map<std::string, double, std::less<>> page_micros_;  // the page kinds' average turn, in µs
 };
 

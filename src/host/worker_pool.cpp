@@ -208,7 +208,9 @@ bool WorkerPool::TryTakeTurn(std::string_view owner, Requester from) {
   if (!owner.empty() && OwnerHeld(owner)) return false;
   TurnOrder::Claim claim = order_.ClaimOf(from.network, owner, from.page);
   // While its network has a page queued or running, the page queues too (turn_order.h).
-  if (!TurnFreeFor(claim) || (!from.network.empty() && claim.network->pages > 0)) return false;
+  // While its network has a page queued or running, and pages of other networks ran lately, the
+  // page queues too (turn_order.h).
+  if (!TurnFreeFor(claim) || (!from.network.empty() && claim.network->pages > 0 && order_.Mixed())) return false;
   TurnOrder::Begin(claim);
   CountTurn(claim);
   t_holds_turn = true;

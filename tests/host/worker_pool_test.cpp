@@ -245,21 +245,30 @@ TEST(WorkerPool, ALongPageKindLeavesTheLastFreeTurnToShortPages) {
 }
 
 // A page that its reading thread would run at once goes to the queue while a page of its network
-// is queued or runs: a network's many connections cannot fill the reading threads with its pages.
+// is queued or runs and other networks' pages ran lately: a network's many connections cannot fill
+// the reading threads with its pages. Served alone, a network's pages run as they come.
 TEST(WorkerPool, AReadingThreadsPageQueuesWhileItsNetworkHasAPageInTheQueueOrRunning) {
   host::WorkerPool pool(2, 4);
   WaitUntilIdle(pool, 2);
   std::atomic<bool> release{false};
   std::atomic<bool> in{false};
-  pool.Submit(
-      [&] {
-        in = true;
-        while (!release) std::this_thread::sleep_for(milliseconds(1));
-      },
-      host::WorkerPool::Lane::kPage, "address 10.4.4.1", {"10.4.4/24", "pw_reset.asp"});
-  ASSERT_TRUE(Eventually(in));
+  const auto blocking = [&] {
+    in = true;
+    while (!release) std::this_thread::sleep_for(milliseconds(1));
+  };
+  const auto page_in_flight = [&] {
+    release = false;
+    in = false;
+    pool.Submit(blocking, host::WorkerPool::Lane::kPage, "address 10.4.4.1", {"10.4.4/24", "pw_reset.asp"});
+    return Eventually(in);
+  };
+  ASSERT_TRUE(page_in_flight());
+  EXPECT_TRUE(pool.TryTakeTurn("address 10.4.4.2", {"10.4.4/24", "pw_reset.asp"})) << "one network served alone";
+  pool.ReturnTurn();
+  ASSERT_TRUE(pool.TryTakeTurn("address 192.0.2.8", {"192.0.2/24", "default.asp"}));
+  pool.ReturnTurn();  // a page of another network has ended now
   EXPECT_FALSE(pool.TryTakeTurn("address 10.4.4.2", {"10.4.4/24", "pw_reset.asp"}));
-  EXPECT_TRUE(pool.TryTakeTurn("address 192.0.2.8", {"192.0.2/24", "default.asp"}));
+  EXPECT_TRUE(pool.TryTakeTurn("address 192.0.2.9", {"192.0.2/24", "default.asp"}));
   pool.ReturnTurn();
   release = true;
   WaitUntilIdle(pool, 2);

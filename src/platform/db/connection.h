@@ -144,9 +144,10 @@ class Connection {
 // The number of statements started on any handle of a database file since this process first
 // opened it (SQLite's trace hook): tests and benchmarks take the difference around a request.
 long long StatementsStarted(const std::filesystem::path& path);
-// The rows that the statements ended on any handle of the file since this process first opened
-// it stepped through in a table or index read whole (SQLite's count of full-scan steps): a page
-// that reads a large table whole shows here, where tests take the difference around a request.
+// The rows that the statements run to their end on any handle of the file since this process
+// first opened it stepped through in a table or index read whole (SQLite's count of full-scan
+// steps): a page that reads a large table whole shows here, where tests take the difference
+// around a request.
 long long FullScanSteps(const std::filesystem::path& path);
 
 // The name of every handle's collation of the reader's order (ReaderOrder below), which no

@@ -54,16 +54,9 @@ int OnWalCommit(void* user, sqlite3*, const char*, int frames) {
   return SQLITE_OK;
 }
 
-// SQLite's trace hook: called as each statement starts (after the handle's own set-up), and as it
-// ends, with the rows it stepped through in a table or index read whole.
-int OnStatementTrace(unsigned event, void* file, void* statement, void* /*sql*/) {
-  auto& counted = *static_cast<DatabaseFile*>(file);
-  if (event == SQLITE_TRACE_STMT) {
-    counted.CountStatement();
-  } else {
-    counted.CountFullScanSteps(sqlite3_stmt_status(static_cast<sqlite3_stmt*>(statement),
-                                                   SQLITE_STMTSTATUS_FULLSCAN_STEP, 1));
-  }
+// SQLite's trace hook: called as each statement starts (after the handle's own set-up).
+int OnStatementStart(unsigned /*event*/, void* file, void* /*statement*/, void* /*sql*/) {
+  static_cast<DatabaseFile*>(file)->CountStatement();
   return 0;
 }
 
@@ -331,13 +324,12 @@ Handle::Handle(DatabaseFile& file, bool create) : file_(file) {
     }
     Exec("PRAGMA synchronous=FULL");
     Exec("PRAGMA journal_size_limit=67108864");
-    Exec("PRAGMA mmap_size=1073741824");
     sqlite3_wal_autocheckpoint(db_, 0);
     sqlite3_wal_hook(db_, &OnWalCommit, this);
     RegisterFunctions(*this);
     schema_version_ = FileSchemaVersion();  // a read: in WAL mode SQLite maps the log's index
     reads_wal_index_ = InWalMode();
-    sqlite3_trace_v2(db_, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &OnStatementTrace, &file);
+    sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &OnStatementStart, &file);
   } catch (...) {
     FinalizeCache();
     sqlite3_close(db_);
@@ -532,6 +524,7 @@ void Lease::Run(sqlite3_stmt* stmt, const std::function<void(sqlite3_stmt*)>& on
     RaiseDatabase("Database error: " + message);
   }
   if (writes) rows_affected_ = sqlite3_changes64(handle.Db());
+  file_->CountFullScanSteps(sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1));
   if (lock.Held()) CheckpointIfDue();
 }
 
