@@ -46,15 +46,13 @@ TurnOrder::Claim TurnOrder::ClaimOf(std::string_view network, std::string_view c
   if (!page.empty()) {
     auto kind = page_micros_.find(page);
     if (kind == page_micros_.end()) kind = page_micros_.emplace(std::string(page), 0.0).first;
-    claim.page = &kind->first;
+    claim.page = &kind->second;
   }
   return claim;
 }
 
 bool TurnOrder::Long(const Claim& claim) const {
-  if (claim.page == nullptr) return false;
-  const auto kind = page_micros_.find(*claim.page);
-  return kind != page_micros_.end() && kind->second > static_cast<double>(kLongPage.count());
+  return claim.page != nullptr && *claim.page > static_cast<double>(kLongPage.count());
 }
 
 void TurnOrder::Ended(const Claim& claim, Clock::duration held, Clock::time_point now) {
@@ -70,10 +68,7 @@ void TurnOrder::Ended(const Claim& claim, Clock::duration held, Clock::time_poin
     const double before = std::exp2(share->weight - half_lives);  // what it holds now, decayed
     share->weight = std::log2(before + micros) + half_lives;
   }
-  if (claim.page != nullptr) {
-    const auto kind = page_micros_.find(*claim.page);
-    if (kind != page_micros_.end()) kind->second += kAverageFactor * (micros - kind->second);
-  }
+  if (claim.page != nullptr) *claim.page += kAverageFactor * (micros - *claim.page);
 }
 
 void TurnOrder::Sweep(Clock::time_point now) {

@@ -58,8 +58,8 @@ class TurnOrder : private platform::NoCopy {
   struct Claim {
     ShareRef network;
     ShareRef client;
-    const std::string* page = nullptr;  // a key of the page kinds' table (stable), or null
-    bool long_page = false;             // counted as a long kind's page while it holds a turn (the pool's)
+    double* page = nullptr;  // its kind's average turn in µs, in the page kinds' table (stable), or null
+    bool long_page = false;  // counted as a long kind's page while it holds a turn (the pool's)
   };
 
   TurnOrder();
