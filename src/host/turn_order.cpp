@@ -41,41 +41,46 @@ TurnOrder::ShareRef TurnOrder::Find(Shares& shares, std::string_view key) {
 }
 
 TurnOrder::Claim TurnOrder::ClaimOf(std::string_view network, std::string_view client, std::string_view page) {
+  std::lock_guard lock(mutex_);
   if (networks_.size() + clients_.size() >= sweep_at_) Sweep(Clock::now());
   Claim claim{Find(networks_, network), Find(clients_, client), nullptr};
   if (!page.empty()) {
     auto kind = page_micros_.find(page);
-    if (kind == page_micros_.end()) kind = page_micros_.emplace(std::string(page), 0.0).first;
+    if (kind == page_micros_.end()) kind = page_micros_.try_emplace(std::string(page), 0.0).first;
     claim.page = &kind->second;
   }
   return claim;
 }
 
 bool TurnOrder::Long(const Claim& claim) const {
-  return claim.page != nullptr && *claim.page > static_cast<double>(kLongPage.count());
+  return claim.page != nullptr && claim.page->load(std::memory_order_relaxed) > static_cast<double>(kLongPage.count());
 }
 
 void TurnOrder::Ended(const Claim& claim, Clock::duration held, Clock::time_point now) {
+  std::lock_guard lock(mutex_);
   if (claim.network) --claim.network->pages;
   if (claim.network.get() != last_network_) {
-    if (last_network_ != nullptr) mixed_at_ = now;
+    if (last_network_ != nullptr) mixed_at_.store(now.time_since_epoch().count(), std::memory_order_relaxed);
     last_network_ = claim.network.get();
   }
   const double micros = std::chrono::duration<double, std::micro>(held).count();
   const double half_lives = HalfLives(now);
   for (Share* share : {claim.network.get(), claim.client.get()}) {
     if (share == nullptr) continue;
-    const double before = std::exp2(share->weight - half_lives);  // what it holds now, decayed
-    share->weight = std::log2(before + micros) + half_lives;
+    const double before = std::exp2(share->weight.load(std::memory_order_relaxed) - half_lives);  // decayed
+    share->weight.store(std::log2(before + micros) + half_lives, std::memory_order_relaxed);
   }
-  if (claim.page != nullptr) *claim.page += kAverageFactor * (micros - *claim.page);
+  if (claim.page != nullptr) {
+    const double average = claim.page->load(std::memory_order_relaxed);
+    claim.page->store(average + kAverageFactor * (micros - average), std::memory_order_relaxed);
+  }
 }
 
 void TurnOrder::Sweep(Clock::time_point now) {
   const double half_lives = HalfLives(now);
   for (Shares* shares : {&networks_, &clients_}) {
     std::erase_if(*shares, [half_lives](const auto& entry) {
-      return entry.second.use_count() == 1 && entry.second->weight - half_lives < 0;
+      return entry.second.use_count() == 1 && entry.second->weight.load(std::memory_order_relaxed) - half_lives < 0;
     });
   }
   sweep_at_ = std::max<std::size_t>(1024, 2 * (networks_.size() + clients_.size()));

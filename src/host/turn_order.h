@@ -19,11 +19,16 @@
 // on the reading threads as they come, without the hand-over. Shares of networks and
 // clients that no queued page names and whose time has decayed to nothing are dropped, so the
 // tables stay as small as the clients of the last few seconds.
-// Not thread-safe: the pool calls it under its lock. Layer: host (Tessel).
+// Its tables and every write take a lock of its own, which the pool takes outside its own lock
+// wherever it can (a page's claim before, its end after), so that a page's turn costs the pool's
+// lock no longer than before; what the pool reads under its lock (the shares' weights and pages,
+// the kinds' averages) are atomics. Layer: host (Tessel).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,8 +54,8 @@ class TurnOrder : private platform::NoCopy {
   // the time since the order began in half-lives: two shares compare by this number alone, at
   // any moment, since both decay alike.
   struct Share {
-    double weight = -1e300;  // held nothing
-    int pages = 0;           // its pages queued or running now (Begin to Ended)
+    std::atomic<double> weight = -1e300;  // held nothing
+    std::atomic<int> pages = 0;           // its pages queued or running now (Begin to Ended)
   };
   using ShareRef = std::shared_ptr<Share>;
 
@@ -58,8 +63,8 @@ class TurnOrder : private platform::NoCopy {
   struct Claim {
     ShareRef network;
     ShareRef client;
-    double* page = nullptr;  // its kind's average turn in µs, in the page kinds' table (stable), or null
-    bool long_page = false;  // counted as a long kind's page while it holds a turn (the pool's)
+    std::atomic<double>* page = nullptr;  // its kind's average turn in µs (the kinds' table's, stable), or null
+    bool long_page = false;               // counted as a long kind's page while it holds a turn (the pool's)
   };
 
   TurnOrder();
@@ -69,8 +74,10 @@ class TurnOrder : private platform::NoCopy {
   Claim ClaimOf(std::string_view network, std::string_view client, std::string_view page);
   // Whether `a` goes before `b` (an earlier arrival goes first where neither does).
   static bool Before(const Claim& a, const Claim& b) {
-    if (a.network->weight != b.network->weight) return a.network->weight < b.network->weight;
-    return a.client->weight < b.client->weight;
+    const double a_network = a.network->weight.load(std::memory_order_relaxed);
+    const double b_network = b.network->weight.load(std::memory_order_relaxed);
+    if (a_network != b_network) return a_network < b_network;
+    return a.client->weight.load(std::memory_order_relaxed) < b.client->weight.load(std::memory_order_relaxed);
   }
   // Whether the page kind holds its turns long (kLongPage).
   bool Long(const Claim& claim) const;
@@ -81,10 +88,15 @@ class TurnOrder : private platform::NoCopy {
 
   // Whether pages of more than one network ended within the last second (kMixedFor): while one
   // network alone is served, the reading threads run its pages as they come.
-  bool Mixed() const { return Clock::now() - mixed_at_ < kMixedFor; }
+  bool Mixed() const {
+    return Clock::now() - Clock::time_point(Clock::duration(mixed_at_.load(std::memory_order_relaxed))) < kMixedFor;
+  }
 
   // The shares kept (for the tests).
-  std::size_t SharesKept() const { return networks_.size() + clients_.size(); }
+  std::size_t SharesKept() const {
+    std::lock_guard lock(mutex_);
+    return networks_.size() + clients_.size();
+  }
 
  private:
   // Found by a view of the key, without a text made for it.
@@ -99,12 +111,13 @@ class TurnOrder : private platform::NoCopy {
   double HalfLives(Clock::time_point now) const;
 
   const Clock::time_point start_;
+  mutable std::mutex mutex_;  // the tables, and each share's and kind's writes
   Shares networks_;
   Shares clients_;
-  std::size_t sweep_at_ = 1024;                             // the shares kept when the next sweep runs
-  const Share* last_network_ = nullptr;                     // the network of the page that ended last
-  Clock::time_point mixed_at_{};                            // when a page of another network than the last ended
-  std::map<std::string, double, std::less<>> page_micros_;  // the page kinds' average turn, in µs
+  std::size_t sweep_at_ = 1024;          // the shares kept when the next sweep runs
+  const Share* last_network_ = nullptr;  // the network of the page that ended last
+  std::atomic<Clock::rep> mixed_at_{};   // when a page of another network than the last ended
+  std::map<std::string, std::atomic<double>, std::less<>> page_micros_;  // the page kinds' average turn, in µs
 };
 
 }  // namespace host

@@ -64,12 +64,13 @@ WorkerPool::WorkerPool(int threads, int run_limit, UserQueryLimits user_queries)
 WorkerPool::~WorkerPool() { Shutdown(); }
 
 void WorkerPool::Submit(std::function<void()> job, Lane lane, std::string owner, Requester from) {
+  TurnOrder::Claim claim;
+  if (lane == Lane::kPage) claim = order_.ClaimOf(from.network, owner, from.page);
   std::lock_guard lock(mutex_);
   if (lane == Lane::kFile) {
     files_.push_back(std::move(job));
   } else {
     const auto held_until = std::chrono::steady_clock::now() + user_queries_.Limits().page_wait;
-    TurnOrder::Claim claim = order_.ClaimOf(from.network, owner, from.page);
     TurnOrder::Begin(claim);
     pages_.push_back({std::move(job), std::move(owner), held_until, std::move(claim)});
   }
@@ -82,9 +83,9 @@ void WorkerPool::CountTurn(TurnOrder::Claim& claim, bool anew) {
   if (claim.long_page) ++long_running_;
 }
 
-void WorkerPool::UncountTurn(const TurnOrder::Claim& claim) {
+void WorkerPool::UncountTurn(bool long_page) {
   --running_;
-  if (claim.long_page) --long_running_;
+  if (long_page) --long_running_;
 }
 
 bool WorkerPool::TurnFreeFor(const TurnOrder::Claim& claim) const {
@@ -191,7 +192,7 @@ void WorkerPool::FinishClaim() {
 bool WorkerPool::LendTurn() {
   if (!t_holds_turn) return false;
   std::lock_guard lock(mutex_);
-  UncountTurn(t_claim);
+  UncountTurn(t_claim.long_page);
   t_holds_turn = false;
   EndHolding();
   HandOutQueued();
@@ -203,11 +204,10 @@ bool WorkerPool::LendTurn() {
 // busy, in a wait of its own or a gate's) or for their login's share. A page that its reading
 // thread runs needs no worker: it runs in that turn and passes them, as files pass pages.
 bool WorkerPool::TryTakeTurn(std::string_view owner, Requester from) {
+  TurnOrder::Claim claim = order_.ClaimOf(from.network, owner, from.page);
   std::lock_guard lock(mutex_);
   if (stopping_ || !TurnFree()) return false;
   if (!owner.empty() && OwnerHeld(owner)) return false;
-  TurnOrder::Claim claim = order_.ClaimOf(from.network, owner, from.page);
-  // While its network has a page queued or running, the page queues too (turn_order.h).
   // While its network has a page queued or running, and pages of other networks ran lately, the
   // page queues too (turn_order.h).
   if (!TurnFreeFor(claim) || (!from.network.empty() && claim.network->pages > 0 && order_.Mixed())) return false;
@@ -221,12 +221,11 @@ bool WorkerPool::TryTakeTurn(std::string_view owner, Requester from) {
 }
 
 void WorkerPool::ReturnTurn() {
+  const bool long_page = t_claim.long_page;
+  if (t_holds_turn) EndHolding();
+  FinishClaim();  // the order's lock alone
   std::lock_guard lock(mutex_);
-  if (std::exchange(t_holds_turn, false)) {
-    UncountTurn(t_claim);
-    EndHolding();
-  }
-  FinishClaim();
+  if (std::exchange(t_holds_turn, false)) UncountTurn(long_page);
   HandOutQueued();
 }
 
@@ -344,12 +343,11 @@ void WorkerPool::Work() {
       std::fprintf(stderr, "worker: uncaught error\n");
     }
     job = nullptr;  // what the job holds ends outside the lock
+    const bool long_page = t_claim.long_page;
+    if (t_holds_turn) EndHolding();
+    FinishClaim();  // the order's lock alone
     lock.lock();
-    if (std::exchange(t_holds_turn, false)) {
-      UncountTurn(t_claim);
-      EndHolding();
-    }
-    FinishClaim();
+    if (std::exchange(t_holds_turn, false)) UncountTurn(long_page);
   }
   lock.unlock();
   platform::SetGatedWorkListener(nullptr);

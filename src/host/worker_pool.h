@@ -181,9 +181,10 @@ class WorkerPool : private platform::NoCopy {
   // A page of the claim takes a turn (`anew`: it starts, and whether its kind is long is decided
   // now, for as long as it runs), or gives it back; under the lock.
   void CountTurn(TurnOrder::Claim& claim, bool anew = true);
-  void UncountTurn(const TurnOrder::Claim& claim);
-  // The calling thread's page begins to hold its turn (again), or stops (lends it or ends); when
-  // it ends, the time it held counts for its claim (TurnOrder::Held). Under the lock.
+  void UncountTurn(bool long_page);
+  // The calling thread's page begins to hold its turn (again), or stops (lends it or ends): the
+  // thread's own clock of it. When the page ends, the time it held counts for its claim
+  // (FinishClaim: TurnOrder::Ended, outside the pool's lock).
   static void BeginHolding();
   static void EndHolding();
   void FinishClaim();
