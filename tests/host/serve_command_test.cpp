@@ -3,7 +3,9 @@
 // another socket holds, stops cleanly on SIGTERM, creates its files for its owner only, and writes
 // its events (sign-in outcomes) into the request log; a database of an earlier version gets its
 // missing indexes and its item values in their plain form; a notice that the club's worker held
-// when the server was killed is sent once after the restart.
+// when the server was killed is sent once after the restart; members booking back to back while
+// the relay is slow to let clients in are answered without waiting for it, and get every mail,
+// their own and in their order, over a stop and a start.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -14,12 +16,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <map>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -39,6 +44,7 @@
 #include "support/pelko_command.h"
 #include "support/serve_process.h"
 #include "support/site_server.h"
+#include "support/slow_query.h"
 #include "support/smtp_sink.h"
 #include "platform/value/no_copy.h"
 
@@ -599,6 +605,139 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
   EXPECT_EQ(mails.front().subject, "Booking note-second");
   EXPECT_NE(mails.front().body.find("New 1"), std::string::npos) << mails.front().body;
 }
+
+// Eight members book back to back, two bookings each, first while the relay lets clients in at
+// once, then twice more while it takes 300 ms to let each client in (as real relays take for TLS
+// and the login); between those two the server is stopped by SIGTERM with their mails still going
+// out, and started again. The club's gate has one turn and the notice's body runs a short count,
+// so that many notices go to the club's worker. Under each mail way of a relay (the local relay,
+// the SMTP queue) a booking's answer waits for no relay: with the slow relay the median answer is
+// within half a login of the median with the quick one (before, each notice waited on the club's
+// worker for every earlier notice's login, or on its page for its own). And no mail is lost or
+// mixed up: in the end every booking has exactly one mail at the relay, naming that booking, and
+// each member's mails came in the order of his bookings.
+class SlowRelayServe : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SlowRelayServe, BookingsAreAnsweredWithoutWaitingForTheRelayAndEveryMailArrivesInOrder) {
+  constexpr auto kLogin = std::chrono::milliseconds(300);
+  constexpr int kMembers = 8;
+  constexpr int kBookingsPerRound = 2;
+  const InitedSite site("serve_slow_relay_test",
+                        {"default.asp", "login.asp", "home.asp", "reservation_add.asp", "reservation_add_reply.asp",
+                         "reservation_check_date.asp", "view_denied.asp"},
+                        "off");
+  testing_support::SmtpSink sink;
+  platform::UpdateInstallationSetting(site.config, "local_relay_port", std::to_string(sink.Port()));
+  platform::UpdateInstallationSetting(site.config, "user_query_limit", "1");  // the club's gate: one turn
+  platform::UpdateInstallationSetting(site.config, "query_time_limit_seconds", "60");
+  long long count = 0;
+  {
+    testing_support::FixtureSite timing;  // the count is timed on a database of its own
+    count = testing_support::CountTaking(timing, std::chrono::milliseconds(15));
+  }
+  {
+    db::Connection connection;
+    connection.OpenFile(site.database);
+    connection.Execute("UPDATE Program_Settings SET MailComponent = ?, Restrict_Reservation = 0",
+                       std::string(GetParam()));
+    connection.Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+    connection.Execute(
+        "UPDATE Mail_Configuration SET FromAdress = 'club@club.test', AddTo = 'office@club.test', NoMailToActor = 0, "
+        "SMTPHost = '127.0.0.1', SMTPPort = ?, Subject = 'Booking {SELECT Notes AS Result1 FROM Reservations WHERE "
+        "Login_Id = ''%login_id'' ORDER BY ID DESC LIMIT 1}', Body = ? WHERE MenuItemNumber = 1 AND "
+        "SMTPHostNumber = 1",
+        std::to_string(sink.Port()), "New booking {" + testing_support::CountingQuery(count) + "}");
+    connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
+    testing_support::AddBookingClub(connection, kMembers, "Cub Pilot");
+    connection.Close();
+    db::CloseIdleHandles(site.database);
+  }
+
+  std::mutex mutex;
+  std::map<int, std::vector<std::string>> made;  // each member's booking subjects, in his order
+  int refused = 0;
+  // The members' bookings of a round, all at once, each member's back to back: the median answer.
+  const auto book_round = [&](int port, int round) {
+    std::vector<double> answers;  // milliseconds
+    std::vector<std::thread> members;
+    for (int n = 0; n < kMembers; ++n) {
+      members.emplace_back([&, n] {
+        testing_support::Booker member = testing_support::SignedInBooker(
+            port, "m" + std::to_string(n), "Cub Pilot",
+            "/reservation_add.asp?date=4/" + std::to_string(n + 1) + "/2030&day_time=08:00", "D-EABC; C172",
+            "Flight");
+        for (int b = round * kBookingsPerRound; b < (round + 1) * kBookingsPerRound; ++b) {
+          const std::string note = "note-" + std::to_string(n) + "-" + std::to_string(b);
+          member.form.Set("Notes", note);
+          member.form.Set("Time_Hour_Start", std::to_string(6 + b));  // a slot of its own: stored, not queued
+          member.form.Set("Time_Hour_End", std::to_string(7 + b));
+          const auto start = std::chrono::steady_clock::now();
+          const bool stored =
+              testing_support::BookingStored(testing_support::PostFrom(*member.browser, member.form, member.address));
+          const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+          std::lock_guard lock(mutex);
+          answers.push_back(took.count());
+          if (stored) {
+            made[n].push_back("Booking " + note);
+          } else {
+            ++refused;
+          }
+        }
+      });
+    }
+    for (std::thread& member : members) member.join();
+    std::sort(answers.begin(), answers.end());
+    return answers[answers.size() / 2];
+  };
+  double quick = 0;
+  std::vector<double> slow;
+  {
+    ServeProcess server(site.serve, (site.dir / "stderr-1.txt").string());
+    const int port = PortOf(server.FirstLine());
+    ASSERT_NE(port, 0);
+    quick = book_round(port, 0);
+    ASSERT_TRUE(sink.WaitForMessages(kMembers * kBookingsPerRound, std::chrono::seconds(60)));
+    sink.SetLoginDelay(kLogin);
+    slow.push_back(book_round(port, 1));
+    EXPECT_LT(sink.Messages().size(), static_cast<std::size_t>(2 * kMembers * kBookingsPerRound))
+        << "every mail was out before the stop: it came after the sending, not in its middle";
+    EXPECT_EQ(server.Stop().first, 0);
+  }
+  {
+    ServeProcess server(site.serve, (site.dir / "stderr-2.txt").string());
+    const int port = PortOf(server.FirstLine());
+    ASSERT_NE(port, 0);
+    slow.push_back(book_round(port, 2));
+    EXPECT_TRUE(sink.WaitForMessages(3 * kMembers * kBookingsPerRound, std::chrono::seconds(120)));
+    EXPECT_EQ(server.Stop().first, 0);
+  }
+  EXPECT_EQ(refused, 0);
+  const double half_login = std::chrono::duration<double, std::milli>(kLogin).count() / 2;
+  for (const double median : slow) {
+    EXPECT_LT(median, quick + half_login) << "the bookings' answers waited for the slow relay (median " << median
+                                          << " ms, with the quick relay " << quick << " ms)";
+  }
+
+  std::map<std::string, int> times;                         // each subject at the relay
+  std::map<std::string, std::vector<std::string>> arrived;  // each member's, in their order
+  for (const testing_support::ReceivedMail& mail : sink.Messages()) {
+    ++times[mail.subject];
+    arrived[mail.subject.substr(0, mail.subject.rfind('-'))].push_back(mail.subject);
+  }
+  std::size_t booked = 0;
+  for (const auto& [n, subjects] : made) {
+    for (const std::string& subject : subjects) EXPECT_EQ(times[subject], 1) << subject;
+    EXPECT_EQ(arrived["Booking note-" + std::to_string(n)], subjects) << "member m" << n << "'s mails out of order";
+    booked += subjects.size();
+  }
+  EXPECT_EQ(booked, static_cast<std::size_t>(3 * kMembers * kBookingsPerRound));
+  EXPECT_EQ(sink.Messages().size(), booked) << "a mail of no booking, or one twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SlowRelayServe, ::testing::Values("MS CDONTS", "ChilkatSmtpQ"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param[0] == 'M' ? "local_relay" : "smtp_queue");
+                         });
 
 // Whenever the server is not running, Reservation.mdb copied alone (nothing opens the original
 // first: a connection closing on it would checkpoint it) holds every acknowledged write and no log

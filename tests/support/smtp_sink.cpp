@@ -150,6 +150,12 @@ void SmtpSink::SetMode(Mode mode) {
   std::ofstream(dir_.Path() / "mode") << text << "\n";
 }
 
+void SmtpSink::SetLoginDelay(std::chrono::milliseconds delay) {
+  const fs::path work = dir_.Path() / ".login_delay_ms.tmp";
+  std::ofstream(work) << delay.count() << "\n";
+  fs::rename(work, dir_.Path() / "login_delay_ms");  // the server never reads half of it
+}
+
 std::vector<ReceivedMail> SmtpSink::Messages() const {
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(dir_.Path())) {

@@ -2,8 +2,8 @@
 //
 // SmtpSink starts tests/support/smtp_sink.py (aiosmtpd, run by /usr/bin/python3) on a free port
 // with a fresh folder, and stops it and removes the folder when it goes. It can refuse (550) or
-// defer (451) recipients, and require a login. Messages() reads what it received: envelope, raw
-// message and the decoded subject, addresses and body. The server's own messages go to
+// defer (451) recipients, require a login, and let clients in slowly (SetLoginDelay). Messages()
+// reads what it received: envelope, raw message and the decoded subject, addresses and body. The server's own messages go to
 // "<Folder()>/sink.log". SilentServer accepts connections and never answers (for time-out tests).
 // TempDir is a folder removed at the end of the test.
 // Shared by the mail tests of the platform layer and of the mail subsystem.
@@ -66,6 +66,9 @@ class SmtpSink : private platform::NoCopy {
   int Port() const { return port_; }
   const std::filesystem::path& Folder() const { return dir_.Path(); }
   void SetMode(Mode mode);
+  // From now on each connection's EHLO is answered `delay` late: a relay that takes its time to let
+  // a client in (its TLS and its login), as real ones take 100-500 ms. Zero: at once.
+  void SetLoginDelay(std::chrono::milliseconds delay);
 
   // Every mail received so far, in the order received.
   std::vector<ReceivedMail> Messages() const;
