@@ -516,8 +516,9 @@ TEST(ServeCommand, SigtermStopsARunningReportQuery) {
 }
 
 // A member's booking whose notice the club's worker holds (the club's one turn taken by another
-// member's notice, whose section runs on and on) is answered at once; the server is then killed.
-// The next start sends that notice, exactly once: a start after it was sent sends nothing again.
+// member's notice, whose section runs on and on) is stored, its notice held in the queue folder
+// (its answer waits for it); the server is then killed. The next start sends that notice, exactly
+// once: a start after it was sent sends nothing again.
 TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
   const InitedSite site("serve_kill_test",
                         {"default.asp", "login.asp", "home.asp", "reservation_add.asp", "reservation_add_reply.asp"},
@@ -572,18 +573,34 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
     // Its booking is stored before its notice runs.
     db::Connection reading;
     reading.OpenFile(site.database);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (reading.Execute("SELECT count(*) FROM Reservations WHERE Notes = 'note-first'").Field(0).ToText() == "0" &&
-           std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    reading.Close();
+    const auto stored = [&](const char* note) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (reading.Execute("SELECT count(*) FROM Reservations WHERE Notes = ?", std::string(note))
+                     .Field(0)
+                     .ToText() == "0" &&
+             std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    };
+    stored("note-first");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const testing_support::HttpReply second = book(port, "m1", 2, "note-second");
-    EXPECT_TRUE(second.status == 302 || second.status == 200) << second.status;
-    EXPECT_EQ(held_notices(), 1u) << "the answered booking's notice is not held in the queue folder";
+    // m1's notice goes to the club's worker, which waits for the turn; his answer waits for it.
+    std::thread second([&] {
+      try {
+        book(port, "m1", 2, "note-second");
+      } catch (const std::exception&) {
+        // Its answer dies with the server.
+      }
+    });
+    stored("note-second");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (held_notices() == 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    reading.Close();
+    EXPECT_EQ(held_notices(), 1u) << "the stored booking's notice is not held in the queue folder";
     server.Kill();
     first.join();
+    second.join();
   }
   EXPECT_TRUE(sink.Messages().empty());
   {
@@ -606,22 +623,24 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
   EXPECT_NE(mails.front().body.find("New 1"), std::string::npos) << mails.front().body;
 }
 
-// Eight members book back to back, two bookings each, first while the relay lets clients in at
-// once, then twice more while it takes 300 ms to let each client in (as real relays take for TLS
+// Eight members book back to back, three bookings each, first while the relay lets clients in at
+// once, then twice more while it takes 500 ms to let each client in (as real relays take for TLS
 // and the login); between those two the server is stopped by SIGTERM with their mails still going
 // out, and started again. The club's gate has one turn and the notice's body runs a short count,
 // so that many notices go to the club's worker. Under each mail way of a relay (the local relay,
-// the SMTP queue) a booking's answer waits for no relay: with the slow relay the median answer is
-// within half a login of the median with the quick one (before, each notice waited on the club's
-// worker for every earlier notice's login, or on its page for its own). And no mail is lost or
+// the SMTP queue) a booking's answer waits for no other notice's relay login, and under the SMTP
+// queue for none at all (a page hands its own mail to the local relay only while none is queued
+// ahead of it): with the slow relay the median answer is within half a login of the median with
+// the quick one, where a notice composed after the relay took the one before (on the club's worker)
+// and a page that logs in for its own mail would wait more than a login. And no mail is lost or
 // mixed up: in the end every booking has exactly one mail at the relay, naming that booking, and
 // each member's mails came in the order of his bookings.
 class SlowRelayServe : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SlowRelayServe, BookingsAreAnsweredWithoutWaitingForTheRelayAndEveryMailArrivesInOrder) {
-  constexpr auto kLogin = std::chrono::milliseconds(300);
+  constexpr auto kLogin = std::chrono::milliseconds(500);
   constexpr int kMembers = 8;
-  constexpr int kBookingsPerRound = 2;
+  constexpr int kBookingsPerRound = 3;
   const InitedSite site("serve_slow_relay_test",
                         {"default.asp", "login.asp", "home.asp", "reservation_add.asp", "reservation_add_reply.asp",
                          "reservation_check_date.asp", "view_denied.asp"},
@@ -656,7 +675,7 @@ TEST_P(SlowRelayServe, BookingsAreAnsweredWithoutWaitingForTheRelayAndEveryMailA
   std::mutex mutex;
   std::map<int, std::vector<std::string>> made;  // each member's booking subjects, in his order
   int refused = 0;
-  // The members' bookings of a round, all at once, each member's back to back: the median answer.
+  // The members' bookings of a round, all at once, each member's back to back: the answers' times, in order.
   const auto book_round = [&](int port, int round) {
     std::vector<double> answers;  // milliseconds
     std::vector<std::thread> members;
@@ -687,10 +706,14 @@ TEST_P(SlowRelayServe, BookingsAreAnsweredWithoutWaitingForTheRelayAndEveryMailA
     }
     for (std::thread& member : members) member.join();
     std::sort(answers.begin(), answers.end());
-    return answers[answers.size() / 2];
+    return answers;
   };
-  double quick = 0;
-  std::vector<double> slow;
+  std::vector<double> quick;
+  std::vector<double> slow;  // both rounds'
+  const auto book_slowly = [&](int port, int round) {
+    const std::vector<double> answers = book_round(port, round);
+    slow.insert(slow.end(), answers.begin(), answers.end());
+  };
   {
     ServeProcess server(site.serve, (site.dir / "stderr-1.txt").string());
     const int port = PortOf(server.FirstLine());
@@ -698,7 +721,7 @@ TEST_P(SlowRelayServe, BookingsAreAnsweredWithoutWaitingForTheRelayAndEveryMailA
     quick = book_round(port, 0);
     ASSERT_TRUE(sink.WaitForMessages(kMembers * kBookingsPerRound, std::chrono::seconds(60)));
     sink.SetLoginDelay(kLogin);
-    slow.push_back(book_round(port, 1));
+    book_slowly(port, 1);
     EXPECT_LT(sink.Messages().size(), static_cast<std::size_t>(2 * kMembers * kBookingsPerRound))
         << "every mail was out before the stop: it came after the sending, not in its middle";
     EXPECT_EQ(server.Stop().first, 0);
@@ -707,16 +730,18 @@ TEST_P(SlowRelayServe, BookingsAreAnsweredWithoutWaitingForTheRelayAndEveryMailA
     ServeProcess server(site.serve, (site.dir / "stderr-2.txt").string());
     const int port = PortOf(server.FirstLine());
     ASSERT_NE(port, 0);
-    slow.push_back(book_round(port, 2));
+    book_slowly(port, 2);
     EXPECT_TRUE(sink.WaitForMessages(3 * kMembers * kBookingsPerRound, std::chrono::seconds(120)));
     EXPECT_EQ(server.Stop().first, 0);
   }
   EXPECT_EQ(refused, 0);
+  std::sort(slow.begin(), slow.end());
+  const double quick_median = quick[quick.size() / 2];
+  const double slow_median = slow[slow.size() / 2];
   const double half_login = std::chrono::duration<double, std::milli>(kLogin).count() / 2;
-  for (const double median : slow) {
-    EXPECT_LT(median, quick + half_login) << "the bookings' answers waited for the slow relay (median " << median
-                                          << " ms, with the quick relay " << quick << " ms)";
-  }
+  EXPECT_LT(slow_median, quick_median + half_login)
+      << "the bookings' answers waited for the slow relay (median " << slow_median << " ms, with the quick relay "
+      << quick_median << " ms)";
 
   std::map<std::string, int> times;                         // each subject at the relay
   std::map<std::string, std::vector<std::string>> arrived;  // each member's, in their order

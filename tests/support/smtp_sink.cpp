@@ -242,4 +242,13 @@ int UnusedPort() {
   return ntohs(address.sin_port);
 }
 
+platform::mail::QueuePassResult SendQueuedMails(const std::filesystem::path& queue_dir, const std::string& secret_key,
+                                                int local_relay_port) {
+  platform::mail::SmtpQueueWorkerOptions options;
+  options.queue_dir = queue_dir;
+  options.secret_key = secret_key;
+  options.local_relay_port = local_relay_port;
+  return platform::mail::SmtpQueueWorker(options).RunOnce();
+}
+
 }  // namespace testing_support

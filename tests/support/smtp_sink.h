@@ -5,7 +5,8 @@
 // defer (451) recipients, require a login, and let clients in slowly (SetLoginDelay). Messages()
 // reads what it received: envelope, raw message and the decoded subject, addresses and body. The server's own messages go to
 // "<Folder()>/sink.log". SilentServer accepts connections and never answers (for time-out tests).
-// TempDir is a folder removed at the end of the test.
+// TempDir is a folder removed at the end of the test; SendQueuedMails sends what waits in a mail
+// queue folder, as the server's queue worker does.
 // Shared by the mail tests of the platform layer and of the mail subsystem.
 #pragma once
 
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/mail/smtp_queue_worker.h"
 #include "platform/value/no_copy.h"
 
 namespace testing_support {
@@ -97,5 +99,10 @@ class SilentServer : private platform::NoCopy {
 
 // A loopback port that nothing listens on (connections are refused).
 int UnusedPort();
+
+// One pass of the queue worker over `queue_dir`, as the server's sends what waits there (a mail
+// for the local relay to 127.0.0.1:`local_relay_port`, the others to their own servers).
+platform::mail::QueuePassResult SendQueuedMails(const std::filesystem::path& queue_dir, const std::string& secret_key,
+                                                int local_relay_port);
 
 }  // namespace testing_support
