@@ -68,7 +68,7 @@ constexpr int kMostMembers = 16;
 constexpr int kMostReporters = 4;
 constexpr std::chrono::seconds kQueryTime{5};
 constexpr std::chrono::milliseconds kSlowSectionTime{1500};
-constexpr std::chrono::seconds kLongestDrain{300};  // the most the bench waits for a phase's last notices
+constexpr std::chrono::seconds kLongestDrain{300};    // the most the bench waits for a phase's last notices
 constexpr std::chrono::milliseconds kSlowLogin{300};  // the slow relay's time to let a client in
 
 double Milliseconds(Clock::duration time) { return std::chrono::duration<double, std::milli>(time).count(); }
@@ -102,7 +102,7 @@ struct Phase {
   bool section;
   bool slow;
   int reporters;
-  bool notice = true;      // the booking sends a notice at all
+  bool notice = true;       // the booking sends a notice at all
   bool slow_relay = false;  // the relay lets each client in kSlowLogin late
 };
 

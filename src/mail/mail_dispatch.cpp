@@ -262,8 +262,7 @@ bool KeepUnsent(platform::mail::WebMailMan& manager, platform::mail::WebEmail& e
 
 }  // namespace
 
-bool CheckAndQueue(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email,
-                   const HostAccount& account) {
+bool CheckAndQueue(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email, const HostAccount& account) {
   if (const MissingValue missing = MissingFor(MailWay::kSmtpQueue, account); missing != MissingValue::kNone) {
     return KeepUnsent(manager, email, account, RowName(account) + " have " + MissingText(missing),
                       platform::mail::KeptKind::kMissingValue);

@@ -575,10 +575,10 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
     reading.OpenFile(site.database);
     const auto stored = [&](const char* note) {
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-      while (reading.Execute("SELECT count(*) FROM Reservations WHERE Notes = ?", std::string(note))
-                     .Field(0)
-                     .ToText() == "0" &&
-             std::chrono::steady_clock::now() < until) {
+      while (
+          reading.Execute("SELECT count(*) FROM Reservations WHERE Notes = ?", std::string(note)).Field(0).ToText() ==
+              "0" &&
+          std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
     };
@@ -681,10 +681,11 @@ TEST_P(SlowRelayServe, BookingsAreAnsweredWithoutWaitingForTheRelayAndEveryMailA
     std::vector<std::thread> members;
     for (int n = 0; n < kMembers; ++n) {
       members.emplace_back([&, n] {
-        testing_support::Booker member = testing_support::SignedInBooker(
-            port, "m" + std::to_string(n), "Cub Pilot",
-            "/reservation_add.asp?date=4/" + std::to_string(n + 1) + "/2030&day_time=08:00", "D-EABC; C172",
-            "Flight");
+        testing_support::Booker member =
+            testing_support::SignedInBooker(port, "m" + std::to_string(n), "Cub Pilot",
+                                            "/reservation_add.asp?date=4/" + std::to_string(n + 1) +
+                                                "/2030&day_time=08:00",
+                                            "D-EABC; C172", "Flight");
         for (int b = round * kBookingsPerRound; b < (round + 1) * kBookingsPerRound; ++b) {
           const std::string note = "note-" + std::to_string(n) + "-" + std::to_string(b);
           member.form.Set("Notes", note);
