@@ -3,8 +3,9 @@
 // member loops the endless report, and another member's home page meanwhile.
 //
 // Serves a copy of the site (the real host in-process, its threads pinned to two processors, the
-// clients on the others; a query time limit of 5 s) with the queued SMTP way and a healthy relay (a
-// loopback SMTP server that each hand-over logs in to). Menu item 1's notice has the subject
+// clients on the others; a query time limit of 5 s) with the queued SMTP way (or the local relay's,
+// "MS CDONTS") and a loopback SMTP server as the relay, which lets each client in at once or, in the
+// slow relay phases, 300 ms late (as real relays take for TLS and the login). Menu item 1's notice has the subject
 // "Booking {SELECT Notes AS Result1 FROM Reservations WHERE Login_Id = '%login_id' ORDER BY ID
 // DESC LIMIT 1}" (or "Booking" alone), and in the slow phases a body section of a recursive count
 // sized at the start to run about 1.5 s (or no notice at all: a phase with the menu item's mail
@@ -13,16 +14,18 @@
 // form back to back, each booking a slot of its own; the reporter's sessions (none or 4) post
 // `WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c` again
 // as soon as each is answered; another member ("watcher") reads home.asp back to back, also in a
-// quiet phase with nobody else. The phases alternate (quiet, no notice, plain, section, section + 4 reports,
-// slow x8, slow x16, quiet, ...) so that a change of the machine's load falls on all alike; after
-// each phase the bench waits for the notices that the club's worker still finishes. Prints per
-// phase kind the bookings answered as stored, their notices handed to the queue or kept in
-// failed/ with a reason, those dropped (neither), in the section phases the bookings whose note no
+// quiet phase with nobody else. The phases alternate (quiet, no notice, plain, section, plain and
+// section with the slow relay, section + 4 reports, slow x8, slow x16, quiet, ...) so that a change
+// of the machine's load falls on all alike; after each phase the bench waits for the notices that
+// the club's worker still finishes. Prints per phase kind the bookings answered as stored, their
+// notices handed to the queue or the relay ("queued") or kept in failed/ with a reason, those
+// dropped (neither), in the section phases the bookings whose note no
 // queued mail names (its mail named another booking), the booking's median and 99th percentile, the
 // watcher's home.asp median and 99th percentile with their ratios to the quiet phase's, the
 // longest wait for the last notices after a phase, and the load average at each phase's end.
 // Usage: notice_load_bench [seconds per phase (default 10)] [rounds (default 2)] [first processor
-// of the pinned pair (default: the first usable)]. Measures and prints; never fails.
+// of the pinned pair (default: the first usable)] [mail way (default ChilkatSmtpQ; or "MS CDONTS")].
+// Measures and prints; never fails.
 #include <pthread.h>
 #include <sched.h>
 
@@ -65,7 +68,8 @@ constexpr int kMostMembers = 16;
 constexpr int kMostReporters = 4;
 constexpr std::chrono::seconds kQueryTime{5};
 constexpr std::chrono::milliseconds kSlowSectionTime{1500};
-constexpr std::chrono::seconds kLongestDrain{300};  // the most the bench waits for a phase's last notices
+constexpr std::chrono::seconds kLongestDrain{300};    // the most the bench waits for a phase's last notices
+constexpr std::chrono::milliseconds kSlowLogin{300};  // the slow relay's time to let a client in
 
 double Milliseconds(Clock::duration time) { return std::chrono::duration<double, std::milli>(time).count(); }
 
@@ -98,13 +102,14 @@ struct Phase {
   bool section;
   bool slow;
   int reporters;
-  bool notice = true;  // the booking sends a notice at all
+  bool notice = true;       // the booking sends a notice at all
+  bool slow_relay = false;  // the relay lets each client in kSlowLogin late
 };
 
 class NoticeRun {
  public:
-  explicit NoticeRun(const cpu_set_t* pinned) {
-    site_.Execute("UPDATE Program_Settings SET MailComponent = 'ChilkatSmtpQ', Restrict_Reservation = 0");
+  NoticeRun(const cpu_set_t* pinned, const std::string& way) {
+    site_.Execute("UPDATE Program_Settings SET MailComponent = ?, Restrict_Reservation = 0", way);
     site_.Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
     site_.Execute(
         "UPDATE Mail_Configuration SET FromAdress = 'club@club.test', AddTo = 'office@club.test', NoMailToActor = 0, "
@@ -128,7 +133,8 @@ class NoticeRun {
         site_.DatabaseFile(), "notice-load",
         std::initializer_list<std::string_view>{"default.asp", "login.asp", "home.asp", "reservation_add.asp",
                                                 "reservation_add_reply.asp", "report_gen.asp", "report_gen_result.asp"},
-        testing_support::ServedSetup{.installation = {.query_time_limit = kQueryTime,
+        testing_support::ServedSetup{.mail_to = &sink_,
+                                     .installation = {.query_time_limit = kQueryTime,
                                                       .mail = {.timeout = std::chrono::milliseconds(10000),
                                                                .page_wait = std::chrono::milliseconds(20000)}},
                                      .host = options});
@@ -192,7 +198,8 @@ class NoticeRun {
       connection.Execute("UPDATE Mail_Settings SET Menuitem1 = ?", std::string(phase.notice ? "I" : ""));
       connection.Close();
     }
-    const std::size_t queued_before = MailFiles(served_->QueueDir());
+    sink_.SetLoginDelay(phase.slow_relay ? kSlowLogin : std::chrono::milliseconds(0));
+    const std::size_t queued_before = MailFiles(served_->QueueDir()) + sink_.Messages().size();
     const std::size_t kept_before = MailFiles(served_->QueueDir() / "failed");
     std::atomic<bool> stop{false};
     std::vector<std::thread> reporting;
@@ -252,16 +259,18 @@ class NoticeRun {
     for (std::thread& thread : reporting) thread.join();
     // The notices that the club's worker finishes after their pages answered.
     const auto ended = Clock::now();
+    const auto queued = [&] {
+      return static_cast<long long>(MailFiles(served_->QueueDir()) + sink_.Messages().size() - queued_before);
+    };
     const auto noticed = [&] {
-      return static_cast<long long>(MailFiles(served_->QueueDir()) - queued_before +
-                                    MailFiles(served_->QueueDir() / "failed") - kept_before);
+      return queued() + static_cast<long long>(MailFiles(served_->QueueDir() / "failed") - kept_before);
     };
     const long long expected = phase.notice ? figures.stored - stored_before : 0;
     while (noticed() < expected && Clock::now() - ended < kLongestDrain)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (noticed() < expected) figures.drained = 0;
     figures.drain = std::max(figures.drain, std::chrono::duration<double>(Clock::now() - ended).count());
-    figures.queued += static_cast<long long>(MailFiles(served_->QueueDir()) - queued_before);
+    figures.queued += queued();
     figures.kept += static_cast<long long>(MailFiles(served_->QueueDir() / "failed") - kept_before);
     if (phase.section) figures.unnamed += Unnamed(notes);
   }
@@ -278,11 +287,14 @@ class NoticeRun {
       const std::size_t from = at + 19;
       named.insert(data.substr(from, data.find("\r\n", from) - from));
     }
+    for (const testing_support::ReceivedMail& mail : sink_.Messages()) {
+      if (mail.subject.starts_with("Booking ")) named.insert(mail.subject.substr(8));
+    }
     return std::count_if(notes.begin(), notes.end(), [&](const std::string& note) { return !named.contains(note); });
   }
 
  private:
-  testing_support::SmtpSink sink_;  // the healthy relay each hand-over logs in to
+  testing_support::SmtpSink sink_;  // the relay: the local one, and the host rows' SMTP server
   testing_support::FixtureSite site_;
   std::unique_ptr<testing_support::ServedCopy> served_;
   std::vector<std::unique_ptr<Browser>> members_;
@@ -294,22 +306,24 @@ class NoticeRun {
   std::array<long long, kMostMembers> member_slots_{};  // each member's next slot
 };
 
-void Measure(const char* what, const cpu_set_t* pinned, int seconds, int rounds) {
+void Measure(const char* what, const cpu_set_t* pinned, int seconds, int rounds, const std::string& way) {
   const Phase phases[] = {{"quiet", 0, false, false, 0},
                           {"no notice", 8, false, false, 0, false},
                           {"plain notice", 8, false, false, 0},
                           {"section", 8, true, false, 0},
+                          {"plain, slow relay", 8, false, false, 0, true, true},
+                          {"section, slow relay", 8, true, false, 0, true, true},
                           {"section + reporter x4", 8, true, false, 4},
                           {"slow section x8", 8, true, true, 0},
                           {"slow section x16", 16, true, true, 0}};
   std::map<std::string, Figures> figures;
   {
-    NoticeRun run(pinned);
+    NoticeRun run(pinned, way);
     for (int round = 0; round < rounds; ++round) {
       for (const Phase& phase : phases) run.Run(phase, seconds, figures[phase.name]);
     }
   }
-  std::printf("\n%s (%d rounds of %d s per phase)\n", what, rounds, seconds);
+  std::printf("\n%s, mail way %s (%d rounds of %d s per phase)\n", what, way.c_str(), rounds, seconds);
   std::printf("%-22s %6s %6s %5s %5s %7s %7s %8s %8s %8s %8s %7s %7s %7s %s\n", "phase", "stored", "queued", "kept",
               "drop", "refused", "unnamed", "book p50", "book p99", "home p50", "home p99", "p50/q", "p99/q", "drain s",
               "load average (1 min, at each end)");
@@ -337,6 +351,10 @@ void Measure(const char* what, const cpu_set_t* pinned, int seconds, int rounds)
       "the one with a notice without a section: %.2f\n",
       section50 / std::max(bench::Quantile(figures["no notice"].times, 0.5), 1e-9),
       section50 / std::max(bench::Quantile(figures["plain notice"].times, 0.5), 1e-9));
+  std::printf("the same with the slow relay (%lld ms to let a client in): %.2f to the booking without a notice\n",
+              static_cast<long long>(kSlowLogin.count()),
+              bench::Quantile(figures["section, slow relay"].times, 0.5) /
+                  std::max(bench::Quantile(figures["no notice"].times, 0.5), 1e-9));
 }
 
 }  // namespace
@@ -345,12 +363,13 @@ int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
   const auto pair = bench::UsablePair(argc > 3 ? std::atoi(argv[3]) : 0);
+  const std::string way = argc > 4 ? argv[4] : "ChilkatSmtpQ";
   std::printf("processors usable: %d; load average at start %.2f\n", bench::UsableProcessors(), bench::OneMinuteLoad());
   if (!pair) {
-    Measure("server on every usable processor", nullptr, seconds, rounds);
+    Measure("server on every usable processor", nullptr, seconds, rounds, way);
   } else {
     const std::string what = "server on processors " + pair->names;
-    Measure(what.c_str(), &pair->set, seconds, rounds);
+    Measure(what.c_str(), &pair->set, seconds, rounds, way);
   }
   std::printf("\nload average at the end %.2f\n", bench::OneMinuteLoad());
   return 0;

@@ -2,7 +2,7 @@
 //
 // Every mail that is not sent and not waiting for a retry lies in failed/ with its reason: kept by
 // a page for a value its host row lacks, a server no try can use or a template whose query
-// section failed (SendOrQueue, CheckLoginAndQueue, QueueRowOrKeep, KeepUnexpanded), or moved there
+// section failed (SendOrQueue, CheckAndQueue, QueueRowOrKeep, KeepUnexpanded), or moved there
 // by the queue worker (refused by the server, given up after its retries, unreadable). The
 // administrator's home page says how many there are, of which kind, and links the mail server
 // form of every host row a kept mail names. Layer: mail subsystem (Pelko).

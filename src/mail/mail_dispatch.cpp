@@ -80,7 +80,9 @@ void SendThroughCdonts(db::Connection& connection, const FinishedMail& mail, Sen
   WriteNext(blocks);
   if (MayAttempt(mail.to.ToText() + mail.cc.ToText() + bcc, run, mail.account)) {
     // A mail neither sent nor queued counts as not sent.
-    run.MailSent = HandOver(run, [message, account = mail.account]() mutable { return SendOrQueue(message, account); });
+    run.MailSent = HandOver(run, [message, account = mail.account, call = run.relay]() mutable {
+      return SendOrQueue(message, account, call);
+    });
   }
 }
 
@@ -106,7 +108,7 @@ void SendThroughSmtpQueue(db::Connection& connection, const FinishedMail& mail, 
   WriteNext(blocks);
   if (MayAttempt(mail.to.ToText() + mail.cc.ToText() + mail.bcc.ToText() + run.informed, run, mail.account)) {
     run.MailSent = HandOver(run, [manager, email, account = mail.account]() mutable {
-      return CheckLoginAndQueue(manager, email, account);
+      return CheckAndQueue(manager, email, account);
     });
   }
 }
@@ -209,7 +211,7 @@ platform::mail::WebMailMan MailManFor(const HostAccount& account, const platform
   return manager;
 }
 
-bool SendOrQueue(platform::mail::NewMail& message, const HostAccount& account) {
+bool SendOrQueue(platform::mail::NewMail& message, const HostAccount& account, RelayCall call) {
   if (const MissingValue missing = MissingFor(MailWay::kCdonts, account); missing != MissingValue::kNone) {
     const std::string reason = RowName(account) + " have " + MissingText(missing);
     try {
@@ -219,13 +221,18 @@ bool SendOrQueue(platform::mail::NewMail& message, const HostAccount& account) {
       return LogKept(message.Subject, reason, false, unkept.what());
     }
   }
-  try {
-    message.Send();
-    return true;
-  } catch (const vb::RuntimeError& refused) {
-    // Never lost: a mail the relay does not take now waits in the queue folder for the worker.
-    platform::LogEvent("mail " + platform::LogQuoted(message.Subject) + ": the local relay did not take it (" +
-                       refused.what() + "); it is queued for another try");
+  // A mail goes to the relay now only when none waits in the queue folder, so that it never goes
+  // out before a mail queued earlier (a notice that the club's worker queued, a mail the relay
+  // did not take): each member's mails reach the relay in the order of his changes.
+  if (call == RelayCall::kNow && !message.QueuedAhead()) {
+    try {
+      message.Send();
+      return true;
+    } catch (const vb::RuntimeError& refused) {
+      // Never lost: a mail the relay does not take now waits in the queue folder for the worker.
+      platform::LogEvent("mail " + platform::LogQuoted(message.Subject) + ": the local relay did not take it (" +
+                         refused.what() + "); it is queued for another try");
+    }
   }
   try {
     message.Queue();
@@ -255,8 +262,7 @@ bool KeepUnsent(platform::mail::WebMailMan& manager, platform::mail::WebEmail& e
 
 }  // namespace
 
-bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email,
-                        const HostAccount& account) {
+bool CheckAndQueue(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email, const HostAccount& account) {
   if (const MissingValue missing = MissingFor(MailWay::kSmtpQueue, account); missing != MissingValue::kNone) {
     return KeepUnsent(manager, email, account, RowName(account) + " have " + MissingText(missing),
                       platform::mail::KeptKind::kMissingValue);
@@ -265,12 +271,8 @@ bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::Web
     return KeepUnsent(manager, email, account, RowName(account) + ": " + fault,
                       platform::mail::KeptKind::kUnusableServer);
   }
-  // A server that is down now does not lose the mail: it is queued all the same, and the worker
-  // retries it.
-  if (manager.VerifySMTPLogin() != 1) {
-    platform::LogEvent("mail " + platform::LogQuoted(email.Subject) + ": the SMTP login at " + manager.SmtpHost +
-                       " failed now; the mail is queued for the worker's retries");
-  }
+  // No login here: the queue worker's delivery logs in (a server that is down then is retried,
+  // one that refuses is logged with its reason), so that no page and no notice waits for a relay.
   if (manager.SendQ(email) == 1) return true;
   platform::LogEvent("mail " + platform::LogQuoted(email.Subject) + " is lost: it could not be queued (" +
                      LastLogLine(manager) + ")");

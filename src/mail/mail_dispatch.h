@@ -69,6 +69,9 @@ struct FinishedMail {
   vb::Variant to, cc, bcc;  // the recipient lists (may be Null)
 };
 
+// Whether a CDONTS mail is handed to the local relay now, or queued for the queue worker.
+enum class RelayCall { kNow, kQueued };
+
 // State of one MailNotifySend run. What it reads of the session is read when the run starts, so
 // that the club's worker can finish a run after its page has answered (platform::LaterClubWork).
 struct SendRun {
@@ -80,6 +83,10 @@ struct SendRun {
   std::string change;                     // the session's Change (the change list of an update)
   // Who is informed besides the lists (InformedUsersBcc): asked once per run, of the session then.
   std::optional<InformedUsers> informed_users;
+  // Whether the run's CDONTS mails go to the local relay now (a page, which waits for its own
+  // mail within its time for mail) or into the queue folder for the queue worker (the club's
+  // worker, whose next notice waits for no relay).
+  RelayCall relay = RelayCall::kNow;
 };
 
 // The run's informed users: InformedUsersBcc the first time it is asked, its answer after that.
@@ -137,20 +144,23 @@ platform::mail::NewMail NewCdontsMail(const platform::mail::MailSettings& settin
 // nothing, and its mail counts as not sent.
 platform::mail::WebMailMan MailManFor(const HostAccount& account, const platform::mail::MailSettings& settings);
 
-// The local relay's hand-over: sends the mail now, within the page's time for mail; a mail the
-// relay does not take then goes into the queue folder for the queue worker. Failures are logged
-// with their reason. False when the mail is neither sent nor queued (kept, or lost).
+// The local relay's hand-over: sends the mail now, within the page's time for mail, and a mail the
+// relay does not take then goes into the queue folder for the queue worker; with
+// RelayCall::kQueued, or while a mail queued before it waits there (it would overtake it), it goes
+// into the queue folder at once (the relay is not called), and the queue worker sends the queued
+// mails in the order they were queued. Failures are
+// logged with their reason. False when the mail is neither sent nor queued (kept, or lost).
 // A mail whose host row lacks a value (MissingFor) is not handed over: it is kept in the queue
 // folder's failed/ with its reason and counted on the administrator's home page.
-bool SendOrQueue(platform::mail::NewMail& message, const HostAccount& account);
+bool SendOrQueue(platform::mail::NewMail& message, const HostAccount& account, RelayCall call = RelayCall::kNow);
 
-// The queue service's hand-over: checks the SMTP login (a failure is logged: the server may be
-// down only now) and writes the mail into the queue folder all the same. A mail whose row lacks a
-// sender or a host, or whose host or port no try can use, is kept in failed/ with its reason. False
-// when it is not queued (kept: it counts as not sent, so a fallback host row sends; or lost);
-// every case is logged with its true reason.
-bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email,
-                        const HostAccount& account);
+// The queue service's hand-over: writes the mail into the queue folder, whose worker logs in and
+// sends it (a server down then is retried; its reasons are logged). No relay is called here, so
+// neither a page nor the club's worker waits for a server's login. A mail whose row lacks a sender
+// or a host, or whose host or port no try can use, is kept in failed/ with its reason. False when
+// it is not queued (kept: it counts as not sent, so a fallback host row sends; or lost); every
+// case is logged with its true reason.
+bool CheckAndQueue(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email, const HostAccount& account);
 
 // The body of the mail by the run's TypeOfChange: "" for "$1", the joined parts followed by the
 // run's Change for "$3", the joined parts otherwise.

@@ -174,12 +174,15 @@ platform::mail::MailQueueFolder QueueFolderOf(const platform::mail::MailSettings
 
 // The notice finished by the club's worker after its page ended (or after a restart, its file
 // taken up): on a connection of its own, writing no blocks. Every host row's mail is composed
-// first, then the page's answer goes (`answer`: the member's next change, made after it, is not
-// read by this notice), then each is sent. Its file records each host row finished, so that a stop
-// in the middle sends no row twice, and goes once every row is sent, queued or kept. A host row's
-// mail that cannot be finished (the database failed) is kept unexpanded with the reason: no page
-// is there to end with the error. When the server stops before its turn (`run` false) the notice
-// stays in its file for the next start.
+// first, then each is handed over without a relay call (RelayCall::kQueued: the SMTP ways' mails
+// go into the queue folder, whose worker sends them; the "Chilkat" way's become rows), so that the
+// worker's next notice waits for no server's login; then the page's answer goes (`answer`: the
+// member's next change, made after it, is neither read by this notice nor queued before its mail).
+// Its file records each host row finished, so that a stop in the middle hands no row over twice,
+// and goes once every row is queued, stored or kept. A host row's mail that cannot be finished
+// (the database failed) is kept unexpanded with the reason: no page is there to end with the
+// error. When the server stops before its turn (`run` false) the notice stays in its file for the
+// next start.
 void FinishLater(Held& held, bool run, platform::HeldAnswer& answer) {
   if (!run) return;
   HeldNotice& notice = held.notice;
@@ -191,11 +194,11 @@ void FinishLater(Held& held, bool run, platform::HeldAnswer& answer) {
     for (std::size_t n = notice.done; n < notice.mails.size(); ++n) {
       composed.push_back(ExpandRow(connection, notice.mails[n], notice.context, nullptr));
     }
-    answer.LetGo();
     for (std::size_t n = 0; notice.done < notice.mails.size(); ++n) {
       SendRow(connection, notice.component, notice.mails[notice.done], composed[n], notice.run, nullptr);
       if (++notice.done < notice.mails.size()) platform::mail::WriteFileAtomically(held.file, HeldNoticeText(notice));
     }
+    answer.LetGo();
     connection.Close();
   } catch (const std::exception& error) {
     for (; notice.done < notice.mails.size(); ++notice.done) {
@@ -216,6 +219,7 @@ platform::LaterClubWork WorkOf(std::shared_ptr<Held> held) {
   held->notice.context.bounds = Frame::TemplateSectionBounds();
   held->notice.run.settings = CurrentInstallation().mail;  // no page's deadline: each call has its own time-out
   held->notice.run.held = nullptr;
+  held->notice.run.relay = RelayCall::kQueued;  // the queue worker sends: the next notice waits for no relay
   return [held](bool run_it, platform::HeldAnswer& answer) { FinishLater(*held, run_it, answer); };
 }
 

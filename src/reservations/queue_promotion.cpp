@@ -110,7 +110,7 @@ void PromotionLogEntry(const mail::HostAccount& account, const std::string& to, 
 
 // Sends one host row's mail through the configured way; a mail is handed over only when the
 // host's three lists together are longer than 5 characters. A mail that cannot go now is queued
-// (SendOrQueue, CheckLoginAndQueue); one whose row lacks a sender or host is kept with its reason
+// (SendOrQueue, CheckAndQueue); one whose row lacks a sender or host is kept with its reason
 // (QueueRowOrKeep too): the promotion stands and its mail is not lost.
 void SendHostRow(Frame& frame, const vb::Variant& component, const mail::HostAccount& account,
                  const std::string& subject, const std::string& body, const std::string& to, const std::string& cc,
@@ -146,7 +146,7 @@ void SendHostRow(Frame& frame, const vb::Variant& component, const mail::HostAcc
     if (!Usable(cc).empty()) email.AddMultipleCC(Usable(cc));
     if (!Usable(bcc).empty()) email.AddMultipleBcc(Usable(bcc));
     row.Next("smtp queue login");
-    if (has_recipients) mail::CheckLoginAndQueue(manager, email, account);
+    if (has_recipients) mail::CheckAndQueue(manager, email, account);
     return;
   }
   row.JumpTo("mail queue row");

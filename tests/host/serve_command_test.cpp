@@ -3,7 +3,9 @@
 // another socket holds, stops cleanly on SIGTERM, creates its files for its owner only, and writes
 // its events (sign-in outcomes) into the request log; a database of an earlier version gets its
 // missing indexes and its item values in their plain form; a notice that the club's worker held
-// when the server was killed is sent once after the restart.
+// when the server was killed is sent once after the restart; members booking back to back while
+// the relay is slow to let clients in are answered without waiting for it, and get every mail,
+// their own and in their order, over a stop and a start.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -14,12 +16,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <map>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -39,6 +44,7 @@
 #include "support/pelko_command.h"
 #include "support/serve_process.h"
 #include "support/site_server.h"
+#include "support/slow_query.h"
 #include "support/smtp_sink.h"
 #include "platform/value/no_copy.h"
 
@@ -510,8 +516,9 @@ TEST(ServeCommand, SigtermStopsARunningReportQuery) {
 }
 
 // A member's booking whose notice the club's worker holds (the club's one turn taken by another
-// member's notice, whose section runs on and on) is answered at once; the server is then killed.
-// The next start sends that notice, exactly once: a start after it was sent sends nothing again.
+// member's notice, whose section runs on and on) is stored, its notice held in the queue folder
+// (its answer waits for it); the server is then killed. The next start sends that notice, exactly
+// once: a start after it was sent sends nothing again.
 TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
   const InitedSite site("serve_kill_test",
                         {"default.asp", "login.asp", "home.asp", "reservation_add.asp", "reservation_add_reply.asp"},
@@ -566,18 +573,34 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
     // Its booking is stored before its notice runs.
     db::Connection reading;
     reading.OpenFile(site.database);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (reading.Execute("SELECT count(*) FROM Reservations WHERE Notes = 'note-first'").Field(0).ToText() == "0" &&
-           std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    reading.Close();
+    const auto stored = [&](const char* note) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (
+          reading.Execute("SELECT count(*) FROM Reservations WHERE Notes = ?", std::string(note)).Field(0).ToText() ==
+              "0" &&
+          std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    };
+    stored("note-first");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const testing_support::HttpReply second = book(port, "m1", 2, "note-second");
-    EXPECT_TRUE(second.status == 302 || second.status == 200) << second.status;
-    EXPECT_EQ(held_notices(), 1u) << "the answered booking's notice is not held in the queue folder";
+    // m1's notice goes to the club's worker, which waits for the turn; his answer waits for it.
+    std::thread second([&] {
+      try {
+        book(port, "m1", 2, "note-second");
+      } catch (const std::exception&) {
+        // Its answer dies with the server.
+      }
+    });
+    stored("note-second");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (held_notices() == 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    reading.Close();
+    EXPECT_EQ(held_notices(), 1u) << "the stored booking's notice is not held in the queue folder";
     server.Kill();
     first.join();
+    second.join();
   }
   EXPECT_TRUE(sink.Messages().empty());
   {
@@ -599,6 +622,148 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
   EXPECT_EQ(mails.front().subject, "Booking note-second");
   EXPECT_NE(mails.front().body.find("New 1"), std::string::npos) << mails.front().body;
 }
+
+// Eight members book back to back, three bookings each, first while the relay lets clients in at
+// once, then twice more while it takes 500 ms to let each client in (as real relays take for TLS
+// and the login); between those two the server is stopped by SIGTERM with their mails still going
+// out, and started again. The club's gate has one turn and the notice's body runs a short count,
+// so that many notices go to the club's worker. Under each mail way of a relay (the local relay,
+// the SMTP queue) a booking's answer waits for no other notice's relay login, and under the SMTP
+// queue for none at all (a page hands its own mail to the local relay only while none is queued
+// ahead of it): with the slow relay the median answer is within half a login of the median with
+// the quick one, where a notice composed after the relay took the one before (on the club's worker)
+// and a page that logs in for its own mail would wait more than a login. And no mail is lost or
+// mixed up: in the end every booking has exactly one mail at the relay, naming that booking, and
+// each member's mails came in the order of his bookings.
+class SlowRelayServe : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SlowRelayServe, BookingsAreAnsweredWithoutWaitingForTheRelayAndEveryMailArrivesInOrder) {
+  constexpr auto kLogin = std::chrono::milliseconds(500);
+  constexpr int kMembers = 8;
+  constexpr int kBookingsPerRound = 3;
+  const InitedSite site("serve_slow_relay_test",
+                        {"default.asp", "login.asp", "home.asp", "reservation_add.asp", "reservation_add_reply.asp",
+                         "reservation_check_date.asp", "view_denied.asp"},
+                        "off");
+  testing_support::SmtpSink sink;
+  platform::UpdateInstallationSetting(site.config, "local_relay_port", std::to_string(sink.Port()));
+  platform::UpdateInstallationSetting(site.config, "user_query_limit", "1");  // the club's gate: one turn
+  platform::UpdateInstallationSetting(site.config, "query_time_limit_seconds", "60");
+  long long count = 0;
+  {
+    testing_support::FixtureSite timing;  // the count is timed on a database of its own
+    count = testing_support::CountTaking(timing, std::chrono::milliseconds(15));
+  }
+  {
+    db::Connection connection;
+    connection.OpenFile(site.database);
+    connection.Execute("UPDATE Program_Settings SET MailComponent = ?, Restrict_Reservation = 0",
+                       std::string(GetParam()));
+    connection.Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+    connection.Execute(
+        "UPDATE Mail_Configuration SET FromAdress = 'club@club.test', AddTo = 'office@club.test', NoMailToActor = 0, "
+        "SMTPHost = '127.0.0.1', SMTPPort = ?, Subject = 'Booking {SELECT Notes AS Result1 FROM Reservations WHERE "
+        "Login_Id = ''%login_id'' ORDER BY ID DESC LIMIT 1}', Body = ? WHERE MenuItemNumber = 1 AND "
+        "SMTPHostNumber = 1",
+        std::to_string(sink.Port()), "New booking {" + testing_support::CountingQuery(count) + "}");
+    connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
+    testing_support::AddBookingClub(connection, kMembers, "Cub Pilot");
+    connection.Close();
+    db::CloseIdleHandles(site.database);
+  }
+
+  std::mutex mutex;
+  std::map<int, std::vector<std::string>> made;  // each member's booking subjects, in his order
+  int refused = 0;
+  // The members' bookings of a round, all at once, each member's back to back: the answers' times, in order.
+  const auto book_round = [&](int port, int round) {
+    std::vector<double> answers;  // milliseconds
+    std::vector<std::thread> members;
+    for (int n = 0; n < kMembers; ++n) {
+      members.emplace_back([&, n] {
+        testing_support::Booker member =
+            testing_support::SignedInBooker(port, "m" + std::to_string(n), "Cub Pilot",
+                                            "/reservation_add.asp?date=4/" + std::to_string(n + 1) +
+                                                "/2030&day_time=08:00",
+                                            "D-EABC; C172", "Flight");
+        for (int b = round * kBookingsPerRound; b < (round + 1) * kBookingsPerRound; ++b) {
+          const std::string note = "note-" + std::to_string(n) + "-" + std::to_string(b);
+          member.form.Set("Notes", note);
+          member.form.Set("Time_Hour_Start", std::to_string(6 + b));  // a slot of its own: stored, not queued
+          member.form.Set("Time_Hour_End", std::to_string(7 + b));
+          const auto start = std::chrono::steady_clock::now();
+          const bool stored =
+              testing_support::BookingStored(testing_support::PostFrom(*member.browser, member.form, member.address));
+          const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+          std::lock_guard lock(mutex);
+          answers.push_back(took.count());
+          if (stored) {
+            made[n].push_back("Booking " + note);
+          } else {
+            ++refused;
+          }
+        }
+      });
+    }
+    for (std::thread& member : members) member.join();
+    std::sort(answers.begin(), answers.end());
+    return answers;
+  };
+  std::vector<double> quick;
+  std::vector<double> slow;  // both rounds'
+  const auto book_slowly = [&](int port, int round) {
+    const std::vector<double> answers = book_round(port, round);
+    slow.insert(slow.end(), answers.begin(), answers.end());
+  };
+  {
+    ServeProcess server(site.serve, (site.dir / "stderr-1.txt").string());
+    const int port = PortOf(server.FirstLine());
+    ASSERT_NE(port, 0);
+    quick = book_round(port, 0);
+    ASSERT_TRUE(sink.WaitForMessages(kMembers * kBookingsPerRound, std::chrono::seconds(60)));
+    sink.SetLoginDelay(kLogin);
+    book_slowly(port, 1);
+    EXPECT_LT(sink.Messages().size(), static_cast<std::size_t>(2 * kMembers * kBookingsPerRound))
+        << "every mail was out before the stop: it came after the sending, not in its middle";
+    EXPECT_EQ(server.Stop().first, 0);
+  }
+  {
+    ServeProcess server(site.serve, (site.dir / "stderr-2.txt").string());
+    const int port = PortOf(server.FirstLine());
+    ASSERT_NE(port, 0);
+    book_slowly(port, 2);
+    EXPECT_TRUE(sink.WaitForMessages(3 * kMembers * kBookingsPerRound, std::chrono::seconds(120)));
+    EXPECT_EQ(server.Stop().first, 0);
+  }
+  EXPECT_EQ(refused, 0);
+  std::sort(slow.begin(), slow.end());
+  const double quick_median = quick[quick.size() / 2];
+  const double slow_median = slow[slow.size() / 2];
+  const double half_login = std::chrono::duration<double, std::milli>(kLogin).count() / 2;
+  EXPECT_LT(slow_median, quick_median + half_login)
+      << "the bookings' answers waited for the slow relay (median " << slow_median << " ms, with the quick relay "
+      << quick_median << " ms)";
+
+  std::map<std::string, int> times;                         // each subject at the relay
+  std::map<std::string, std::vector<std::string>> arrived;  // each member's, in their order
+  for (const testing_support::ReceivedMail& mail : sink.Messages()) {
+    ++times[mail.subject];
+    arrived[mail.subject.substr(0, mail.subject.rfind('-'))].push_back(mail.subject);
+  }
+  std::size_t booked = 0;
+  for (const auto& [n, subjects] : made) {
+    for (const std::string& subject : subjects) EXPECT_EQ(times[subject], 1) << subject;
+    EXPECT_EQ(arrived["Booking note-" + std::to_string(n)], subjects) << "member m" << n << "'s mails out of order";
+    booked += subjects.size();
+  }
+  EXPECT_EQ(booked, static_cast<std::size_t>(3 * kMembers * kBookingsPerRound));
+  EXPECT_EQ(sink.Messages().size(), booked) << "a mail of no booking, or one twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SlowRelayServe, ::testing::Values("MS CDONTS", "ChilkatSmtpQ"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param[0] == 'M' ? "local_relay" : "smtp_queue");
+                         });
 
 // Whenever the server is not running, Reservation.mdb copied alone (nothing opens the original
 // first: a connection closing on it would checkpoint it) holds every acknowledged write and no log

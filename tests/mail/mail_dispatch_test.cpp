@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mail/mailqueue_row.h"
@@ -160,12 +161,14 @@ TEST_F(Dispatch, FailuresKeepTheStoredChange) {
   }
 }
 
-// A relay that accepts connections and never greets: the page waits for its greeting only the
-// page's short bound, once, and then hands every mail to the queue folder at once (two notification
-// points with two host rows each: four mails), whatever the page's whole wait on mail would allow.
+// A relay that accepts connections and never greets: a page that hands its mail to the local
+// relay waits for its greeting only the page's short bound, once, and then hands every mail to the
+// queue folder at once (two notification points with two host rows each: four mails), whatever
+// the page's whole wait on mail would allow; under the SMTP queue way the page calls no server at
+// all (the queue worker logs in when it sends), so it does not wait even that.
 TEST_F(Dispatch, AStalledRelayHoldsThePageOnlyForItsGreetingOnce) {
   testing_support::SilentServer silent;
-  for (const char* component : {"MS CDONTS", "ChilkatSmtpQ"}) {
+  for (const auto& [component, waits] : {std::pair{"MS CDONTS", true}, std::pair{"ChilkatSmtpQ", false}}) {
     SCOPED_TRACE(component);
     platform::mail::MailSettings settings = settings_;
     settings.local_relay_port = silent.Port();
@@ -182,8 +185,12 @@ TEST_F(Dispatch, AStalledRelayHoldsThePageOnlyForItsGreetingOnce) {
     const PageRun run = Run(Probe("twice"));
     const auto took = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_GE(took, settings.page_greeting);
-    EXPECT_LT(took, std::chrono::seconds(5)) << "the page waited past the greeting's bound";
+    if (waits) {
+      EXPECT_GE(took, settings.page_greeting);
+      EXPECT_LT(took, std::chrono::seconds(5)) << "the page waited past the greeting's bound";
+    } else {
+      EXPECT_LT(took, settings.page_greeting) << "the page waited for a server";
+    }
     const platform::mail::MailQueueFolder queue(settings.queue_dir, settings.secret_key);
     EXPECT_EQ(queue.List().size(), 4u);
     for (const auto& file : queue.List()) queue.Remove(file);

@@ -4,7 +4,8 @@
 // "anna" and "bert" (who asked to hear of events) and the administrator-group member "boss".
 // Menu item 3 (event_add_reply) and 4 (event_delete_reply, event_edit_reply, event_view) get host
 // rows and trigger letters per test. The mail values of the installation point at the sink, a
-// queue folder in a temp folder and a fresh key. Shared by the mail subsystem's tests.
+// queue folder in a temp folder and a fresh key; SendQueued sends what waits in that folder, as the
+// server's queue worker does. Shared by the mail subsystem's tests.
 #pragma once
 
 #include <chrono>
@@ -131,6 +132,12 @@ class MailSite : public ::testing::Test {
     return request;
   }
   PageRun Run(const PageRequest& request) { return RunPage(site_, request, ProbeRegistry()); }
+
+  // One pass of the queue worker over the queue folder, as the server's sends what waits there:
+  // the mails that the club's worker queued go out to the sink.
+  platform::mail::QueuePassResult SendQueued() const {
+    return testing_support::SendQueuedMails(settings_.queue_dir, settings_.secret_key, settings_.local_relay_port);
+  }
 
   testing_support::SmtpSink sink_;
   testing_support::TempDir queue_{"notify-queue"};

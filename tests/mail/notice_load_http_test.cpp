@@ -190,8 +190,15 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
 
   EXPECT_EQ(refused, 0);
   EXPECT_EQ(stored.size(), static_cast<std::size_t>(members_at_once * rounds));
-  // The notices that waited for the club's turn are finished by the club's worker after the answers.
-  ASSERT_TRUE(sink_.WaitForMessages(stored.size(), std::chrono::seconds(60)))
+  // The notices that waited for the club's turn are finished by the club's worker after the answers
+  // and queued (as are the mails queued behind them): what waits is sent as the server's queue
+  // worker sends it.
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       sink_.Messages().size() < stored.size() && std::chrono::steady_clock::now() < until;) {
+    testing_support::SendQueuedMails(served_->QueueDir(), served_->SecretKey(), sink_.Port());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(sink_.WaitForMessages(stored.size(), std::chrono::seconds(1)))
       << sink_.Messages().size() << " of " << stored.size() << ", kept: " << KeptMails();
   std::set<std::string> noticed;
   for (const testing_support::ReceivedMail& mail : sink_.Messages()) noticed.insert(mail.subject);

@@ -236,7 +236,8 @@ TEST_F(TemplateTurns, ASectionThatFailsOnItsOwnKeepsItsMailWithTheReason) {
 // section's rows and what the page read (an update's change list); one the server stops before
 // stays in the queue folder's notices/ and is sent, once, when the next start takes it up. A
 // deletion's notice and the other mails go out from their page. The answer of a page whose notice
-// is handed over waits for it: it goes once the notice is composed, before its mail is sent.
+// is handed over waits for it: it goes once the notice is composed and its mail queued, before the
+// mail is sent (by the queue worker, not on the club's worker, whose next notice waits for no relay).
 TEST_F(TemplateTurns, ANoticeHandedOverIsSentLaterOrAfterTheNextStartWhenTheServerStopsFirst) {
   const struct {
     const char* kind;
@@ -266,6 +267,7 @@ TEST_F(TemplateTurns, ANoticeHandedOverIsSentLaterOrAfterTheNextStartWhenTheServ
       std::shared_ptr<platform::AnswerHold> answer;
       std::atomic<bool> answered{false};
       std::atomic<bool> composed{false};
+      std::atomic<bool> queued{false};
       const PageRun run = [&] {
         platform::AnswerHolds holds;
         PageRun ran = RunKind(kind->prepare(*this, kind->section));
@@ -281,6 +283,7 @@ TEST_F(TemplateTurns, ANoticeHandedOverIsSentLaterOrAfterTheNextStartWhenTheServ
         ASSERT_TRUE(answer->WhenFree([&] {
           answered = true;
           composed = sink_.Messages().size() == sent;  // the mail sent after the answer
+          queued = platform::mail::MailQueueFolder(settings_.queue_dir, settings_.secret_key).List().size() == 1;
         })) << "the page's answer did not wait for its notice";
         std::thread([&] {
           gate.taken.front()(!stops_first, gate.answers.front());
@@ -288,6 +291,7 @@ TEST_F(TemplateTurns, ANoticeHandedOverIsSentLaterOrAfterTheNextStartWhenTheServ
         }).join();
         EXPECT_TRUE(answered) << "the answer stayed held";
         EXPECT_TRUE(composed) << "the answer waited for the mail to be sent, not only composed";
+        EXPECT_EQ(queued, !stops_first) << "the answer went before the notice's mail was queued";
       }
       if (stops_first) {
         EXPECT_EQ(HeldNotices(), 1u) << "the notice did not stay for the next start";
@@ -303,6 +307,7 @@ TEST_F(TemplateTurns, ANoticeHandedOverIsSentLaterOrAfterTheNextStartWhenTheServ
         EXPECT_TRUE(pelko::mail::TakeUpHeldNotices().empty()) << "a finished notice would be sent again";
       }
       EXPECT_EQ(HeldNotices(), 0u);
+      EXPECT_EQ(SendQueued().delivered, row.handed_over ? 1 : 0) << "a notice handed over is not queued";
       ASSERT_TRUE(sink_.WaitForMessages(++sent)) << run.output;
       const testing_support::ReceivedMail mail = sink_.Messages().back();
       EXPECT_NE(mail.subject.find("Notice Glider day"), std::string::npos) << mail.subject;

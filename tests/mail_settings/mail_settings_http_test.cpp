@@ -144,10 +144,12 @@ TEST_F(MailSettingsHttp, TriggersAccountTestMailAndABookingsNotification) {
   EXPECT_EQ(sink_.Messages().front().subject, "Testmail: Booking by boss");
   EXPECT_EQ(test.body.find("pw-secret"), std::string::npos);
 
-  // A booking's notification logs in with the stored password.
+  // A booking's notification, queued by its page, logs in with the stored password when the queue
+  // worker sends it.
   const HttpReply booked = Book(boss);
   ASSERT_TRUE(booked.status == 200 || booked.status == 302) << booked.status << booked.body;
   EXPECT_EQ(Stored("SELECT count(*) FROM Reservations"), "1");
+  EXPECT_EQ(testing_support::SendQueuedMails(served_->QueueDir(), served_->SecretKey(), sink_.Port()).delivered, 1);
   const std::vector<std::string> logins = sink_.AuthLog();
   ASSERT_GE(logins.size(), 2u);
   EXPECT_NE(logins.back().find("clubuser ok"), std::string::npos) << logins.back();
@@ -394,6 +396,7 @@ TEST_F(MailSettingsHttp, AFieldCopyToAnotherServerRemovesTheStoredPassword) {
   const HttpReply booked = Book(boss);
   ASSERT_TRUE(booked.status == 200 || booked.status == 302) << booked.status << booked.body;
   EXPECT_EQ(Stored("SELECT count(*) FROM Reservations"), "1");
+  testing_support::SendQueuedMails(served_->QueueDir(), served_->SecretKey(), sink_.Port());  // as the server's worker
   for (const std::string& login : thief.AuthLog()) EXPECT_EQ(login.find(" ok"), std::string::npos) << login;
   EXPECT_TRUE(thief.Messages().empty());
 }

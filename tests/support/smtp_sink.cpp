@@ -150,6 +150,12 @@ void SmtpSink::SetMode(Mode mode) {
   std::ofstream(dir_.Path() / "mode") << text << "\n";
 }
 
+void SmtpSink::SetLoginDelay(std::chrono::milliseconds delay) {
+  const fs::path work = dir_.Path() / ".login_delay_ms.tmp";
+  std::ofstream(work) << delay.count() << "\n";
+  fs::rename(work, dir_.Path() / "login_delay_ms");  // the server never reads half of it
+}
+
 std::vector<ReceivedMail> SmtpSink::Messages() const {
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(dir_.Path())) {
@@ -234,6 +240,15 @@ int UnusedPort() {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
   ::close(fd);
   return ntohs(address.sin_port);
+}
+
+platform::mail::QueuePassResult SendQueuedMails(const std::filesystem::path& queue_dir, const std::string& secret_key,
+                                                int local_relay_port) {
+  platform::mail::SmtpQueueWorkerOptions options;
+  options.queue_dir = queue_dir;
+  options.secret_key = secret_key;
+  options.local_relay_port = local_relay_port;
+  return platform::mail::SmtpQueueWorker(options).RunOnce();
 }
 
 }  // namespace testing_support

@@ -2,10 +2,11 @@
 //
 // SmtpSink starts tests/support/smtp_sink.py (aiosmtpd, run by /usr/bin/python3) on a free port
 // with a fresh folder, and stops it and removes the folder when it goes. It can refuse (550) or
-// defer (451) recipients, and require a login. Messages() reads what it received: envelope, raw
-// message and the decoded subject, addresses and body. The server's own messages go to
+// defer (451) recipients, require a login, and let clients in slowly (SetLoginDelay). Messages()
+// reads what it received: envelope, raw message and the decoded subject, addresses and body. The server's own messages go to
 // "<Folder()>/sink.log". SilentServer accepts connections and never answers (for time-out tests).
-// TempDir is a folder removed at the end of the test.
+// TempDir is a folder removed at the end of the test; SendQueuedMails sends what waits in a mail
+// queue folder, as the server's queue worker does.
 // Shared by the mail tests of the platform layer and of the mail subsystem.
 #pragma once
 
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/mail/smtp_queue_worker.h"
 #include "platform/value/no_copy.h"
 
 namespace testing_support {
@@ -66,6 +68,9 @@ class SmtpSink : private platform::NoCopy {
   int Port() const { return port_; }
   const std::filesystem::path& Folder() const { return dir_.Path(); }
   void SetMode(Mode mode);
+  // From now on each connection's EHLO is answered `delay` late: a relay that takes its time to let
+  // a client in (its TLS and its login), as real ones take 100-500 ms. Zero: at once.
+  void SetLoginDelay(std::chrono::milliseconds delay);
 
   // Every mail received so far, in the order received.
   std::vector<ReceivedMail> Messages() const;
@@ -94,5 +99,10 @@ class SilentServer : private platform::NoCopy {
 
 // A loopback port that nothing listens on (connections are refused).
 int UnusedPort();
+
+// One pass of the queue worker over `queue_dir`, as the server's sends what waits there (a mail
+// for the local relay to 127.0.0.1:`local_relay_port`, the others to their own servers).
+platform::mail::QueuePassResult SendQueuedMails(const std::filesystem::path& queue_dir, const std::string& secret_key,
+                                                int local_relay_port);
 
 }  // namespace testing_support

@@ -9,6 +9,8 @@
 # chooses the answer to RCPT TO: "accept" (or no file), "refuse" (550) or "defer" (451).
 # With --user and --password the server offers AUTH PLAIN and LOGIN without TLS and requires a
 # login; every attempt is appended to "<dir>/auth.log" as "<mechanism> <login> ok|fail".
+# The file "<dir>/login_delay_ms" (or none: 0) delays the answer to each EHLO by that many
+# milliseconds, as a relay slow to let a client in.
 import argparse
 import asyncio
 import logging
@@ -40,6 +42,20 @@ class Handler:
                 return f.read().strip()
         except FileNotFoundError:
             return "accept"
+
+    def login_delay(self):
+        try:
+            with open(os.path.join(self.folder, "login_delay_ms")) as f:
+                return int(f.read().strip() or "0") / 1000.0
+        except (FileNotFoundError, ValueError):
+            return 0
+
+    async def handle_EHLO(self, server, session, envelope, hostname, responses):
+        delay = self.login_delay()
+        if delay > 0:
+            await asyncio.sleep(delay)
+        session.host_name = hostname
+        return responses
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         mode = self.mode()

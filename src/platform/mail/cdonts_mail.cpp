@@ -76,6 +76,8 @@ void NewMail::Queue() const {
   }
 }
 
+bool NewMail::QueuedAhead() const { return MailQueueFolder(settings_.queue_dir, settings_.secret_key).HoldsMail(); }
+
 void NewMail::Keep(const std::string& reason, const std::string& kept_for, KeptKind kind) const {
   QueuedMail kept;
   kept.account = LocalRelayAccount(settings_.local_relay_host, settings_.local_relay_port);

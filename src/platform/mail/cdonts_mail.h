@@ -50,6 +50,10 @@ class NewMail {
   // when it cannot be written.
   void Queue() const;
 
+  // Whether a mail waits in the queue folder for the queue worker (queued before, not yet
+  // delivered): one sent to the relay now would go out before it.
+  bool QueuedAhead() const;
+
   // Keeps a mail that cannot be sent as it is (no sender) in the queue folder's failed/ with
   // `reason` of `kind`; `kept_for` names where the missing value is set (MailQueueFolder::Keep).
   // Raises vb::RuntimeError (kErrMail) when it cannot be written.

@@ -243,15 +243,25 @@ fs::path MailQueueFolder::Enqueue(const QueuedMail& mail) const {
 namespace {
 
 // The files of `folder` named "*<suffix>" (work files skipped), in the order they were written.
-std::vector<fs::path> FilesEndingIn(const fs::path& folder, std::string_view suffix) {
-  std::vector<fs::path> files;
+// Calls `each` with every file of `folder` whose name ends in `suffix` (work files and
+// sub-folders skipped), in the folder's order, until it gives false.
+template <typename Each>
+void EachFileEndingIn(const fs::path& folder, std::string_view suffix, const Each& each) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.starts_with(".") || !name.ends_with(suffix)) continue;
     if (!it->is_regular_file(ec)) continue;
-    files.push_back(it->path());
+    if (!each(it->path())) return;
   }
+}
+
+std::vector<fs::path> FilesEndingIn(const fs::path& folder, std::string_view suffix) {
+  std::vector<fs::path> files;
+  EachFileEndingIn(folder, suffix, [&files](const fs::path& file) {
+    files.push_back(file);
+    return true;
+  });
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -259,6 +269,12 @@ std::vector<fs::path> FilesEndingIn(const fs::path& folder, std::string_view suf
 }  // namespace
 
 std::vector<fs::path> MailQueueFolder::List() const { return FilesEndingIn(dir_, kSuffix); }
+
+bool MailQueueFolder::HoldsMail() const {
+  bool holds = false;
+  EachFileEndingIn(dir_, kSuffix, [&holds](const fs::path&) { return !(holds = true); });
+  return holds;
+}
 
 QueuedMail MailQueueFolder::Read(const fs::path& file) const { return Parse(ReadWholeFile(file)); }
 

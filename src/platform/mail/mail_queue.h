@@ -83,6 +83,8 @@ class MailQueueFolder {
 
   // The queue files waiting in the folder, oldest first (work files and sub-folders are skipped).
   std::vector<std::filesystem::path> List() const;
+  // Whether a queue file waits in the folder (List() would not be empty).
+  bool HoldsMail() const;
 
   // Reads a queue file; raises MailQueueError for a file that cannot be read or understood.
   QueuedMail Read(const std::filesystem::path& file) const;
