@@ -162,12 +162,8 @@ int OrderCompare(const OrderValue& a, const OrderValue& b, OrderCollation collat
   const std::size_t common = std::min(a.bytes.size(), b.bytes.size());
   const bool fold = a.kind == OrderValue::Kind::kText && collation == OrderCollation::kNoCase;
   for (std::size_t i = 0; i < common; ++i) {
-    auto x = static_cast<unsigned char>(a.bytes[i]);
-    auto y = static_cast<unsigned char>(b.bytes[i]);
-    if (fold) {
-      if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + ('a' - 'A'));
-      if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + ('a' - 'A'));
-    }
+    const auto x = static_cast<unsigned char>(fold ? platform::AsciiLower(a.bytes[i]) : a.bytes[i]);
+    const auto y = static_cast<unsigned char>(fold ? platform::AsciiLower(b.bytes[i]) : b.bytes[i]);
     if (x != y) return x < y ? -1 : 1;
   }
   return sign(static_cast<long long>(a.bytes.size()) - static_cast<long long>(b.bytes.size()));
