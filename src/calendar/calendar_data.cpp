@@ -162,9 +162,11 @@ bool BookedBefore(const BookingOrder& a, const BookingOrder& b) {
 }
 
 const RowGroups& KeptPeriod::GroupsBy(std::string_view kind) const {
-  std::lock_guard<std::mutex> guard(mutex_);
-  auto found = groups_.find(kind);
-  if (found == groups_.end()) found = groups_.emplace(std::string(kind), GroupRows(rows_, kind)).first;
+  std::lock_guard<std::mutex> guard(shared_->mutex);
+  auto found = shared_->groups.find(kind);
+  if (found == shared_->groups.end()) {
+    found = shared_->groups.emplace(std::string(kind), GroupRows(shared_->rows, kind)).first;
+  }
   return *found->second;
 }
 

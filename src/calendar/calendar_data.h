@@ -92,24 +92,33 @@ bool BookedBefore(const BookingOrder& a, const BookingOrder& b);
 // A period's reservations as kept between requests, with their groups by each row kind's column
 // (row_groups.h), worked out when a row view first asks; each row's place in the booking order and
 // the last entry of the reservations' change log the rows were read at (none: the log was empty),
-// from which a later read brings them up to date (kept_reservations.h).
+// from which a later read brings them up to date (kept_reservations.h). A period found unchanged at
+// a later entry shares the rows, places and groups of the one before.
 class KeptPeriod {
  public:
-  explicit KeptPeriod(std::vector<Reservation> rows) : rows_(std::move(rows)) {}
+  explicit KeptPeriod(std::vector<Reservation> rows) : KeptPeriod(std::move(rows), {}, std::nullopt) {}
   KeptPeriod(std::vector<Reservation> rows, std::vector<BookingOrder> order, std::optional<long long> logged)
-      : rows_(std::move(rows)), order_(std::move(order)), logged_(logged) {}
-  const std::vector<Reservation>& Rows() const { return rows_; }
+      : shared_(std::make_shared<Shared>(std::move(rows), std::move(order))), logged_(logged) {}
+  // The rows of `kept` as they are, read at the log's entry `logged`.
+  KeptPeriod(const KeptPeriod& kept, std::optional<long long> logged) : shared_(kept.shared_), logged_(logged) {}
+  const std::vector<Reservation>& Rows() const { return shared_->rows; }
   // Empty where the rows were not read with their places.
-  const std::vector<BookingOrder>& Order() const { return order_; }
+  const std::vector<BookingOrder>& Order() const { return shared_->order; }
   std::optional<long long> Logged() const { return logged_; }
   const RowGroups& GroupsBy(std::string_view kind) const;
 
  private:
-  std::vector<Reservation> rows_;
-  std::vector<BookingOrder> order_;
+  // The rows and their places, never changed once made; the groups, made as asked (under mutex).
+  struct Shared {
+    Shared(std::vector<Reservation> kept_rows, std::vector<BookingOrder> kept_order)
+        : rows(std::move(kept_rows)), order(std::move(kept_order)) {}
+    const std::vector<Reservation> rows;
+    const std::vector<BookingOrder> order;
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<const RowGroups>, std::less<>> groups;
+  };
+  std::shared_ptr<Shared> shared_;
   std::optional<long long> logged_;
-  mutable std::mutex mutex_;
-  mutable std::map<std::string, std::shared_ptr<const RowGroups>, std::less<>> groups_;
 };
 
 // A period's reservations as a page holds them: the list kept between requests, shared

@@ -192,8 +192,8 @@ class ReservationsReader {
 
 // The kept period brought up to date from the rows of kPeriodChangesSql: the kept rows of the IDs
 // written since leave, the rows of those IDs now in the period join in their places of the booking
-// order, every other kept row stays as it is. Null when the log does not hold every write since
-// (or there is no kept period).
+// order, every other kept row stays as it is (all of them shared where none was written). Null
+// when the log does not hold every write since (or there is no kept period).
 class PeriodPatcher {
  public:
   PeriodPatcher(std::shared_ptr<const KeptPeriod> kept, long long kept_counter)
@@ -215,6 +215,10 @@ class PeriodPatcher {
   }
   std::shared_ptr<const KeptPeriod> Finish() {
     if (!whole_) return nullptr;
+    const std::vector<Reservation>& kept_rows = kept_->Rows();
+    const bool none_left = std::none_of(kept_rows.begin(), kept_rows.end(),
+                                        [&](const Reservation& row) { return written_.contains(row.id); });
+    if (added_.empty() && none_left) return std::make_shared<const KeptPeriod>(*kept_, logged_);
     std::sort(added_.begin(), added_.end(),
               [](const Added& a, const Added& b) { return BookedBefore(a.order, b.order); });
     const std::vector<Reservation>& rows = kept_->Rows();

@@ -199,6 +199,9 @@ class FrameCache {
   // The first settings row (by row id), whatever its skin: the one that holds the database's
   // version (the sign-in page's check); null when there is none.
   Kept<KeptRow> FirstSettings(db::Connection& connection, const CounterSnapshot* counters = nullptr);
+  // The calendar settings row (Calendar_Settings with ID = 1, kCalendarSettingsWhere), kept behind
+  // the Settings counter of Calendar_Changes; null when there is none.
+  Kept<KeptRow> CalendarSettings(db::Connection& connection, const CounterSnapshot* counters = nullptr);
   // The first Group_Rights row of `group` (compared as the database compares texts); null when
   // there is none.
   Kept<KeptRow> GroupRights(db::Connection& connection, const std::string& group,
@@ -233,6 +236,7 @@ class FrameCache {
   std::mutex mutex_;
   Counted<KeptRow> settings_;
   Counted<KeptRow> first_settings_;
+  Counted<KeptRow> calendar_settings_;
   std::map<std::string, Counted<KeptRow>> rights_;
   Counted<std::vector<LanguageCount>> user_languages_;
   // By login id, bounded: each slot is held by its readers, so that starting anew leaves theirs.
