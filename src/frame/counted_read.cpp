@@ -116,9 +116,9 @@ bool CountersStand(db::Connection& connection, const HandleCounters& last) {
 std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, bool& schema_changed) {
   static constexpr std::string_view kSql =
       "SELECT v.Settings, v.Rights, v.Texts, c.Users, c.Aircrafts, c.DropDownValues, e.Counter, r.Counter, "
-      "k.Settings, k.Comments "
-      "FROM Change_Counters v, Table_Changes c, Event_Changes e, Reservation_Changes r, Calendar_Changes k "
-      "ORDER BY v.rowid, c.rowid, e.rowid, r.rowid, k.rowid LIMIT 1";
+      "k.Settings, k.Comments, n.MailSettings, n.Menuitems "
+      "FROM Change_Counters v, Table_Changes c, Event_Changes e, Reservation_Changes r, Calendar_Changes k, "
+      "Notice_Changes n ORDER BY v.rowid, c.rowid, e.rowid, r.rowid, k.rowid, n.rowid LIMIT 1";
   schema_changed = false;
   // (A handle holds a snapshot only after the counters were made sure of.)
   HandleCounters& last = db::SharedWithHandle<HandleCounters>(connection);

@@ -62,7 +62,8 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
 
 // The file's change counters (Settings, Rights and Texts of Change_Counters; Users, Aircrafts and
 // DropDownValues of Table_Changes; Events, the Counter of Event_Changes; Reservations, the
-// Counter of Reservation_Changes; CalendarSettings and Comments of Calendar_Changes) as
+// Counter of Reservation_Changes; CalendarSettings and Comments of Calendar_Changes; MailSettings
+// and Menuitems of Notice_Changes) as
 // one statement read them at the start of a request (FrameCache::Counters). While the request's
 // connection has written nothing since, a kept value whose counter equals the one read here is
 // current without a statement of its own: the frame's opening costs one statement when nothing
@@ -75,9 +76,9 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
 // next request.
 class CounterSnapshot {
  public:
-  static constexpr std::string_view kColumns[] = {"Settings",         "Rights",         "Texts",  "Users",
-                                                  "Aircrafts",        "DropDownValues", "Events", "Reservations",
-                                                  "CalendarSettings", "Comments"};
+  static constexpr std::string_view kColumns[] = {"Settings",         "Rights",         "Texts",        "Users",
+                                                  "Aircrafts",        "DropDownValues", "Events",       "Reservations",
+                                                  "CalendarSettings", "Comments",       "MailSettings", "Menuitems"};
 
   CounterSnapshot(std::span<const std::optional<long long>> values, long long rows_changed);
 

@@ -228,6 +228,7 @@ void FrameCache::ForgetCounters() {
   settings_.counter.reset();
   first_settings_.counter.reset();
   calendar_settings_.counter.reset();
+  rows_found_.clear();
   for (auto& [group, slot] : rights_) slot.counter.reset();
   user_languages_.counter.reset();
   for (auto& [id, slot] : user_groups_) slot->counter.reset();
@@ -248,6 +249,18 @@ Kept<KeptRow> FrameCache::FirstSettings(db::Connection& connection, const Counte
 Kept<KeptRow> FrameCache::CalendarSettings(db::Connection& connection, const CounterSnapshot* counters) {
   static const std::string kSql = FirstRowSql("Settings", "Calendar_Settings", "+t.ID = 1", "Calendar_Changes");
   return FirstRow(mutex_, calendar_settings_, connection, kSql, {}, {counters, "CalendarSettings"});
+}
+
+std::optional<long long> FrameCache::RowsFoundAt(std::string_view row) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  const auto found = rows_found_.find(row);
+  if (found == rows_found_.end()) return std::nullopt;
+  return found->second;
+}
+
+void FrameCache::RowsFound(std::string_view row, long long counter) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  rows_found_.insert_or_assign(std::string(row), counter);
 }
 
 Kept<KeptRow> FrameCache::GroupRights(db::Connection& connection, const std::string& group,

@@ -24,7 +24,9 @@ std::vector<CountedTable> CountedTables() {
                                       {"DropDownValues", "Table_Changes", "DropDownValues"},
                                       {"Events", "Event_Changes", "Counter"},
                                       {"Calendar_Settings", "Calendar_Changes", "Settings"},
-                                      {"Comments", "Calendar_Changes", "Comments"}};
+                                      {"Comments", "Calendar_Changes", "Comments"},
+                                      {"Mail_Settings", "Notice_Changes", "MailSettings"},
+                                      {"Menuitems", "Notice_Changes", "Menuitems"}};
   for (const std::string_view texts : kTextTables) tables.push_back({texts, "Change_Counters", "Texts"});
   return tables;
 }
@@ -48,6 +50,9 @@ std::vector<std::string> ChangeCounterStatements() {
       "CREATE TABLE IF NOT EXISTS Calendar_Changes (Settings INTEGER, Comments INTEGER)",
       "INSERT INTO Calendar_Changes (Settings, Comments) SELECT random() % 1000000000000, "
       "random() % 1000000000000 WHERE NOT EXISTS (SELECT 1 FROM Calendar_Changes)",
+      "CREATE TABLE IF NOT EXISTS Notice_Changes (MailSettings INTEGER, Menuitems INTEGER)",
+      "INSERT INTO Notice_Changes (MailSettings, Menuitems) SELECT random() % 1000000000000, "
+      "random() % 1000000000000 WHERE NOT EXISTS (SELECT 1 FROM Notice_Changes)",
   };
   // The change log of Reservations: one row a counted write, the old and the new row's ID and
   // start (none where the write has none), the oldest dropped past kReservationLogRows.

@@ -97,6 +97,12 @@ Recordset Connection::ExecuteWith(std::string_view sql, std::span<const vb::Vari
   return Recordset(OpenQueryRecordset(lease_, sql, params, true));
 }
 
+void Connection::ExecuteOnce(std::string_view sql) {
+  internal::Handle& handle = SharedLease()->Use();
+  internal::Statement statement = handle.PrepareUncached(sql);
+  lease_->Run(statement.Get());
+}
+
 bool Connection::ForEachRow(std::string_view sql, std::span<const vb::Variant> params,
                             const std::function<void(const RowView&)>& on_row) {
   internal::Handle& handle = SharedLease()->Use();

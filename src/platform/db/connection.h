@@ -116,6 +116,10 @@ class Connection {
     return ExecuteWith(sql, values);
   }
   Recordset ExecuteWith(std::string_view sql, std::span<const vb::Variant> params);
+  // Runs a statement that gives no rows and runs once (the schema's set-up), prepared apart from
+  // the handle's kept statements, so that many of them leave the kept ones in place (and with them
+  // what each saw of the schema, ForEachRow).
+  void ExecuteOnce(std::string_view sql);
   // Runs one query with bound parameters and calls on_row for each row, reading nothing into
   // values: the fast way through many rows. Returns true when the database's schema changed
   // since the statement last ran on this handle (SQLite prepared it anew, and the file's schema
