@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +36,37 @@ class KeptPeriods : public CalendarSite {
   // her own reservations: two periods and owners kept apart.
   std::string Boss() { return Run(CalendarSite::Boss({{"calendardate", "12/3/2026"}})).output; }
   std::string Member() { return Run(CalendarSite::Member({{"calendardate", "12/3/2026"}})).output; }
+
+  // Three readers on threads read March's kept period for everyone while `write` runs on a writer
+  // connection (and until each read 20 times, together): the wrong rows `wrong_in` counts in all
+  // the reads.
+  int WrongReadsWhile(const std::function<int(const pelko::calendar::ReservationList&)>& wrong_in,
+                      const std::function<void(db::Connection&)>& write) {
+    const pelko::SqlCondition everyone{"(1 = 1)", {}};
+    std::atomic<bool> done = false;
+    std::atomic<int> wrong = 0, reads = 0;
+    std::vector<std::thread> readers;
+    for (int thread = 0; thread < 3; ++thread) {
+      readers.emplace_back([&] {
+        db::Connection connection = site_.Connect();
+        while (!done) {
+          wrong += wrong_in(pelko::calendar::ReadReservations(connection, everyone, march_));
+          ++reads;
+        }
+      });
+    }
+    {
+      db::Connection writer = site_.Connect();
+      write(writer);
+    }
+    while (reads < 20) std::this_thread::yield();
+    done = true;
+    for (std::thread& reader : readers) reader.join();
+    return wrong;
+  }
+
+  const pelko::calendar::Period march_{vb::DateSerial(2026, 3, 1),
+                                       vb::DateTime{vb::DateSerial(2026, 3, 31).serial + 0.99}};
 };
 
 TEST_F(KeptPeriods, WritesOfAnotherProgramAreSeenByTheNextRequest) {
@@ -132,37 +164,23 @@ TEST_F(KeptPeriods, ARowReadAnewShowsEachChangedValue) {
 // row's texts only while they are its own), and the row left alone keeps its texts.
 TEST_F(KeptPeriods, ReadersOnThreadsGetEachRowsOwnTextsWhileAWriterChangesOne) {
   AddReservation("Roe, Rita", "rita", "HB-KEP", "Flight", "2026-03-14 08:00:00", "2026-03-14 09:00:00");
-  const pelko::SqlCondition everyone{"(1 = 1)", {}};
-  const pelko::calendar::Period march{vb::DateSerial(2026, 3, 1),
-                                      vb::DateTime{vb::DateSerial(2026, 3, 31).serial + 0.99}};
-  std::atomic<bool> done = false;
-  std::atomic<int> wrong = 0, reads = 0;
-  std::vector<std::thread> readers;
-  for (int thread = 0; thread < 3; ++thread) {
-    readers.emplace_back([&] {
-      db::Connection connection = site_.Connect();
-      while (!done) {
-        const pelko::calendar::ReservationList rows = pelko::calendar::ReadReservations(connection, everyone, march);
+  const int wrong = WrongReadsWhile(
+      [](const pelko::calendar::ReservationList& rows) {
+        int wrong_rows = 0;
         for (const pelko::calendar::Reservation& row : rows) {
           const pelko::calendar::ReservationTexts made = pelko::calendar::WorkOutTexts(row);
           if (!row.texts || row.texts->notes != made.notes || row.texts->detail.notes != made.detail.notes ||
               row.texts->name_key != made.name_key) {
-            ++wrong;
+            ++wrong_rows;
           }
         }
-        ++reads;
-      }
-    });
-  }
-  {
-    db::Connection writer = site_.Connect();
-    for (int change = 0; change < 200; ++change) {
-      writer.Execute("UPDATE Reservations SET Notes = ? WHERE Sign = 'HB-ABC'", "note " + std::to_string(change));
-    }
-  }
-  while (reads < 20) std::this_thread::yield();
-  done = true;
-  for (std::thread& reader : readers) reader.join();
+        return wrong_rows;
+      },
+      [](db::Connection& writer) {
+        for (int change = 0; change < 200; ++change) {
+          writer.Execute("UPDATE Reservations SET Notes = ? WHERE Sign = 'HB-ABC'", "note " + std::to_string(change));
+        }
+      });
   EXPECT_EQ(wrong, 0);
   EXPECT_NE(Boss().find("note 199"), std::string::npos);
 }
@@ -172,50 +190,36 @@ TEST_F(KeptPeriods, ReadersOnThreadsGetEachRowsOwnTextsWhileAWriterChangesOne) {
 // in the booking order, every row in the period and with its own texts.
 TEST_F(KeptPeriods, ReadersOnThreadsGetWholeOrderedPeriodsWhileAWriterMovesRows) {
   AddReservation("Roe, Rita", "rita", "HB-KEP", "Flight", "2026-03-14 08:00:00", "2026-03-14 09:00:00", 1, 7);
-  const pelko::SqlCondition everyone{"(1 = 1)", {}};
-  const pelko::calendar::Period march{vb::DateSerial(2026, 3, 1),
-                                      vb::DateTime{vb::DateSerial(2026, 3, 31).serial + 0.99}};
-  std::atomic<bool> done = false;
-  std::atomic<int> wrong = 0, reads = 0;
-  std::vector<std::thread> readers;
-  for (int thread = 0; thread < 3; ++thread) {
-    readers.emplace_back([&] {
-      db::Connection connection = site_.Connect();
-      while (!done) {
-        const pelko::calendar::ReservationList rows = pelko::calendar::ReadReservations(connection, everyone, march);
+  const int wrong = WrongReadsWhile(
+      [&](const pelko::calendar::ReservationList& rows) {
+        int wrong_rows = 0;
         std::vector<long long> ids;
         for (std::size_t i = 0; i < rows.size(); ++i) {
           const pelko::calendar::Reservation& row = rows[i];
           ids.push_back(row.id);
           const pelko::calendar::ReservationTexts made = pelko::calendar::WorkOutTexts(row);
           if (!row.texts || row.texts->start_time != made.start_time || row.texts->notes != made.notes ||
-              row.start.serial < march.from.serial || row.start.serial > march.to.serial ||
+              row.start.serial < march_.from.serial || row.start.serial > march_.to.serial ||
               (i > 0 && rows[i - 1].qtimer > row.qtimer)) {
-            ++wrong;
+            ++wrong_rows;
           }
         }
         std::sort(ids.begin(), ids.end());
-        if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) ++wrong;
-        ++reads;
-      }
-    });
-  }
-  {
-    db::Connection writer = site_.Connect();
-    for (int change = 0; change < 100; ++change) {
-      const std::string day = change % 2 == 0 ? "2026-04-14" : "2026-03-14";
-      writer.Execute("UPDATE Reservations SET Date_Start = ?, Date_End = ?, Notes = ? WHERE Sign = 'HB-KEP'",
-                     day + " 08:00:00", day + " 09:00:00", "note " + std::to_string(change));
-      writer.Execute(
-          "INSERT INTO Reservations (Reservation_Name, Sign, Date_Start, Date_End, QueueNr, QTimer) "
-          "VALUES ('Moe, Max', 'HB-NEW', '2026-03-16 10:00:00', '2026-03-16 11:00:00', 1, ?)",
-          static_cast<double>(change % 10));
-      if (change % 3 == 0) writer.Execute("DELETE FROM Reservations WHERE Sign = 'HB-NEW' AND QTimer < 5");
-    }
-  }
-  while (reads < 20) std::this_thread::yield();
-  done = true;
-  for (std::thread& reader : readers) reader.join();
+        if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) ++wrong_rows;
+        return wrong_rows;
+      },
+      [](db::Connection& writer) {
+        for (int change = 0; change < 100; ++change) {
+          const std::string day = change % 2 == 0 ? "2026-04-14" : "2026-03-14";
+          writer.Execute("UPDATE Reservations SET Date_Start = ?, Date_End = ?, Notes = ? WHERE Sign = 'HB-KEP'",
+                         day + " 08:00:00", day + " 09:00:00", "note " + std::to_string(change));
+          writer.Execute(
+              "INSERT INTO Reservations (Reservation_Name, Sign, Date_Start, Date_End, QueueNr, QTimer) "
+              "VALUES ('Moe, Max', 'HB-NEW', '2026-03-16 10:00:00', '2026-03-16 11:00:00', 1, ?)",
+              static_cast<double>(change % 10));
+          if (change % 3 == 0) writer.Execute("DELETE FROM Reservations WHERE Sign = 'HB-NEW' AND QTimer < 5");
+        }
+      });
   EXPECT_EQ(wrong, 0);
   const std::string boss = Boss();
   EXPECT_NE(boss.find("note 99"), std::string::npos);
