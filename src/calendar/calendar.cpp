@@ -102,10 +102,9 @@ void ccalendar::SendKeptAnswer() {
 void ccalendar::Opening() {
   frame_.LoginGuard();
   frame_.DbConnect();
-  calendar_settings_ = std::make_unique<db::Recordset>();
-  calendar_settings_->Open("SELECT * From Calendar_Settings" + std::string(kCalendarSettingsWhere), frame_.Connection(),
-                           db::adOpenKeyset, db::adLockReadOnly);
-  RequireRow(*calendar_settings_, kCalendarSettingsRow);
+  // The calendar settings row as kept with the file: no statement while its counter stands.
+  calendar_settings_ = FrameCache::Of(frame_.Connection()).CalendarSettings(frame_.Connection(), frame_.Counters());
+  if (!calendar_settings_) throw MissingRow(kCalendarSettingsRow);
   frame_.SkinSelect();
   frame_.UrlPrefix();
   frame_.RightsLookup();
@@ -166,9 +165,8 @@ void ccalendar::Title() {
     if (state.view == option.view) shown = &option;
   }
   const StoredMarkup by = shown->first_text != 0 ? frame_.Text(shown->first_text) : StoredMarkup("");
-  const StoredMarkup own_title = calendar_settings_ && calendar_settings_->IsOpen()
-                                     ? SettingMarkup("Page_Title", calendar_settings_->Field("Page_Title"))
-                                     : StoredMarkup("");
+  const StoredMarkup own_title =
+      calendar_settings_ ? SettingMarkup("Page_Title", calendar_settings_->Field("Page_Title")) : StoredMarkup("");
   const bool day_view =
       state.family == calendar::ViewFamily::kDayTime || state.family == calendar::ViewFamily::kDayRows;
   if (day_view) {
@@ -423,8 +421,6 @@ void ccalendar::Closing() {
   frame_.Blocks.Next();
 }
 
-void ccalendar::CloseCalendarSettings() {
-  if (calendar_settings_ && calendar_settings_->IsOpen()) calendar_settings_->Close();
-}
+void ccalendar::CloseCalendarSettings() { calendar_settings_ = {}; }
 
 }  // namespace pelko

@@ -13,12 +13,9 @@
 #include <optional>
 
 #include "frame/frame.h"
+#include "frame/frame_cache.h"
 #include "frame/kept_answers.h"
 #include "frame/page.h"
-
-namespace db {
-class Recordset;
-}
 
 namespace pelko {
 
@@ -51,7 +48,7 @@ class ccalendar : public Page {
   void CloseCalendarSettings();
 
   Frame frame_;
-  std::unique_ptr<db::Recordset> calendar_settings_;
+  Kept<KeptRow> calendar_settings_;  // the calendar settings row, until the closing lets it go
   std::unique_ptr<calendar::CalendarContext> page_;
   std::optional<KeptAnswerUse> kept_answer_;
 };

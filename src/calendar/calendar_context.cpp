@@ -11,13 +11,11 @@ namespace pelko::calendar {
 namespace {
 
 // A look value of the row in its page form (a colour, a number, a font list).
-StoredMarkup Look(const db::Recordset& row, std::string_view column) {
-  return SettingMarkup(column, row.Field(column));
-}
+StoredMarkup Look(const KeptRow& row, std::string_view column) { return SettingMarkup(column, row.Field(column)); }
 
 }  // namespace
 
-CalendarLook ReadCalendarLook(const db::Recordset& row) {
+CalendarLook ReadCalendarLook(const KeptRow& row) {
   CalendarLook look;
   look.weekday_font = Look(row, "Weekday_Font");
   look.weekday_font_size = Look(row, "Weekday_Font_Size");

@@ -20,11 +20,8 @@
 #include "calendar/request_state.h"
 #include "calendar/viewer.h"
 #include "frame/frame.h"
+#include "frame/frame_cache.h"
 #include "frame/page_writer.h"
-
-namespace db {
-class Recordset;
-}
 
 namespace pelko {
 struct KeptTexts;
@@ -63,7 +60,7 @@ struct CalendarLook {
   bool abbreviate_months = false;
   bool reservation_display = false;
 };
-CalendarLook ReadCalendarLook(const db::Recordset& row);
+CalendarLook ReadCalendarLook(const KeptRow& row);
 
 struct CalendarContext {
   explicit CalendarContext(Frame& page_frame) : frame(page_frame), out(page_frame.Out) {}

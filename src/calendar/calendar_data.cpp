@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 
 #include "calendar/entry_parts.h"
 #include "calendar/kept_reservations.h"
@@ -149,10 +150,23 @@ ReservationTexts WorkOutTexts(const Reservation& reservation) {
           key(reservation.event)};
 }
 
+bool BookedBefore(const BookingOrder& a, const BookingOrder& b) {
+  using db::OrderCollation;
+  for (const auto& [x, y, collation] :
+       {std::tuple(&a.qtimer, &b.qtimer, OrderCollation::kBinary),
+        std::tuple(&a.start, &b.start, OrderCollation::kBinary), std::tuple(&a.sign, &b.sign, OrderCollation::kNoCase),
+        std::tuple(&a.name, &b.name, OrderCollation::kNoCase)}) {
+    if (const int order = db::OrderCompare(*x, *y, collation); order != 0) return order < 0;
+  }
+  return a.id < b.id;
+}
+
 const RowGroups& KeptPeriod::GroupsBy(std::string_view kind) const {
-  std::lock_guard<std::mutex> guard(mutex_);
-  auto found = groups_.find(kind);
-  if (found == groups_.end()) found = groups_.emplace(std::string(kind), GroupRows(rows_, kind)).first;
+  std::lock_guard<std::mutex> guard(shared_->mutex);
+  auto found = shared_->groups.find(kind);
+  if (found == shared_->groups.end()) {
+    found = shared_->groups.emplace(std::string(kind), GroupRows(shared_->rows, kind)).first;
+  }
   return *found->second;
 }
 
@@ -252,13 +266,15 @@ MonthMarks ReadMonthMarks(db::Connection& connection, const SqlCondition& owner,
   const int window_last = (option_year + 2) * 12 + 12;
   const int shown = year * 12 + month;
   const int shown_last_day = year * 10000 + month * 100 + month_length;
-  const Kept<std::vector<MonthMarkRow>> rows =
+  const Kept<KeptMonthMarks> rows =
       KeptReservations::Of(connection).MonthMarkRows(connection, owner, option_year, counters);
-  for (const MonthMarkRow& row : *rows) {
-    if (row.start_month < shown) marks.earlier = true;
-    if (row.end_day > shown_last_day) marks.later = true;
-    for (int m = std::max(row.start_month, window_first); m <= std::min(row.end_month, window_last); ++m) {
-      marks.months.insert(m);
+  for (const std::vector<MonthMarkRow>* part : {&rows->months, &rows->spans}) {
+    for (const MonthMarkRow& row : *part) {
+      if (row.start_month < shown) marks.earlier = true;
+      if (row.end_day > shown_last_day) marks.later = true;
+      for (int m = std::max(row.start_month, window_first); m <= std::min(row.end_month, window_last); ++m) {
+        marks.months.insert(m);
+      }
     }
   }
   return marks;

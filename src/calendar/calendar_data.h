@@ -20,6 +20,7 @@
 #include "calendar/detail_text.h"
 #include "calendar/row_groups.h"
 #include "frame/frame.h"
+#include "platform/db/connection.h"
 #include "platform/value/variant.h"
 
 namespace db {
@@ -79,18 +80,45 @@ bool Overlaps(long long start, long long end, long long from, long long to);
 // The series id of an entry: RecurrRefId trimmed, "0" when Null or empty.
 std::string SeriesId(const vb::Variant& recurr_ref_id);
 
+// A period row's place in the booking order, as the period's statement orders its rows: QTimer,
+// Date_Start (by their bytes), Sign, Reservation_Name (as their NOCASE compares), ID.
+struct BookingOrder {
+  db::OrderValue qtimer, start, sign, name;
+  long long id = 0;
+};
+// Whether `a` comes before `b` in the booking order.
+bool BookedBefore(const BookingOrder& a, const BookingOrder& b);
+
 // A period's reservations as kept between requests, with their groups by each row kind's column
-// (row_groups.h), worked out when a row view first asks.
+// (row_groups.h), worked out when a row view first asks; each row's place in the booking order and
+// the last entry of the reservations' change log the rows were read at (none: the log was empty),
+// from which a later read brings them up to date (kept_reservations.h). A period found unchanged at
+// a later entry shares the rows, places and groups of the one before.
 class KeptPeriod {
  public:
-  explicit KeptPeriod(std::vector<Reservation> rows) : rows_(std::move(rows)) {}
-  const std::vector<Reservation>& Rows() const { return rows_; }
+  explicit KeptPeriod(std::vector<Reservation> rows) : KeptPeriod(std::move(rows), {}, std::nullopt) {}
+  KeptPeriod(std::vector<Reservation> rows, std::vector<BookingOrder> order, std::optional<long long> logged)
+      : shared_(std::make_shared<Shared>(std::move(rows), std::move(order))), logged_(logged) {}
+  // The rows of `kept` as they are, read at the log's entry `logged`.
+  KeptPeriod(const KeptPeriod& kept, std::optional<long long> logged) : shared_(kept.shared_), logged_(logged) {}
+  const std::vector<Reservation>& Rows() const { return shared_->rows; }
+  // Empty where the rows were not read with their places.
+  const std::vector<BookingOrder>& Order() const { return shared_->order; }
+  std::optional<long long> Logged() const { return logged_; }
   const RowGroups& GroupsBy(std::string_view kind) const;
 
  private:
-  std::vector<Reservation> rows_;
-  mutable std::mutex mutex_;
-  mutable std::map<std::string, std::shared_ptr<const RowGroups>, std::less<>> groups_;
+  // The rows and their places, never changed once made; the groups, made as asked (under mutex).
+  struct Shared {
+    Shared(std::vector<Reservation> kept_rows, std::vector<BookingOrder> kept_order)
+        : rows(std::move(kept_rows)), order(std::move(kept_order)) {}
+    const std::vector<Reservation> rows;
+    const std::vector<BookingOrder> order;
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<const RowGroups>, std::less<>> groups;
+  };
+  std::shared_ptr<Shared> shared_;
+  std::optional<long long> logged_;
 };
 
 // A period's reservations as a page holds them: the list kept between requests, shared
@@ -124,8 +152,9 @@ class ReservationList {
 };
 
 // Reservations passing `owner` that overlap `period`, in booking order (QTimer, Date_Start,
-// Sign, Reservation_Name); kept between requests while no reservation is written
-// (kept_reservations.h; the request's `counters`, Frame::Counters, confirm them without a statement).
+// Sign, Reservation_Name, ID); kept between requests while no reservation is written and brought
+// up to date after a write (kept_reservations.h; the request's `counters`, Frame::Counters,
+// confirm them without a statement).
 ReservationList ReadReservations(db::Connection& connection, const SqlCondition& owner, const Period& period,
                                  const CounterSnapshot* counters = nullptr);
 // A reservation from a row whose columns from `first` on are ID, Login_Id, Reservation_Name,

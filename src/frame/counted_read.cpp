@@ -19,15 +19,19 @@ struct CountersChecked {
   std::atomic<bool> done = false;
 };
 
+// Whether a table of the counters is missing (a database made before it, or one dropped since).
+bool CounterTableMissing(db::Connection& connection) {
+  for (const std::string_view table : data_model::ChangeCounterTables()) {
+    if (!connection.HasTable(table)) return true;
+  }
+  return false;
+}
+
 void EnsureCountersOnce(db::Connection& connection) {
   CountersChecked& checked = db::SharedWithFile<CountersChecked>(connection);
   if (checked.done.load(std::memory_order_acquire)) return;
-  for (const std::string_view table : data_model::ChangeCounterTables()) {
-    if (connection.HasTable(table)) continue;
-    // A database made before the counters existed gets them on its first request.
-    data_model::EnsureChangeCounters(connection);
-    break;
-  }
+  // A database made before the counters existed gets them on its first request.
+  if (CounterTableMissing(connection)) data_model::EnsureChangeCounters(connection);
   checked.done.store(true, std::memory_order_release);
 }
 
@@ -45,14 +49,21 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
     bool seen = false;
     CounterRead read;
     start();
-    const bool schema_changed = connection.ForEachRow(sql, values, [&](const db::RowView& row) {
-      if (!seen) {
-        seen = true;
-        if (!row.IsNull(0)) read.counter = row.Integer(0);
-        read.current = kept && read.counter == kept;
-      }
-      if (!read.current) on_row(row);
-    });
+    bool schema_changed = false;
+    try {
+      schema_changed = connection.ForEachRow(sql, values, [&](const db::RowView& row) {
+        if (!seen) {
+          seen = true;
+          if (!row.IsNull(0)) read.counter = row.Integer(0);
+          read.current = kept && read.counter == kept;
+        }
+        if (!read.current) on_row(row);
+      });
+    } catch (const std::exception&) {
+      // A counters' table dropped by another program since the schema was last seen: made again.
+      if (again || !CounterTableMissing(connection)) throw;
+      schema_changed = true;
+    }
     // A schema changed since the statement last ran (a table made anew, perhaps without its
     // triggers) or the counter's row gone: the counters are made sure of and the rows read anew.
     if ((schema_changed || !seen) && !again) {
@@ -105,9 +116,9 @@ bool CountersStand(db::Connection& connection, const HandleCounters& last) {
 std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, bool& schema_changed) {
   static constexpr std::string_view kSql =
       "SELECT v.Settings, v.Rights, v.Texts, c.Users, c.Aircrafts, c.DropDownValues, e.Counter, r.Counter, "
-      "k.Settings, k.Comments "
-      "FROM Change_Counters v, Table_Changes c, Event_Changes e, Reservation_Changes r, Calendar_Changes k "
-      "ORDER BY v.rowid, c.rowid, e.rowid, r.rowid, k.rowid LIMIT 1";
+      "k.Settings, k.Comments, n.MailSettings, n.Menuitems "
+      "FROM Change_Counters v, Table_Changes c, Event_Changes e, Reservation_Changes r, Calendar_Changes k, "
+      "Notice_Changes n ORDER BY v.rowid, c.rowid, e.rowid, r.rowid, k.rowid, n.rowid LIMIT 1";
   schema_changed = false;
   // (A handle holds a snapshot only after the counters were made sure of.)
   HandleCounters& last = db::SharedWithHandle<HandleCounters>(connection);

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/value/kept.h"
 #include "platform/value/variant.h"
@@ -61,7 +62,8 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
 
 // The file's change counters (Settings, Rights and Texts of Change_Counters; Users, Aircrafts and
 // DropDownValues of Table_Changes; Events, the Counter of Event_Changes; Reservations, the
-// Counter of Reservation_Changes; CalendarSettings and Comments of Calendar_Changes) as
+// Counter of Reservation_Changes; CalendarSettings and Comments of Calendar_Changes; MailSettings
+// and Menuitems of Notice_Changes) as
 // one statement read them at the start of a request (FrameCache::Counters). While the request's
 // connection has written nothing since, a kept value whose counter equals the one read here is
 // current without a statement of its own: the frame's opening costs one statement when nothing
@@ -74,9 +76,9 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
 // next request.
 class CounterSnapshot {
  public:
-  static constexpr std::string_view kColumns[] = {"Settings",         "Rights",         "Texts",  "Users",
-                                                  "Aircrafts",        "DropDownValues", "Events", "Reservations",
-                                                  "CalendarSettings", "Comments"};
+  static constexpr std::string_view kColumns[] = {"Settings",         "Rights",         "Texts",        "Users",
+                                                  "Aircrafts",        "DropDownValues", "Events",       "Reservations",
+                                                  "CalendarSettings", "Comments",       "MailSettings", "Menuitems"};
 
   CounterSnapshot(std::span<const std::optional<long long>> values, long long rows_changed);
 
@@ -157,29 +159,71 @@ class CountedSlots {
   template <class MakeReader>
   Kept<T> Read(const std::string& key, db::Connection& connection, std::string_view sql,
                std::span<const vb::Variant> params, const MakeReader& make_reader, SnapshotCounter by = {}) {
-    Counted<T> kept;
-    {
-      std::lock_guard<std::mutex> guard(mutex_);
-      if (const auto found = slots_.find(key); found != slots_.end()) kept = found->second;
-    }
+    Counted<T> kept = Find(key);
     if (by.snapshot != nullptr && by.snapshot->Confirms(connection, by.counter, kept.counter)) {
       return Kept<T>(std::move(kept.value));
     }
+    return ReadWhole(key, connection, sql, params, make_reader, kept);
+  }
+
+  // As Read, but a kept value that is not current is first brought up to date: `patch_sql` runs
+  // with the kept counter as ?1 and what patch_params(kept value) gives after it, and a reader from
+  // make_patcher(kept value, kept counter) takes its rows; its Finish() gives the value now, or
+  // null where the rows cannot tell it (a log that no longer holds every write since the kept
+  // read, or no kept value given: a pass repeated after a schema change): then `sql` reads it
+  // whole.
+  template <class PatchParams, class MakePatcher, class MakeReader>
+  Kept<T> ReadPatched(const std::string& key, db::Connection& connection, std::string_view patch_sql,
+                      const PatchParams& patch_params, std::string_view sql, std::span<const vb::Variant> params,
+                      const MakePatcher& make_patcher, const MakeReader& make_reader, SnapshotCounter by = {}) {
+    Counted<T> kept = Find(key);
+    if (by.snapshot != nullptr && by.snapshot->Confirms(connection, by.counter, kept.counter)) {
+      return Kept<T>(std::move(kept.value));
+    }
+    if (kept.value && kept.counter) {
+      const std::vector<vb::Variant> values = patch_params(*kept.value);
+      // A pass repeated after a schema change (a table made anew, perhaps without its triggers)
+      // gets no kept value: the rows are read whole.
+      bool repeated = false;
+      Counted<T> patched = ReadCounted(connection, patch_sql, kept, values, [&] {
+        return make_patcher(std::exchange(repeated, true) ? nullptr : kept.value, *kept.counter);
+      });
+      if (patched.value) {
+        Store(key, kept, patched);
+        return Kept<T>(std::move(patched.value));
+      }
+    }
+    return ReadWhole(key, connection, sql, params, make_reader, kept);
+  }
+
+ private:
+  Counted<T> Find(const std::string& key) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    const auto found = slots_.find(key);
+    return found != slots_.end() ? found->second : Counted<T>{};
+  }
+
+  // Keeps `read` under `key` unless it is what was `kept` there.
+  void Store(const std::string& key, const Counted<T>& kept, const Counted<T>& read) {
+    if (read.value == kept.value && read.counter == kept.counter) return;
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (slots_.size() >= limit_ && !slots_.contains(key)) slots_.clear();
+    slots_[key] = read;
+  }
+
+  template <class MakeReader>
+  Kept<T> ReadWhole(const std::string& key, db::Connection& connection, std::string_view sql,
+                    std::span<const vb::Variant> params, const MakeReader& make_reader, const Counted<T>& kept) {
     Counted<T> read;
     if constexpr (std::is_invocable_v<const MakeReader&, const std::shared_ptr<const T>&>) {
       read = ReadCounted(connection, sql, kept, params, [&] { return make_reader(kept.value); });
     } else {
       read = ReadCounted(connection, sql, kept, params, make_reader);
     }
-    if (read.value != kept.value || read.counter != kept.counter) {
-      std::lock_guard<std::mutex> guard(mutex_);
-      if (slots_.size() >= limit_ && !slots_.contains(key)) slots_.clear();
-      slots_[key] = read;
-    }
+    Store(key, kept, read);
     return Kept<T>(std::move(read.value));
   }
 
- private:
   const std::size_t limit_;
   std::mutex mutex_;
   std::map<std::string, Counted<T>> slots_;

@@ -21,12 +21,12 @@ namespace {
 
 constexpr int kMaxTexts = kPageTextSlots - 1;
 
-// The join that gives the rows only when the kept counter (?1) is out of date (counted_read.h).
-// The condition bounds the row id, so that a current counter costs one seek past the last row
-// rather than a scan of the table; the conditions on other columns carry a "+" so that SQLite
-// builds no automatic index for them, and the order "v.rowid, ..." is the order of the loops (no
-// sort).
-constexpr std::string_view kCountersJoin = " FROM Change_Counters v LEFT JOIN ";
+// The join of the counters' table `counters` (v) that gives the rows only when the kept counter
+// (?1) is out of date (counted_read.h). The condition bounds the row id, so that a current counter
+// costs one seek past the last row rather than a scan of the table; the conditions on other
+// columns carry a "+" so that SQLite builds no automatic index for them, and the order
+// "v.rowid, ..." is the order of the loops (no sort).
+std::string CountersJoin(std::string_view counters) { return " FROM " + std::string(counters) + " v LEFT JOIN "; }
 std::string OutOfDate(std::string_view counter) {
   return " ON t.rowid > CASE WHEN v." + std::string(counter) +
          " = ?1 THEN 9223372036854775807 ELSE -9223372036854775807 END";
@@ -44,10 +44,12 @@ std::shared_ptr<const KeptRow> RowAfterCounter(const db::RowView& row) {
   return std::make_shared<const KeptRow>(std::move(names), std::move(values));
 }
 
-// The statement that reads the first row of `table` that satisfies `condition`.
-std::string FirstRowSql(std::string_view counter, std::string_view table, std::string_view condition) {
-  return "SELECT v." + std::string(counter) + ", t.rowid, t.*" + std::string(kCountersJoin) + std::string(table) +
-         " t" + OutOfDate(counter) + " AND " + std::string(condition) + " ORDER BY v.rowid, t.rowid LIMIT 1";
+// The statement that reads the first row of `table` that satisfies `condition`, behind the
+// column `counter` of `counters`.
+std::string FirstRowSql(std::string_view counter, std::string_view table, std::string_view condition,
+                        std::string_view counters = "Change_Counters") {
+  return "SELECT v." + std::string(counter) + ", t.rowid, t.*" + CountersJoin(counters) + std::string(table) + " t" +
+         OutOfDate(counter) + " AND " + std::string(condition) + " ORDER BY v.rowid, t.rowid LIMIT 1";
 }
 
 // Keeps the one row that a statement made by FirstRowSql gives.
@@ -225,6 +227,8 @@ void FrameCache::ForgetCounters() {
   std::lock_guard<std::mutex> guard(mutex_);
   settings_.counter.reset();
   first_settings_.counter.reset();
+  calendar_settings_.counter.reset();
+  rows_found_.clear();
   for (auto& [group, slot] : rights_) slot.counter.reset();
   user_languages_.counter.reset();
   for (auto& [id, slot] : user_groups_) slot->counter.reset();
@@ -240,6 +244,23 @@ Kept<KeptRow> FrameCache::SelectedSettings(db::Connection& connection, const Cou
 Kept<KeptRow> FrameCache::FirstSettings(db::Connection& connection, const CounterSnapshot* counters) {
   static const std::string kSql = FirstRowSql("Settings", "Program_Settings", "1");
   return FirstRow(mutex_, first_settings_, connection, kSql, {}, {counters, "Settings"});
+}
+
+Kept<KeptRow> FrameCache::CalendarSettings(db::Connection& connection, const CounterSnapshot* counters) {
+  static const std::string kSql = FirstRowSql("Settings", "Calendar_Settings", "+t.ID = 1", "Calendar_Changes");
+  return FirstRow(mutex_, calendar_settings_, connection, kSql, {}, {counters, "CalendarSettings"});
+}
+
+std::optional<long long> FrameCache::RowsFoundAt(std::string_view row) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  const auto found = rows_found_.find(row);
+  if (found == rows_found_.end()) return std::nullopt;
+  return found->second;
+}
+
+void FrameCache::RowsFound(std::string_view row, long long counter) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  rows_found_.insert_or_assign(std::string(row), counter);
 }
 
 Kept<KeptRow> FrameCache::GroupRights(db::Connection& connection, const std::string& group,
@@ -332,7 +353,7 @@ Kept<KeptTexts> FrameCache::PageTexts(db::Connection& connection, std::string_vi
     entry = &found->second;
     if (entry->sql.empty()) {
       entry->sql = "SELECT v.Texts, t.Id, t." + data_model::QuotedName(column) + ", t.Menu, t.Calendar" +
-                   std::string(kCountersJoin) + std::string(table) + " t" + OutOfDate("Texts") +
+                   CountersJoin("Change_Counters") + std::string(table) + " t" + OutOfDate("Texts") +
                    " ORDER BY v.rowid, t.Id";
     }
   }

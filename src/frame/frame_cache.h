@@ -199,6 +199,9 @@ class FrameCache {
   // The first settings row (by row id), whatever its skin: the one that holds the database's
   // version (the sign-in page's check); null when there is none.
   Kept<KeptRow> FirstSettings(db::Connection& connection, const CounterSnapshot* counters = nullptr);
+  // The calendar settings row (Calendar_Settings with ID = 1, kCalendarSettingsWhere), kept behind
+  // the Settings counter of Calendar_Changes; null when there is none.
+  Kept<KeptRow> CalendarSettings(db::Connection& connection, const CounterSnapshot* counters = nullptr);
   // The first Group_Rights row of `group` (compared as the database compares texts); null when
   // there is none.
   Kept<KeptRow> GroupRights(db::Connection& connection, const std::string& group,
@@ -219,6 +222,11 @@ class FrameCache {
   // The languages of the users (kept behind the Users counter of Table_Changes).
   Kept<std::vector<LanguageCount>> UserLanguages(db::Connection& connection, const CounterSnapshot* counters = nullptr);
 
+  // The counter at which the required rows named `row` (missing_row.h RequiredRow::Row) were last
+  // found present (none: never), and that they were found present at `counter`.
+  std::optional<long long> RowsFoundAt(std::string_view row);
+  void RowsFound(std::string_view row, long long counter);
+
   // The welcome lines of the page foot (frame_footer.cpp) and of the sign-in page (default.asp).
   WelcomeLineMemo& WelcomeLines() { return welcome_lines_; }
   TextMemo& SignInWelcomes() { return sign_in_welcomes_; }
@@ -233,6 +241,8 @@ class FrameCache {
   std::mutex mutex_;
   Counted<KeptRow> settings_;
   Counted<KeptRow> first_settings_;
+  Counted<KeptRow> calendar_settings_;
+  std::map<std::string, long long, std::less<>> rows_found_;  // by the required rows' name
   std::map<std::string, Counted<KeptRow>> rights_;
   Counted<std::vector<LanguageCount>> user_languages_;
   // By login id, bounded: each slot is held by its readers, so that starting anew leaves theirs.

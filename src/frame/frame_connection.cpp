@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "frame/counted_read.h"
 #include "frame/frame_cache.h"
 #include "frame/frame_host.h"
 #include "frame/installation.h"
@@ -38,27 +39,39 @@ bool IsTrueOrMinusOne(const vb::Variant& value) {
 }
 
 // Raises MissingRow naming the first of `rows` that is missing: a table that holds no row, or,
-// for numbered rows, one that lacks one of the numbers 1..count. One statement for all of them,
-// one column each (the table and key names are constants of the rows).
-void CheckRequired(db::Connection& connection, std::span<const RequiredRow> rows) {
-  if (rows.empty()) return;
+// for numbered rows, one that lacks one of the numbers 1..count. Rows found present at the counter
+// that `counters` (the request's snapshot, if any) confirms are not looked for again; the others
+// in one statement, one column each (the table and key names are constants of the rows).
+void CheckRequired(db::Connection& connection, std::span<const RequiredRow> rows, const CounterSnapshot* counters) {
+  FrameCache& cache = FrameCache::Of(connection);
+  std::vector<const RequiredRow*> sought;
+  for (const RequiredRow& row : rows) {
+    if (counters == nullptr || !counters->Confirms(connection, row.Counter(), cache.RowsFoundAt(row.Row()))) {
+      sought.push_back(&row);
+    }
+  }
+  if (sought.empty()) return;
   std::string sql = "SELECT ";
   std::vector<vb::Variant> counts;
-  for (const RequiredRow& row : rows) {
-    if (&row != rows.data()) sql += ", ";
-    const std::string table(row.Table());
-    if (row.Key().empty()) {
+  for (const RequiredRow* row : sought) {
+    if (row != sought.front()) sql += ", ";
+    const std::string table(row->Table());
+    if (row->Key().empty()) {
       sql += "EXISTS (SELECT 1 FROM " + table + ")";
     } else {
-      const std::string key(row.Key());
+      const std::string key(row->Key());
       sql += "(SELECT count(DISTINCT " + key + ") FROM " + table + " WHERE " + key + " BETWEEN 1 AND ?) = ?";
-      counts.emplace_back(row.Count());
-      counts.emplace_back(row.Count());
+      counts.emplace_back(row->Count());
+      counts.emplace_back(row->Count());
     }
   }
   db::Recordset found = connection.ExecuteWith(sql, counts);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (!vb::CBool(found.Field(static_cast<int>(i)))) throw MissingRow(rows[i].Row());
+  for (std::size_t i = 0; i < sought.size(); ++i) {
+    if (!vb::CBool(found.Field(static_cast<int>(i)))) throw MissingRow(sought[i]->Row());
+  }
+  if (counters == nullptr) return;
+  for (const RequiredRow* row : sought) {
+    if (const std::optional<long long> counter = counters->Value(row->Counter())) cache.RowsFound(row->Row(), *counter);
   }
 }
 
@@ -79,12 +92,14 @@ void Frame::DbConnect(std::string_view database) {
   connection_ = std::move(connection);
   counters_.reset();
   counters_read_ = false;
-  CheckRequired(*connection_, required_rows_);
+  if (!required_rows_.empty()) CheckRequired(*connection_, required_rows_, KeptCounters());
 }
 
 void Frame::RequireAtConnect(const RequiredRow& row) {
   required_rows_.push_back(row);
-  if (connection_ && connection_->IsOpen()) CheckRequired(*connection_, std::span<const RequiredRow>(&row, 1));
+  if (connection_ && connection_->IsOpen()) {
+    CheckRequired(*connection_, std::span<const RequiredRow>(&row, 1), KeptCounters());
+  }
 }
 
 const CounterSnapshot* Frame::KeptCounters() {

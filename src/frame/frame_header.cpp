@@ -17,6 +17,7 @@
 #include <string>
 
 #include "frame/colours.h"
+#include "frame/frame_cache.h"
 #include "frame/frame.h"
 #include "frame/missing_row.h"
 #include "frame/page_rows.h"
@@ -38,12 +39,11 @@ std::string LinkRule(std::string_view selector, const vb::Variant& colour) {
   return rule;
 }
 
-// The colours of the calendar's link rules read from Calendar_Settings.
-Frame::CalendarLinkColours ReadCalendarLinkColours(db::Connection& connection) {
-  db::Recordset settings = connection.Execute("SELECT * From Calendar_Settings" + std::string(kCalendarSettingsWhere));
-  Frame::CalendarLinkColours colours{settings.Field("Weekday_Font_Color"), settings.Field("Reservation_Font_Color")};
-  settings.Close();
-  return colours;
+// The colours of the calendar's link rules from the kept calendar settings row.
+Frame::CalendarLinkColours ReadCalendarLinkColours(db::Connection& connection, const CounterSnapshot* counters) {
+  const Kept<KeptRow> settings = FrameCache::Of(connection).CalendarSettings(connection, counters);
+  if (!settings) throw MissingRow(kCalendarSettingsRow);
+  return {settings->Field("Weekday_Font_Color"), settings->Field("Reservation_Font_Color")};
 }
 
 // The twelve link rules of the calendar page, coloured from Calendar_Settings and the skin.
@@ -183,8 +183,9 @@ void Frame::StyleSheet(const CalendarLinkColours* calendar_links) {
     style += LinkRule("A:hover    ", SettingValue("Hover_Link_Color"));
     style += kCommentRule;
     if (calendar) {
-      style += CalendarRules(calendar_links != nullptr ? *calendar_links : ReadCalendarLinkColours(Connection()),
-                             SettingValue("Active_Link_Color"));
+      style +=
+          CalendarRules(calendar_links != nullptr ? *calendar_links : ReadCalendarLinkColours(Connection(), Counters()),
+                        SettingValue("Active_Link_Color"));
     }
     style += kSubmitRule;
     style += kInputBoxRule;

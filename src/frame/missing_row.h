@@ -37,26 +37,33 @@ inline constexpr std::string_view kMenuItemRows = "Menuitems";
 // A table whose rows a page needs before it stores anything, and their name: its first row, or
 // (with a key column) every row numbered 1..count by that key. Made only from constants
 // (consteval), so the table and column names that reach the SQL text are never data.
+// Each names the change counter of its table (counted_read.h CounterSnapshot::kColumns): rows found
+// present are not looked for again while the request's counter snapshot confirms that counter.
 class RequiredRow {
  public:
-  consteval RequiredRow(std::string_view table, std::string_view row) : table_(table), row_(row) {}
-  consteval RequiredRow(std::string_view table, std::string_view row, std::string_view key, int count)
-      : table_(table), row_(row), key_(key), count_(count) {}
+  consteval RequiredRow(std::string_view table, std::string_view row, std::string_view counter)
+      : table_(table), row_(row), counter_(counter) {}
+  consteval RequiredRow(std::string_view table, std::string_view row, std::string_view counter, std::string_view key,
+                        int count)
+      : table_(table), row_(row), counter_(counter), key_(key), count_(count) {}
   std::string_view Table() const { return table_; }
   std::string_view Row() const { return row_; }
+  std::string_view Counter() const { return counter_; }
   std::string_view Key() const { return key_; }  // empty: the first row is needed
   int Count() const { return count_; }
 
  private:
   std::string_view table_;
   std::string_view row_;
+  std::string_view counter_;
   std::string_view key_;
   int count_ = 1;
 };
-inline constexpr RequiredRow kMailTriggerTable{"Mail_Settings", kMailTriggerRow};
+inline constexpr RequiredRow kMailTriggerTable{"Mail_Settings", kMailTriggerRow, "MailSettings"};
 // The menu items, one row per item number: the pages that notify find their item among them and
 // the group editor shows and stores a right string per item.
-inline constexpr RequiredRow kMenuItemsTable{"Menuitems", kMenuItemRows, "MenuitemNumber", menu_items::kCount};
+inline constexpr RequiredRow kMenuItemsTable{"Menuitems", kMenuItemRows, "Menuitems", "MenuitemNumber",
+                                             menu_items::kCount};
 
 class MissingRow : public std::runtime_error {
  public:

@@ -10,6 +10,7 @@
 #include "home/date_selection.h"
 
 #include "frame/colours.h"
+#include "frame/frame_cache.h"
 #include "frame/menu_items.h"
 #include "frame/missing_row.h"
 #include "frame/session_names.h"
@@ -66,10 +67,10 @@ void cdate_selection::Opening() {
 }
 
 void cdate_selection::ReadLook() {
-  db::Recordset row =
-      frame_.Connection().Execute("SELECT * FROM Calendar_Settings" + std::string(kCalendarSettingsWhere));
-  if (row.Eof()) return;  // no calendar settings: the page shows without its look values
-  const auto stored = [&row](std::string_view column) { return SettingMarkup(column, row.Field(column)); };
+  const Kept<KeptRow> row =
+      FrameCache::Of(frame_.Connection()).CalendarSettings(frame_.Connection(), frame_.Counters());
+  if (!row) return;  // no calendar settings: the page shows without its look values
+  const auto stored = [&row](std::string_view column) { return SettingMarkup(column, row->Field(column)); };
   look_ = {stored("Page_Title"),
            stored("Background_Color"),
            stored("Font_Color"),
@@ -83,7 +84,7 @@ void cdate_selection::ReadLook() {
            stored("Reservation_Font"),
            stored("Reservation_Font_Size"),
            stored("Reservation_Font_Color"),
-           row("Abbreviate_Months")};
+           row->Field("Abbreviate_Months")};
 }
 
 // Title, style and the heading with the day's date. A `date` that is no date

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <vector>
 
+#include "frame/frame_cache.h"
 #include "frame/menu_items.h"
 #include "frame/missing_row.h"
 #include "frame/session_names.h"
@@ -298,10 +299,10 @@ void creservation_add::RecurrenceRows() {
   plain_options(1, 5);
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size)});
-  db::Recordset calendar_settings =
-      frame_.Connection().Execute("Select First_Day from Calendar_Settings" + std::string(kCalendarSettingsWhere));
-  RequireRow(calendar_settings, kCalendarSettingsRow);
-  const vb::Variant first_day = calendar_settings.Field("First_Day");
+  const Kept<KeptRow> calendar_settings =
+      FrameCache::Of(frame_.Connection()).CalendarSettings(frame_.Connection(), frame_.Counters());
+  if (!calendar_settings) throw MissingRow(kCalendarSettingsRow);
+  const vb::Variant first_day = calendar_settings->Field("First_Day");
   const int first = first_day.IsNull() || first_day.ToText().empty() ? 1 : static_cast<int>(vb::CDbl(first_day));
   for (int k = first; k <= first + 6; ++k) {
     const int day = k % 7 == 0 ? 7 : k % 7;

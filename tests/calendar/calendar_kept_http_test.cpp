@@ -132,6 +132,20 @@ TEST_F(CalendarKeptHttp, WritesByTheStockSqliteShowInTheNextView) {
   }
 }
 
+// A kept view, asked again while nothing was committed, reads no row of its own: the frame's rows,
+// the calendar settings row and the view's rows are all kept behind the counters the request's
+// snapshot confirms, and so is the check of the rows the page-view notice needs (its trigger and
+// menu items). (The one statement left is the notice's rule, which the mail layer reads.)
+TEST_F(CalendarKeptHttp, AKeptViewRunsNoStatementOfItsOwn) {
+  std::unique_ptr<Browser> boss = SignedIn("boss");
+  for (const char* view : {kDay, kDayByItem, kMonth}) {
+    Twice(*boss, view);
+    const long long before = db::StatementsStarted(Database());
+    EXPECT_EQ(boss->Get(view).status, 200);
+    EXPECT_LE(db::StatementsStarted(Database()) - before, 1) << view;
+  }
+}
+
 // A member's rights changed by the stock sqlite3, and a booking and a language chosen through the
 // pages, are in the member's next view.
 TEST_F(CalendarKeptHttp, RightsBookingsAndLanguageShowInTheNextView) {

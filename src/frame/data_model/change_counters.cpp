@@ -24,7 +24,9 @@ std::vector<CountedTable> CountedTables() {
                                       {"DropDownValues", "Table_Changes", "DropDownValues"},
                                       {"Events", "Event_Changes", "Counter"},
                                       {"Calendar_Settings", "Calendar_Changes", "Settings"},
-                                      {"Comments", "Calendar_Changes", "Comments"}};
+                                      {"Comments", "Calendar_Changes", "Comments"},
+                                      {"Mail_Settings", "Notice_Changes", "MailSettings"},
+                                      {"Menuitems", "Notice_Changes", "Menuitems"}};
   for (const std::string_view texts : kTextTables) tables.push_back({texts, "Change_Counters", "Texts"});
   return tables;
 }
@@ -48,7 +50,30 @@ std::vector<std::string> ChangeCounterStatements() {
       "CREATE TABLE IF NOT EXISTS Calendar_Changes (Settings INTEGER, Comments INTEGER)",
       "INSERT INTO Calendar_Changes (Settings, Comments) SELECT random() % 1000000000000, "
       "random() % 1000000000000 WHERE NOT EXISTS (SELECT 1 FROM Calendar_Changes)",
+      "CREATE TABLE IF NOT EXISTS Notice_Changes (MailSettings INTEGER, Menuitems INTEGER)",
+      "INSERT INTO Notice_Changes (MailSettings, Menuitems) SELECT random() % 1000000000000, "
+      "random() % 1000000000000 WHERE NOT EXISTS (SELECT 1 FROM Notice_Changes)",
   };
+  // The change log of Reservations: one row a counted write, the old and the new row's ID and
+  // start (none where the write has none), the oldest dropped past kReservationLogRows.
+  statements.push_back(
+      "CREATE TABLE IF NOT EXISTS Reservation_Change_Log (Seq INTEGER PRIMARY KEY, Old_ID INTEGER, New_ID INTEGER, "
+      "Old_Start DATETIME, New_Start DATETIME)");
+  struct Logged {
+    std::string_view event, old_row, new_row;
+  };
+  for (const Logged& logged : {Logged{"INSERT", "NULL, NULL", "NEW.ID, NEW.Date_Start"},
+                               Logged{"UPDATE", "OLD.ID, OLD.Date_Start", "NEW.ID, NEW.Date_Start"},
+                               Logged{"DELETE", "OLD.ID, OLD.Date_Start", "NULL, NULL"}}) {
+    statements.push_back("CREATE TRIGGER IF NOT EXISTS Log_Reservations_" + std::string(logged.event) + " AFTER " +
+                         std::string(logged.event) +
+                         " ON Reservations BEGIN INSERT INTO Reservation_Change_Log (Old_ID, Old_Start, New_ID, "
+                         "New_Start) VALUES (" +
+                         std::string(logged.old_row) + ", " + std::string(logged.new_row) +
+                         "); DELETE FROM Reservation_Change_Log WHERE Seq <= (SELECT max(Seq) FROM "
+                         "Reservation_Change_Log) - " +
+                         std::to_string(kReservationLogRows) + "; END");
+  }
   for (const CountedTable& counted : CountedTables()) {
     for (const std::string_view event : {"INSERT", "UPDATE", "DELETE"}) {
       const std::string counter(counted.counter);
@@ -62,8 +87,9 @@ std::vector<std::string> ChangeCounterStatements() {
 }
 
 const std::vector<std::string_view>& ChangeCounterTables() {
-  static const std::vector<std::string_view> tables = {"Change_Counters", "Reservation_Changes", "Table_Changes",
-                                                       "Event_Changes", "Calendar_Changes"};
+  static const std::vector<std::string_view> tables = {"Change_Counters",  "Reservation_Changes",
+                                                       "Table_Changes",    "Event_Changes",
+                                                       "Calendar_Changes", "Reservation_Change_Log"};
   return tables;
 }
 

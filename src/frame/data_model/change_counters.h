@@ -12,8 +12,14 @@
 // page's language read; Event_Changes (one row, column Counter) those of Events, whose names,
 // ids and colours the reservation list keeps; Calendar_Changes (columns Settings, Comments) those
 // of Calendar_Settings and Comments, the last tables the calendar reads, so that every table a
-// kept page answer shows (frame/kept_answers.h) has a counter. frame/counted_read.h reads rows
-// behind a counter.
+// kept page answer shows (frame/kept_answers.h) has a counter; Notice_Changes (columns
+// MailSettings, Menuitems) those of the rows a notifying page needs (frame/missing_row.h), whose
+// check a request confirms without a statement. Reservation_Change_Log names the
+// rows of each counted write to Reservations (Seq, Old_ID and Old_Start, New_ID and New_Start;
+// Null where an insert has no old row, a deletion no new one), one row a write, the last
+// kReservationLogRows kept, written by triggers of their own: the calendar brings its kept rows up
+// to date from it while it holds every write since they were read (one row for each step of the
+// counter), and reads them whole otherwise. frame/counted_read.h reads rows behind a counter.
 // Layer: frame (Pelko).
 #pragma once
 
@@ -26,6 +32,9 @@ class Connection;
 }
 
 namespace data_model {
+
+// The rows of Reservation_Change_Log kept: the log's triggers drop older ones.
+inline constexpr int kReservationLogRows = 256;
 
 // The statements that create the table, its row and the triggers (part of SchemaStatements);
 // each may run again on a database that has them, changing nothing.

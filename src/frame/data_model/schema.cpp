@@ -399,7 +399,7 @@ std::vector<std::string> SchemaStatements() {
 
 void ExecuteInOneTransaction(db::Connection& connection, const std::vector<std::string>& statements) {
   db::Transaction transaction = connection.BeginTransaction();
-  for (const std::string& statement : statements) connection.Execute(statement);
+  for (const std::string& statement : statements) connection.ExecuteOnce(statement);
   transaction.Commit();
 }
 

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/collation/reader_order.h"
@@ -96,6 +97,12 @@ Recordset Connection::ExecuteWith(std::string_view sql, std::span<const vb::Vari
   return Recordset(OpenQueryRecordset(lease_, sql, params, true));
 }
 
+void Connection::ExecuteOnce(std::string_view sql) {
+  internal::Handle& handle = SharedLease()->Use();
+  internal::Statement statement = handle.PrepareUncached(sql);
+  lease_->Run(statement.Get());
+}
+
 bool Connection::ForEachRow(std::string_view sql, std::span<const vb::Variant> params,
                             const std::function<void(const RowView&)>& on_row) {
   internal::Handle& handle = SharedLease()->Use();
@@ -120,6 +127,52 @@ std::string_view RowView::Text(int column) const {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
   return text == nullptr ? std::string_view()
                          : std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+OrderValue RowView::Order(int column) const {
+  auto* stmt = static_cast<sqlite3_stmt*>(statement_);
+  OrderValue value;
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+      value.kind = OrderValue::Kind::kNumber;
+      value.number = static_cast<long double>(sqlite3_column_int64(stmt, column));
+      break;
+    case SQLITE_FLOAT:
+      value.kind = OrderValue::Kind::kNumber;
+      value.number = sqlite3_column_double(stmt, column);
+      break;
+    case SQLITE_TEXT:
+      value.kind = OrderValue::Kind::kText;
+      value.bytes = Text(column);
+      break;
+    case SQLITE_BLOB: {
+      value.kind = OrderValue::Kind::kBlob;
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+      if (bytes != nullptr) value.bytes.assign(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+      break;
+    }
+    default: break;
+  }
+  return value;
+}
+
+int OrderCompare(const OrderValue& a, const OrderValue& b, OrderCollation collation) {
+  const auto sign = [](auto difference) { return difference < 0 ? -1 : difference > 0 ? 1 : 0; };
+  if (a.kind != b.kind) return sign(static_cast<int>(a.kind) - static_cast<int>(b.kind));
+  switch (a.kind) {
+    case OrderValue::Kind::kNull: return 0;
+    case OrderValue::Kind::kNumber: return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+    case OrderValue::Kind::kText:
+    case OrderValue::Kind::kBlob: break;
+  }
+  const std::size_t common = std::min(a.bytes.size(), b.bytes.size());
+  const bool fold = a.kind == OrderValue::Kind::kText && collation == OrderCollation::kNoCase;
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(fold ? platform::AsciiLower(a.bytes[i]) : a.bytes[i]);
+    const auto y = static_cast<unsigned char>(fold ? platform::AsciiLower(b.bytes[i]) : b.bytes[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return sign(static_cast<long long>(a.bytes.size()) - static_cast<long long>(b.bytes.size()));
 }
 
 std::optional<vb::DateTime> RowView::Date(int column) const {

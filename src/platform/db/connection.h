@@ -43,6 +43,21 @@ std::shared_ptr<void> MakeShared() {
 class Transaction;
 class GuardedQuery;
 
+// A column's value as an ORDER BY of SQLite compares it (OrderCompare): Null first, then numbers
+// by their value (whole and real alike), then texts by the column's collation, then blobs by their
+// bytes. For code that merges rows into an order a statement gave.
+struct OrderValue {
+  enum class Kind { kNull, kNumber, kText, kBlob };
+  Kind kind = Kind::kNull;
+  long double number = 0;  // exact for every whole number and real SQLite holds
+  std::string bytes;       // a text's or a blob's
+};
+// The collations an OrderValue's text compares by: BINARY (the bytes) or NOCASE (SQLite's own:
+// A to Z as a to z, every other byte itself, the shorter first on a tie).
+enum class OrderCollation { kBinary, kNoCase };
+// -1, 0 or 1 as SQLite orders `a` and `b` (ascending) with `collation` for texts.
+int OrderCompare(const OrderValue& a, const OrderValue& b, OrderCollation collation);
+
 // One row of a query read by Connection::ForEachRow: its columns as the database holds them,
 // without conversion to values (for code that reads many rows). Valid only inside the call.
 class RowView {
@@ -51,6 +66,9 @@ class RowView {
   long long Integer(int column) const;  // a whole number (a text or real is converted)
   double Real(int column) const;        // a number (a whole number or text is converted)
   std::string_view Text(int column) const;
+  // The column as an ORDER BY compares it; read before any other accessor of the column, which may
+  // convert its value.
+  OrderValue Order(int column) const;
   // A date/time column as the record sets read it (ISO text, or a serial number); nothing for
   // Null or a text that is no date.
   std::optional<vb::DateTime> Date(int column) const;
@@ -98,6 +116,10 @@ class Connection {
     return ExecuteWith(sql, values);
   }
   Recordset ExecuteWith(std::string_view sql, std::span<const vb::Variant> params);
+  // Runs a statement that gives no rows and runs once (the schema's set-up), prepared apart from
+  // the handle's kept statements, so that many of them leave the kept ones in place (and with them
+  // what each saw of the schema, ForEachRow).
+  void ExecuteOnce(std::string_view sql);
   // Runs one query with bound parameters and calls on_row for each row, reading nothing into
   // values: the fast way through many rows. Returns true when the database's schema changed
   // since the statement last ran on this handle (SQLite prepared it anew, and the file's schema

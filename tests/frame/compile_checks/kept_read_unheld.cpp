@@ -15,9 +15,9 @@
 
 int CountMarks(db::Connection& connection, const pelko::SqlCondition& owner, const pelko::calendar::Period& period) {
   int count = 0;
-  const pelko::Kept<std::vector<pelko::calendar::MonthMarkRow>> marks =
+  const pelko::Kept<pelko::calendar::KeptMonthMarks> marks =
       pelko::calendar::KeptReservations::Of(connection).MonthMarkRows(connection, owner, 2027);
-  for (const pelko::calendar::MonthMarkRow& row : *marks) count += row.start_month;
+  for (const pelko::calendar::MonthMarkRow& row : marks->months) count += row.start_month;
   const pelko::Kept<pelko::KeptRow> settings = pelko::FrameCache::Of(connection).SelectedSettings(connection);
   if (settings) count += static_cast<int>(settings->Field("Skin_Selected").ToText().size());
   const pelko::Kept<std::vector<pelko::LanguageCount>> held =
@@ -28,7 +28,7 @@ int CountMarks(db::Connection& connection, const pelko::SqlCondition& owner, con
   for (const pelko::calendar::Reservation& reservation : list.All()) count += static_cast<int>(reservation.id);
 #if defined(RANGE_OVER_READ)
   for (const pelko::calendar::MonthMarkRow& row :
-       *pelko::calendar::KeptReservations::Of(connection).MonthMarkRows(connection, owner, 2027)) {
+       pelko::calendar::KeptReservations::Of(connection).MonthMarkRows(connection, owner, 2027)->months) {
     count += row.start_month;
   }
 #elif defined(ARROW_ON_READ)

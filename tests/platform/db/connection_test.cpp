@@ -598,3 +598,47 @@ TEST_F(ConnectionTest, CountsTheStatementsStartedOnTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// OrderCompare orders values as SQLite's ORDER BY does: every pair of a table of values of each
+// kind (Null, whole and real numbers, texts that differ in letter case, length and bytes beyond
+// ASCII, blobs) in a column of each collation, against the order the statement gives.
+TEST_F(ConnectionTest, OrderCompareOrdersAsTheStatement) {
+  connection_.Execute("CREATE TABLE Sorted (ID INTEGER PRIMARY KEY, Plain, Folded TEXT COLLATE NOCASE)");
+  const char* values[] = {"NULL",   "1",     "-2",      "1.5",   "2",    "9223372036854775807",
+                          "9.3e18", "'abc'", "'ABC'",   "'abd'", "'Ab'", "'ab'",
+                          "'_x'",   "'[x'",  "'é'",     "'É'",   "'a'",  "''",
+                          "X'00'",  "X'41'", "X'4142'", "'1'"};
+  for (const char* value : values) {
+    connection_.Execute(std::string("INSERT INTO Sorted (Plain, Folded) VALUES (") + value + ", " + value + ")");
+  }
+  for (const auto& [column, collation] :
+       {std::pair("Plain", db::OrderCollation::kBinary), std::pair("Folded", db::OrderCollation::kNoCase)}) {
+    SCOPED_TRACE(column);
+    std::vector<db::OrderValue> ordered;
+    connection_.ForEachRow(std::string("SELECT ") + column + " FROM Sorted ORDER BY " + column + ", ID", {},
+                           [&](const db::RowView& row) { ordered.push_back(row.Order(0)); });
+    ASSERT_EQ(ordered.size(), std::size(values));
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+      for (std::size_t j = 0; j < ordered.size(); ++j) {
+        const int order = db::OrderCompare(ordered[i], ordered[j], collation);
+        // Later in the statement's order is never before; equal only where the statement ties.
+        EXPECT_TRUE(i < j ? order <= 0 : i > j ? order >= 0 : order == 0) << i << " " << j;
+      }
+    }
+    // Ties as the statement sees them ("abc" and "ABC" under NOCASE only).
+    const std::string ties = db_test::Scalar(connection_, std::string("SELECT count(*) FROM Sorted a, Sorted b "
+                                                                      "WHERE a.ID < b.ID AND a.") +
+                                                              column + " = b." + column)
+                                 .ToText();
+    int equal = 0;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+      for (std::size_t j = i + 1; j < ordered.size(); ++j)
+        equal += db::OrderCompare(ordered[i], ordered[j], collation) == 0;
+    }
+    EXPECT_EQ(std::to_string(equal), ties);
+  }
+}
+
+}  // namespace
