@@ -11,7 +11,9 @@
 // Pages of a kind that holds its turn long on average (a booking, which writes and composes mail;
 // more than kLongPage) hold at most all turns but one: there is always one for the short pages (a
 // home page, a calendar), which so never wait for a long one to end, and a flood of short pages
-// never starves the long ones of the others. A page that its reading
+// never starves the long ones of the others. Likewise, while other networks were served lately
+// (Mixed), the pages of one network hold at most all turns but one, so a page from elsewhere
+// never waits for a flood's page to end. A page that its reading
 // thread would run at once goes to the queue instead while another page of its network is queued
 // or runs (the pool asks Share::pages) and pages of other networks ran lately (Mixed), so that a
 // network's many connections cannot keep the reading threads busy with its pages while others'
@@ -56,6 +58,7 @@ class TurnOrder : private platform::NoCopy {
   struct Share {
     std::atomic<double> weight = -1e300;  // held nothing
     std::atomic<int> pages = 0;           // its pages queued or running now (Begin to Ended)
+    std::atomic<int> turns = 0;           // the turns its pages hold now (the pool's count)
   };
   using ShareRef = std::shared_ptr<Share>;
 

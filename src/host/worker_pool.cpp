@@ -81,16 +81,21 @@ void WorkerPool::CountTurn(TurnOrder::Claim& claim, bool anew) {
   ++running_;
   if (anew) claim.long_page = order_.Long(claim);
   if (claim.long_page) ++long_running_;
+  if (claim.network) ++claim.network->turns;
 }
 
-void WorkerPool::UncountTurn(bool long_page) {
+void WorkerPool::UncountTurn(const TurnOrder::Claim& claim) {
   --running_;
-  if (long_page) --long_running_;
+  if (claim.long_page) --long_running_;
+  if (claim.network) --claim.network->turns;
 }
 
 bool WorkerPool::TurnFreeFor(const TurnOrder::Claim& claim) const {
   if (!TurnFree()) return false;
-  return running_ == 0 || long_running_ + 1 < limit_ || !order_.Long(claim);
+  if (running_ == 0) return true;
+  if (long_running_ + 1 >= limit_ && order_.Long(claim)) return false;
+  // While other networks are served too, one network leaves one turn to them.
+  return !claim.network || claim.network->turns + 1 < limit_ || !order_.Mixed();
 }
 
 std::deque<WorkerPool::QueuedPage>::iterator WorkerPool::NextPage() {
@@ -192,7 +197,7 @@ void WorkerPool::FinishClaim() {
 bool WorkerPool::LendTurn() {
   if (!t_holds_turn) return false;
   std::lock_guard lock(mutex_);
-  UncountTurn(t_claim.long_page);
+  UncountTurn(t_claim);
   t_holds_turn = false;
   EndHolding();
   HandOutQueued();
@@ -221,11 +226,11 @@ bool WorkerPool::TryTakeTurn(std::string_view owner, Requester from) {
 }
 
 void WorkerPool::ReturnTurn() {
-  const bool long_page = t_claim.long_page;
+  const TurnOrder::Claim ended = t_claim;
   if (t_holds_turn) EndHolding();
   FinishClaim();  // the order's lock alone
   std::lock_guard lock(mutex_);
-  if (std::exchange(t_holds_turn, false)) UncountTurn(long_page);
+  if (std::exchange(t_holds_turn, false)) UncountTurn(ended);
   HandOutQueued();
 }
 
@@ -303,7 +308,7 @@ bool WorkerPool::TurnGiver::HandOverClubWork(platform::LaterClubWork& work, plat
 // A worker keeps the system's slice (it asks no short ones, unlike the reading and accepting
 // threads): a request that comes is read, and a light page on its reading thread answered, before
 // the longer pages here finish their slices; measured beside 48 clients flooding from one network,
-// another visitor's page took 1.3 ms with short slices here and 0.9 ms without.
+// another visitor's page took 1.4-1.6 ms with short slices here and 1.0-1.1 ms without.
 void WorkerPool::Work() {
   platform::SetIdleWaitListener(&turn_giver_);
   platform::SetGatedWorkListener(&turn_giver_);
@@ -343,11 +348,11 @@ void WorkerPool::Work() {
       std::fprintf(stderr, "worker: uncaught error\n");
     }
     job = nullptr;  // what the job holds ends outside the lock
-    const bool long_page = t_claim.long_page;
+    const TurnOrder::Claim ended = t_claim;
     if (t_holds_turn) EndHolding();
     FinishClaim();  // the order's lock alone
     lock.lock();
-    if (std::exchange(t_holds_turn, false)) UncountTurn(long_page);
+    if (std::exchange(t_holds_turn, false)) UncountTurn(ended);
   }
   lock.unlock();
   platform::SetGatedWorkListener(nullptr);

@@ -176,12 +176,14 @@ class WorkerPool : private platform::NoCopy {
   std::function<void()> TakeQueued(bool& turn, TurnOrder::Claim& claim);
   // Whether a page of the claim may take a turn now: one is free, and for a page kind that holds
   // its turns long, while such pages hold fewer than all turns but one (or none runs at all), so
-  // that one is always left to the short pages; under the lock.
+  // that one is always left to the short pages; and, while other networks were served lately,
+  // while the claim's network holds fewer than all turns but one, so that one is left to them;
+  // under the lock.
   bool TurnFreeFor(const TurnOrder::Claim& claim) const;
   // A page of the claim takes a turn (`anew`: it starts, and whether its kind is long is decided
   // now, for as long as it runs), or gives it back; under the lock.
   void CountTurn(TurnOrder::Claim& claim, bool anew = true);
-  void UncountTurn(bool long_page);
+  void UncountTurn(const TurnOrder::Claim& claim);
   // The calling thread's page begins to hold its turn (again), or stops (lends it or ends): the
   // thread's own clock of it. When the page ends, the time it held counts for its claim
   // (FinishClaim: TurnOrder::Ended, outside the pool's lock).

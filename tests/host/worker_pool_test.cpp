@@ -276,6 +276,43 @@ TEST(WorkerPool, AReadingThreadsPageQueuesWhileItsNetworkHasAPageInTheQueueOrRun
   pool.ReturnTurn();
 }
 
+// While other networks were served lately, one network's pages hold at most all turns but one: a
+// page from elsewhere runs beside a flood's at once; served alone, a network takes every turn.
+TEST(WorkerPool, WhileOtherNetworksAreServedOneNetworkLeavesThemATurn) {
+  host::WorkerPool pool(4, 2);
+  WaitUntilIdle(pool, 4);
+  std::atomic<bool> release{false};
+  std::atomic<int> flood_in{0};
+  const auto flood_page = [&] {
+    ++flood_in;
+    while (!release) std::this_thread::sleep_for(milliseconds(1));
+  };
+  for (int i = 0; i < 2; ++i)
+    pool.Submit(flood_page, host::WorkerPool::Lane::kPage, "address 10.5.5.1", {"10.5.5/24", "pw_reset.asp"});
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (flood_in != 2 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(milliseconds(1));
+  EXPECT_EQ(flood_in, 2) << "served alone, the network took both turns";
+  release = true;
+  WaitUntilIdle(pool, 4);
+
+  std::atomic<bool> visitor_done{false};
+  pool.Submit([&] { visitor_done = true; }, host::WorkerPool::Lane::kPage, "address 192.0.2.4",
+              {"192.0.2/24", "default.asp"});
+  ASSERT_TRUE(Eventually(visitor_done));  // a page of another network has ended: both are served now
+  WaitUntilIdle(pool, 4);
+  release = false;
+  flood_in = 0;
+  visitor_done = false;
+  for (int i = 0; i < 2; ++i)
+    pool.Submit(flood_page, host::WorkerPool::Lane::kPage, "address 10.5.5.2", {"10.5.5/24", "pw_reset.asp"});
+  while (flood_in == 0) std::this_thread::sleep_for(milliseconds(1));
+  pool.Submit([&] { visitor_done = true; }, host::WorkerPool::Lane::kPage, "address 192.0.2.4",
+              {"192.0.2/24", "default.asp"});
+  EXPECT_TRUE(Eventually(visitor_done)) << "the visitor's page waited for the flood's to end";
+  EXPECT_EQ(flood_in, 1) << "the flood's second page took the turn left to others";
+  release = true;
+}
+
 TEST(WorkerPool, ConcurrentJobsEachFindAWorker) {
   host::WorkerPool pool(3);
   WaitUntilIdle(pool, 3);
