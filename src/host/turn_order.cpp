@@ -44,6 +44,7 @@ TurnOrder::Claim TurnOrder::ClaimOf(std::string_view network, std::string_view c
   std::lock_guard lock(mutex_);
   if (networks_.size() + clients_.size() >= sweep_at_) Sweep(Clock::now());
   Claim claim{Find(networks_, network), Find(clients_, client), nullptr};
+  claim.arrived = std::chrono::duration<double>(Clock::now() - start_) / kAging;
   if (!page.empty()) {
     auto kind = page_micros_.find(page);
     if (kind == page_micros_.end()) kind = page_micros_.try_emplace(std::string(page), 0.0).first;

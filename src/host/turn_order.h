@@ -51,6 +51,7 @@ class TurnOrder : private platform::NoCopy {
   // A page kind whose turns last longer than this on average never takes the last free turn.
   static constexpr std::chrono::microseconds kLongPage{2000};
   static constexpr std::chrono::seconds kMixedFor{1};
+  static constexpr std::chrono::milliseconds kAging{25};
 
   // What one network or client has held, kept as log2 of its decayed time in microseconds plus
   // the time since the order began in half-lives: two shares compare by this number alone, at
@@ -68,6 +69,7 @@ class TurnOrder : private platform::NoCopy {
     ShareRef client;
     std::atomic<double>* page = nullptr;  // its kind's average turn in µs (the kinds' table's, stable), or null
     bool long_page = false;               // counted as a long kind's page while it holds a turn (the pool's)
+    double arrived = 0;                   // when it was made, in kAging since the order began
   };
 
   TurnOrder();
@@ -76,11 +78,15 @@ class TurnOrder : private platform::NoCopy {
   // (HttpRequest::owner) in `network` (ShareNetwork of its address).
   Claim ClaimOf(std::string_view network, std::string_view client, std::string_view page);
   // Whether `a` goes before `b` (an earlier arrival goes first where neither does).
+  // A page's wait counts for it: each kAging it waited counts as if what its network and client
+  // held were halved, so a busy client's page waits at most a few of them however many lighter
+  // pages come after it.
   static bool Before(const Claim& a, const Claim& b) {
-    const double a_network = a.network->weight.load(std::memory_order_relaxed);
-    const double b_network = b.network->weight.load(std::memory_order_relaxed);
-    if (a_network != b_network) return a_network < b_network;
-    return a.client->weight.load(std::memory_order_relaxed) < b.client->weight.load(std::memory_order_relaxed);
+    const double a_network = a.network->weight.load(std::memory_order_relaxed) + a.arrived;
+    const double b_network = b.network->weight.load(std::memory_order_relaxed) + b.arrived;
+    if (a.network != b.network) return a_network < b_network;
+    return a.client->weight.load(std::memory_order_relaxed) + a.arrived <
+           b.client->weight.load(std::memory_order_relaxed) + b.arrived;
   }
   // Whether the page kind holds its turns long (kLongPage).
   bool Long(const Claim& claim) const;
