@@ -5,7 +5,8 @@
 // its turns out in arrival order: of the pages that may run, the page of the client network that
 // held turns least lately goes first (an IPv4 address's /24, an IPv6 one's /48: where one party's
 // addresses lie), within a network the page of the client that held them least (its login, or its
-// address when signed out), and in arrival order after that. Time held counts with a half-life of
+// address when signed out), and in arrival order after that; a page's wait counts for it (each
+// kAging waited as if what its network and client held were halved). Time held counts with a half-life of
 // a quarter of a second, so a network that flooded a moment ago soon counts as new, and a network
 // whose every post comes from a new address still counts as one.
 // Pages of a kind that holds its turn long on average (a booking, which writes and composes mail;
