@@ -1,6 +1,7 @@
 // src/frame/session_log_entry.cpp: the session log's entry (see session_log_entry.h).
 #include "frame/session_log_entry.h"
 
+#include "platform/log/log_text.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/encoding.h"
 #include "platform/vb/regional.h"
@@ -18,16 +19,17 @@ bool IsControl(char c) {
 }
 
 // A value as the entry holds it: control characters dropped, cut to kLogValueCharacters
-// characters, escaped. A value that is short and has no control character (nearly every one)
-// is escaped as it stands.
+// characters, escaped (SessionLogText). A value that is short and plain ASCII without a control
+// character (nearly every one) is HTML-escaped as it stands.
 void AppendLogValue(std::string& entry, std::string_view value) {
   bool plain = value.size() <= static_cast<std::size_t>(kLogValueCharacters);
-  for (std::size_t at = 0; plain && at < value.size(); ++at) plain = !IsControl(value[at]);
+  for (std::size_t at = 0; plain && at < value.size(); ++at)
+    plain = !IsControl(value[at]) && static_cast<unsigned char>(value[at]) < 0x80;
   if (plain) return vb::AppendHTMLEncoded(entry, value);
   std::string kept;
   for (const char c : value)
     if (!IsControl(c)) kept += c;
-  vb::AppendHTMLEncoded(entry, vb::Left(kept, kLogValueCharacters));
+  entry += SessionLogText(vb::Left(kept, kLogValueCharacters));
 }
 
 bool SameRegional(const vb::Regional& a, const vb::Regional& b) {
@@ -70,6 +72,8 @@ void AppendLogTime(std::string& entry, vb::DateTime when) {
 }
 
 }  // namespace
+
+std::string SessionLogText(std::string_view text) { return vb::HTMLEncode(platform::ShownInvisible(text)); }
 
 std::string SessionLogEntry(long long session_id, vb::DateTime when, std::string_view user, std::string_view page) {
   std::string entry;

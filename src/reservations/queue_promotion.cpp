@@ -10,6 +10,7 @@
 #include "frame/administrator.h"
 #include "frame/frame.h"
 #include "frame/page.h"
+#include "frame/session_log_entry.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
@@ -101,9 +102,9 @@ void PromotionLogEntry(const mail::HostAccount& account, const std::string& to, 
   try {
     Frame::AppendSessionLogEntry("<br><font color=##CC9966>\r\nSession: " +
                                  std::to_string(Page::Session().SessionID()) + " used at " +
-                                 vb::FormatGeneralDate(vb::Now()) + " -> Users " + EscapedText(recipients) +
-                                 " got mail via: " + EscapedText(Trimmed(account.SMTPHost)) + ":<br><br>'\r\n" +
-                                 EscapedText(body) + "'<br></font>\r\n");
+                                 vb::FormatGeneralDate(vb::Now()) + " -> Users " + SessionLogText(recipients) +
+                                 " got mail via: " + SessionLogText(Trimmed(account.SMTPHost)) + ":<br><br>'\r\n" +
+                                 SessionLogText(body) + "'<br></font>\r\n");
   } catch (const std::exception&) {
   }
 }

@@ -2,7 +2,8 @@
 // follows the file at its path: a log removed or renamed away (rotated) is made anew, a log put in
 // its place is the one written, and every page view adds exactly its entry. The entry itself:
 // the time of its own second in the regional settings of the moment (also on threads writing
-// at once), and its values without control characters, cut short and escaped.
+// at once), and its values without control characters, cut short and escaped (invisible
+// characters as the event log writes them).
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -201,7 +202,8 @@ TEST(SessionLogEntry, ThreadsWritingAtOnceEachWriteTheirOwnTimes) {
 }
 
 // No value starts a line of its own or grows the log past its bound: control characters go, a
-// value is cut to 200 characters (never inside one), and it is written escaped.
+// value is cut to 200 characters (never inside one), and it is written escaped: HTML, and every
+// invisible character by the event log's rule.
 TEST(SessionLogEntry, ValuesLoseControlCharactersAreCutShortAndEscaped) {
   const auto repeated = [](std::string_view part, int times) {
     std::string text;
@@ -225,6 +227,11 @@ TEST(SessionLogEntry, ValuesLoseControlCharactersAreCutShortAndEscaped) {
       {"\r\n" + std::string(200, 'b') + "cut", std::string(200, 'b')},
       {"<b>x&y\"'", vb::HTMLEncode("<b>x&y\"'")},
       {std::string(198, 'a') + "<>", std::string(198, 'a') + "&lt;&gt;"},  // cut before it is escaped
+      // Characters that show nothing or move or break text, as the event log writes them.
+      {"vic\xE2\x80\x8Btim\xE2\x80\xAE\xE2\x80\xA8\xEF\xBB\xBF", "vic\\u{200B}tim\\u{202E}\\u{2028}\\u{FEFF}"},
+      {"\xD8\x80\xD8\x85\xF0\x9B\xB2\xA0\xF0\x9B\xB2\xA3<", "\\u{600}\\u{605}\\u{1BCA0}\\u{1BCA3}&lt;"},
+      {"\xC2\x85\xC2\xA0\xE2\x81\xA6x", "\\u{85}\\u{A0}\\u{2066}x"},
+      {repeated("\xE2\x80\x8B", 201), repeated("\\u{200B}", 200)},  // cut, then escaped
   };
   const vb::DateTime when = At({2026, 2, 3, 4, 5, 6});
   for (const Row& row : rows) {

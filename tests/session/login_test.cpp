@@ -1,12 +1,16 @@
 // tests/session/login_test.cpp: login.asp through the page runner: the four redirects, the
 // session identity after each outcome, the fixed id against Users rows of other letter case,
-// the offline refusal, stored password forms and the pending report link's 20-second window.
+// the offline refusal, stored password forms, the pending report link's 20-second window, and a
+// typed id's invisible characters escaped alike in the session and event logs.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/crypto/crypto.h"
+#include "platform/log/event_log.h"
 #include "platform/vb/dates.h"
 #include "session_fixture.h"
 
@@ -210,6 +214,24 @@ TEST_F(Login, FailureLogsTheTypedIdAndKeepsNoIdInTheSession) {
   std::stringstream text;
   text << log.rdbuf();
   EXPECT_NE(text.str().find("-> User Someone entered page login"), std::string::npos) << text.str();
+}
+
+// An id typed with characters that show nothing or move text (a right-to-left override, a line
+// separator, zero-width ones, Arabic number signs, shorthand format controls) reads as it was
+// typed in the session log and in the event log alike: each such character as its one escape.
+TEST_F(Login, AnIdTypedWithInvisibleCharactersReadsAlikeInBothLogs) {
+  std::vector<std::string> events;
+  platform::SetEventLogSink([&](const std::string& line) { events.push_back(line); });
+  const PageRun run = Post("vic\xE2\x80\x8Btim\xE2\x80\xAEnimda\xE2\x80\xA8\xEF\xBB\xBF\xD8\x80\xF0\x9B\xB2\xA0", "x");
+  platform::SetEventLogSink({});
+  EXPECT_EQ(run.redirect, kSecondTry);
+  const std::string shown = "vic\\u{200B}tim\\u{202E}nimda\\u{2028}\\u{FEFF}\\u{600}\\u{1BCA0}";
+  std::ifstream log(site_.Root() / "Session.html");
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_NE(text.str().find("-> User " + shown + " entered page login\r\n"), std::string::npos) << text.str();
+  ASSERT_FALSE(events.empty());
+  EXPECT_NE(events.back().find("sign-in of \"" + shown + "\""), std::string::npos) << events.back();
 }
 
 TEST_F(Login, NoAdministratorPasswordSetAcceptsNothingForTheFixedId) {

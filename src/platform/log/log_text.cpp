@@ -4,17 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/log/invisible_characters.h"
+
 namespace platform {
 namespace {
-
-// Whether the code point (at or past U+0080) shows nothing, or moves or breaks text.
-bool Invisible(std::uint32_t c) {
-  return (c >= 0x80 && c <= 0xA0) || c == 0xAD || c == 0x34F || c == 0x61C || c == 0x115F || c == 0x1160 ||
-         c == 0x17B4 || c == 0x17B5 || (c >= 0x180B && c <= 0x180F) || c == 0x1680 || (c >= 0x2000 && c <= 0x200F) ||
-         (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0x3164 ||
-         (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFFB) ||
-         (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF);
-}
 
 void AppendHex(std::string& out, const char* format, std::uint32_t value) {
   char escape[16];
@@ -39,10 +32,19 @@ std::size_t Decode(std::string_view text, std::size_t at, std::uint32_t& c) {
   return length;
 }
 
-void AppendEscaped(std::string& out, std::string_view text, bool quoted) {
+// What a writer escapes: a quoted text's `"` and `\` besides; every control and byte that is
+// no UTF-8 (a log line); or only the invisible characters past ASCII (ShownInvisible).
+enum class Escapes { kQuoted, kLine, kInvisibleOnly };
+
+void AppendEscaped(std::string& out, std::string_view text, Escapes escapes) {
+  const bool quoted = escapes == Escapes::kQuoted;
+  const bool all = escapes != Escapes::kInvisibleOnly;
   for (std::size_t at = 0; at < text.size();) {
     const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x80) {
+    if (byte < 0x80 && !all) {
+      out += static_cast<char>(byte);
+      ++at;
+    } else if (byte < 0x80) {
       ++at;
       if (quoted && (byte == '"' || byte == '\\')) {
         out += '\\';
@@ -58,20 +60,20 @@ void AppendEscaped(std::string& out, std::string_view text, bool quoted) {
       } else {
         out += static_cast<char>(byte);
       }
-      continue;
-    }
-    std::uint32_t c = 0;
-    const std::size_t length = Decode(text, at, c);
-    if (length == 0) {
-      AppendHex(out, "\\x%02X", byte);  // no UTF-8: the byte as it is
-      ++at;
-    } else {
-      if (Invisible(c)) {
+    } else if (std::uint32_t c = 0; const std::size_t length = Decode(text, at, c)) {
+      if (IsInvisible(c)) {
         AppendHex(out, "\\u{%X}", c);
       } else {
         out.append(text.substr(at, length));
       }
       at += length;
+    } else {
+      if (all) {
+        AppendHex(out, "\\x%02X", byte);  // no UTF-8: the byte as it is
+      } else {
+        out += static_cast<char>(byte);
+      }
+      ++at;
     }
   }
 }
@@ -82,7 +84,7 @@ std::string LogQuoted(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 2);
   out += '"';
-  AppendEscaped(out, text, true);
+  AppendEscaped(out, text, Escapes::kQuoted);
   out += '"';
   return out;
 }
@@ -90,7 +92,14 @@ std::string LogQuoted(std::string_view text) {
 std::string LogVisible(std::string_view line) {
   std::string out;
   out.reserve(line.size());
-  AppendEscaped(out, line, false);
+  AppendEscaped(out, line, Escapes::kLine);
+  return out;
+}
+
+std::string ShownInvisible(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendEscaped(out, text, Escapes::kInvisibleOnly);
   return out;
 }
 
