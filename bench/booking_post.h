@@ -1,7 +1,7 @@
 // bench/booking_post.h: the booking form's post that the booking benchmarks time: one reservation
 // on 3 April 2029, 10:00 to 12:00, of the event Flight, as the member "member" sends it; its
-// wall-clock and its processor time, as of any page run in-process (TimePage); and the slot of
-// its own that each member of a served load books (SetOwnSlot).
+// wall-clock and its processor time, as of any page run in-process (TimePage). (The slot of its
+// own that each member of a served load books: testing_support::SetOwnSlot.)
 //
 // Header-only so that each benchmark program stays one file. Measures nothing itself.
 #pragma once
@@ -67,24 +67,6 @@ inline BookingTime TimeBooking(testing_support::FixtureSite& site, const std::st
     std::fprintf(stderr, "booking failed: %s %s\n", run.error.c_str(), run.redirect.c_str());
   }
   return time;
-}
-
-// Sets the served booking form of member number `member` (0 to 17) to its slot number `slot`, a
-// booking of its own that is stored, none queued: each member books its own hour of the day, a
-// quarter of it at a time, from 2027 on.
-inline void SetOwnSlot(testing_support::ServedForm& form, int member, long long slot) {
-  const long long day = slot / 4;
-  const auto quarter = static_cast<std::size_t>(slot % 4);
-  for (const char* end : {"Start", "End"}) {
-    form.Set(std::string("Date_Day_") + end, std::to_string(1 + day % 28));
-    form.Set(std::string("Date_Month_") + end, std::to_string(1 + (day / 28) % 12));
-    form.Set(std::string("Date_Year_") + end, std::to_string(2027 + day / 336));
-  }
-  constexpr const char* kQuarters[] = {"00", "15", "30", "45", "00"};
-  form.Set("Time_Hour_Start", std::to_string(6 + member));
-  form.Set("Time_Minute_Start", kQuarters[quarter]);
-  form.Set("Time_Hour_End", std::to_string(quarter == 3 ? 7 + member : 6 + member));
-  form.Set("Time_Minute_End", kQuarters[quarter + 1]);
 }
 
 }  // namespace bench

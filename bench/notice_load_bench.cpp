@@ -233,7 +233,7 @@ class NoticeRun {
         while (!done) {
           // A slot of its own: each booking is stored, none queued.
           const long long slot = member_slots_[static_cast<std::size_t>(n)]++;
-          bench::SetOwnSlot(form, n, slot);
+          testing_support::SetOwnSlot(form, n, slot);
           form.Set("Notes", "note " + std::to_string(n) + "-" + std::to_string(slot));
           const auto start = Clock::now();
           const bool stored =

@@ -1,15 +1,17 @@
-// bench/stop_bench.cpp: how long a clean stop takes of a real `pelko serve` that has just served
-// many bookings, and what it leaves: the write-ahead log beside the file, and whether the file
-// copied alone holds every booking.
+// bench/stop_bench.cpp: how long a clean stop takes of a real `pelko serve` while members book,
+// and what it leaves: the bookings stored whose members got no answer, the write-ahead log beside
+// the file, and whether the file copied alone holds every booking.
 //
 // For each pelko binary named (default: this build's), `init` makes a site in a folder of its own
-// (the booking club of the load runs: eight members), `serve` runs it on the processors given, and eight members post the served booking form back to back from this process, each
-// a slot of its own, until the bookings stored reach the count; then SIGTERM, and the time until
-// the process has ended. Prints per binary the bookings, their rate, the log's size before and
-// after the stop, the stop's time, the bookings the stock sqlite3 tool counts in the file copied
-// alone, and the load average. Usage: stop_bench [bookings (default 50000)] [server CPUs (default
-// 0,1)] [pelko binary ...]. Run it pinned to the client processors (taskset -c 2,3 stop_bench).
-// Measures and prints; never fails.
+// (the booking club of the load runs: eight members), `serve` runs it on the processors given,
+// and eight members post the served booking form back to back from this process, each a slot of
+// its own; once the bookings stored reach the count, SIGTERM while they book on, and the time
+// until the process has ended (within the drain time and a second, where the stop lets the
+// requests in flight finish). Prints per binary the bookings, their rate, the log's size before
+// and after the stop, the stop's time, the bookings the stock sqlite3 tool counts in the file
+// copied alone and how many of them no member was told of, and the load average. Usage:
+// stop_bench [bookings (default 50000)] [server CPUs (default 0,1)] [pelko binary ...]. Run it
+// pinned to the client processors (taskset -c 2,3 stop_bench). Measures and prints; never fails.
 
 #include <sched.h>
 
@@ -23,7 +25,6 @@
 #include <thread>
 #include <vector>
 
-#include "booking_post.h"
 #include "machine.h"
 #include "platform/config/installation_settings.h"
 #include "platform/db/connection.h"
@@ -43,6 +44,7 @@ using testing_support::Browser;
 
 constexpr const char* kPassword = "Cub Pilot 12";
 constexpr int kMembers = 8;
+constexpr int kDrainSeconds = 5;  // the setting's default
 
 double Seconds(Clock::duration time) { return std::chrono::duration<double>(time).count(); }
 
@@ -65,38 +67,55 @@ std::unique_ptr<testing_support::ServeProcess> StartServer(const std::string& bi
   return server;
 }
 
-// Eight members post the booking form back to back, each a slot of its own, until `bookings` are
-// stored; gives how many were stored (a refused one is counted apart).
-long long Book(int port, long long bookings, long long& refused) {
-  std::vector<std::unique_ptr<Browser>> members;
-  std::vector<testing_support::ServedForm> forms;
-  for (int n = 0; n < kMembers; ++n) {
-    members.push_back(std::make_unique<Browser>(port));
-    testing_support::SignIn(*members.back(), "m" + std::to_string(n), kPassword);
-    forms.push_back(testing_support::BookingForm(*members.back(), "/reservation_add.asp?date=3/4/2031&day_time=10:00",
-                                                 "D-EABC; C172", "Flight"));
+// Eight members post the booking form back to back, each a slot of his own, until the server
+// answers no more (it refuses new connections once its stop has begun); counts the bookings they
+// were told are stored and the posts answered otherwise.
+class Members {
+ public:
+  explicit Members(int port) {
+    for (int n = 0; n < kMembers; ++n) {
+      browsers_.push_back(std::make_unique<Browser>(port));
+      testing_support::SignIn(*browsers_.back(), "m" + std::to_string(n), kPassword);
+      forms_.push_back(testing_support::BookingForm(*browsers_.back(),
+                                                    "/reservation_add.asp?date=3/4/2031&day_time=10:00", "D-EABC; C172",
+                                                    "Flight"));
+    }
+    for (int n = 0; n < kMembers; ++n) threads_.emplace_back([this, n] { Book(n); });
   }
-  std::atomic<long long> stored{0};
-  std::atomic<long long> failed{0};
-  std::vector<std::thread> threads;
-  for (int n = 0; n < kMembers; ++n) {
-    threads.emplace_back([&, n] {
-      Browser& member = *members[static_cast<std::size_t>(n)];
-      testing_support::ServedForm& form = forms[static_cast<std::size_t>(n)];
-      for (long long slot = 0; stored < bookings; ++slot) {
-        bench::SetOwnSlot(form, n, slot);
-        const testing_support::HttpReply reply = member.Post("/reservation_add_reply.asp", form.Body(),
-                                                             {{"Referer", member.Address("/reservation_add.asp")}});
-        const bool ok = (reply.status == 200 && reply.body.find("Your reservation is stored.") != std::string::npos) ||
-                        (reply.status == 302 && reply.Header("Location").starts_with("reservation_check_date.asp"));
-        ++(ok ? stored : failed);
+  ~Members() { Join(); }
+  void Join() {
+    for (std::thread& thread : threads_)
+      if (thread.joinable()) thread.join();
+  }
+  long long Stored() const { return stored_; }
+  long long Refused() const { return refused_; }
+  bool AllEnded() const { return ended_ == kMembers; }
+
+ private:
+  void Book(int n) {
+    Browser& member = *browsers_[static_cast<std::size_t>(n)];
+    testing_support::ServedForm& form = forms_[static_cast<std::size_t>(n)];
+    for (long long slot = 0;; ++slot) {
+      testing_support::SetOwnSlot(form, n, slot);
+      testing_support::HttpReply reply;
+      try {
+        reply = member.Post("/reservation_add_reply.asp", form.Body(),
+                            {{"Referer", member.Address("/reservation_add.asp")}});
+      } catch (const std::exception&) {
+        ++ended_;
+        return;  // the stop: no answer any more
       }
-    });
+      ++(testing_support::BookingStored(reply) ? stored_ : refused_);
+    }
   }
-  for (std::thread& thread : threads) thread.join();
-  refused = failed;
-  return stored;
-}
+
+  std::vector<std::unique_ptr<Browser>> browsers_;
+  std::vector<testing_support::ServedForm> forms_;
+  std::atomic<long long> stored_{0};
+  std::atomic<long long> refused_{0};
+  std::atomic<int> ended_{0};
+  std::vector<std::thread> threads_;
+};
 
 void Measure(const std::string& binary, long long bookings, const cpu_set_t& cpus) {
   const fs::path dir = fs::temp_directory_path() / ("stop_bench_" + std::to_string(::getpid()));
@@ -119,25 +138,35 @@ void Measure(const std::string& binary, long long bookings, const cpu_set_t& cpu
   const std::unique_ptr<testing_support::ServeProcess> server = StartServer(binary, cpus, config, dir / "site");
   const int port = testing_support::PortOf(server->FirstLine());
   const auto start = Clock::now();
-  long long refused = 0;
-  const long long stored = Book(port, bookings, refused);
+  Members members(port);
+  while (members.Stored() < bookings && !members.AllEnded()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const double booking = Seconds(Clock::now() - start);
+  const long long stored_before = members.Stored();
   const std::uintmax_t log_before = LogBytes(database);
   const std::string load = bench::LoadAverage();
+  // The stop, while the members book on.
   const auto stopping = Clock::now();
   const int status = server->Stop().first;
   const double stop = Seconds(Clock::now() - stopping);
+  members.Join();
+  const long long stored = members.Stored();
+  const long long refused = members.Refused();
   const std::uintmax_t log_after = LogBytes(database);
   fs::create_directories(dir / "copy");
   fs::copy_file(database, dir / "copy" / "Reservation.mdb");
   const std::string copied =
       testing_support::SqliteTool(dir / "copy" / "Reservation.mdb", "SELECT count(*) FROM Reservations");
-  std::printf("%s\n  bookings stored %lld (refused %lld) in %.1f s, %.0f a second\n", binary.c_str(), stored, refused,
-              booking, static_cast<double>(stored) / booking);
-  std::printf("  stop (SIGTERM to exit, status %d): %.3f s; log %ju bytes before, %ju after\n", status, stop,
-              log_before, log_after);
-  std::printf("  the file copied alone holds %s bookings; load average %s at the stop, %s after\n", copied.c_str(),
-              load.c_str(), bench::LoadAverage().c_str());
+  const long long in_file = std::atoll(copied.c_str());
+  std::printf("%s\n  bookings answered stored %lld (refused %lld), %lld before the stop in %.1f s, %.0f a second\n",
+              binary.c_str(), stored, refused, stored_before, booking, static_cast<double>(stored_before) / booking);
+  std::printf(
+      "  stop (SIGTERM while they book, to exit, status %d): %.3f s (drain time %d s); log %ju bytes before, "
+      "%ju after\n",
+      status, stop, kDrainSeconds, log_before, log_after);
+  std::printf(
+      "  the file copied alone holds %s bookings: %lld stored without an answer; load average %s at the stop, "
+      "%s after\n",
+      copied.c_str(), in_file - stored, load.c_str(), bench::LoadAverage().c_str());
   std::fflush(stdout);
   fs::remove_all(dir);
 }

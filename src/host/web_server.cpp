@@ -136,6 +136,10 @@ struct WebServer::Impl {
   // The places of the connections, in all and per client key (ClientAddress::Key).
   ConnectionPlaces places{options.max_connections, options.max_connections_per_address};
   std::atomic<bool> running = false;
+  // The stop has begun (StopAfterDrain): nothing is accepted, each answer is its connection's last,
+  // and no statement that a user wrote is wanted any more.
+  std::atomic<bool> draining = false;
+  std::atomic<int> in_flight = 0;      // requests from their first byte until answered (or closed)
   std::atomic<bool> stopping = false;  // Stop() was called: no running page's work is wanted any more
   // One event loop per reading thread; each runs until stopped, with or without connections.
   std::vector<std::unique_ptr<asio::io_context>> loops = MakeLoops(options);
@@ -150,6 +154,7 @@ struct WebServer::Impl {
   int most_open_since_trim = 0;                                    // on loop 0 only (GiveMemoryBack)
   tcp::acceptor acceptor{accept_loop};
   asio::steady_timer accept_pause{accept_loop};
+  asio::steady_timer drain_end{accept_loop};  // the longest a stop waits for the requests in flight
   asio::steady_timer sweep_timer{*loops.front()};
   ReadingThreads readers{static_cast<int>(loops.size()), WorkerThreadCount(options.worker_threads),
                          [this](int loop) { loops[static_cast<std::size_t>(loop)]->run(); },
@@ -195,6 +200,34 @@ struct WebServer::Impl {
   void StopLoops() {
     accept_loop.stop();
     for (const auto& loop : loops) loop->stop();
+  }
+  // What Stop() does: no page's long work is wanted any more, and the loops end; safe from any thread.
+  void StopServing() {
+    stopping = true;
+    StopLoops();
+    readers.Stop();
+  }
+  // The stop's first step, on the accepting loop: the listening socket closes (a new connection is
+  // refused), and serving ends once no request is in flight, or at the drain's end.
+  void BeginDrain() {
+    if (draining.exchange(true)) return;
+    beast::error_code ignored;
+    acceptor.close(ignored);
+    accept_pause.cancel();
+    drain_end.expires_after(std::chrono::seconds(options.stop_drain_seconds));
+    drain_end.async_wait([this](beast::error_code error) {
+      if (!error) EndDrain();
+    });
+    if (in_flight == 0) EndDrain();
+  }
+  // A request of a connection was answered, or its connection closed; the last one of a drain
+  // ends it. (Both sides read what the other wrote first: draining and in_flight are sequentially
+  // consistent, so the last request and the drain's start never both miss the end.)
+  void RequestEnded() {
+    if (--in_flight == 0 && draining) EndDrain();
+  }
+  void EndDrain() {
+    if (!stopping) StopServing();
   }
 
   // Accepts the next connection, and each time one came every other one waiting then
@@ -278,6 +311,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     socket_.non_blocking(true, ignored);  // a write that would wait returns at once (WriteNow)
   }
   ~Connection() {
+    EndRequest();
     --server_.open_connections;
     --server_.open_in_loop[loop_];
     server_.places.Leave(place_);
@@ -359,6 +393,15 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   }
   void SetDeadline(Clock::duration from_now) { SetDeadline(Clock::now() + from_now); }
 
+  // A request is in flight from its first byte until its answer is out or the connection closes:
+  // a stop waits for it (WebServer::StopAfterDrain). Once a request, whichever thread ends it.
+  void BeginRequest() {
+    if (!in_request_.exchange(true)) ++server_.in_flight;
+  }
+  void EndRequest() {
+    if (in_request_.exchange(false)) server_.RequestEnded();
+  }
+
   // Tells the connection's place what it does from now on: once a request, and no lock asked
   // twice for one phase (save an idle one, whose time starts anew).
   void EnterPhase(ConnectionPhase phase) {
@@ -398,8 +441,9 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
 
   // A header that is already whole in the buffer (nearly always: it came in one read) is parsed
   // here and now; only a header still arriving is read through Beast's loop, which costs a round
-  // through the event loop.
+  // through the event loop. The request is in flight from here until its answer is out.
   void ReadHeader() {
+    BeginRequest();
     beast::error_code error;
     buffer_.consume(parser_->put(buffer_.data(), error));
     if (error != http::error::need_more) return OnHeader(error);
@@ -510,7 +554,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     // Asked only while the page runs (SiteHandler::ServePage takes it away afterwards), when
     // whoever runs the request holds the connection: so it needs no hold of its own, and it is
     // made without an allocation.
-    request.client_connected = [this] { return ClientWaits(); };
+    request.client_connected = [this] { return StatementsWanted(); };
     keep_alive_ = parser_->keep_alive();  // from the flags the parser set, without reading the fields again
     head_ = message.method() == http::verb::head;
     // Until the answer is written and the next read started, nothing else runs for this
@@ -615,6 +659,11 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     return (watch.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) == 0;
   }
 
+  // Whether the page's long work is still wanted (Response::IsClientConnected): its client waits,
+  // and no stop has begun. That work is a statement a user wrote, which writes nothing, so a stop
+  // ends it at once and its page answers within the drain.
+  bool StatementsWanted() { return !server_.draining && ClientWaits(); }
+
   void SendLast(HttpResponse response) { Send(std::move(response), false); }
 
   void Hold(HttpResponse response, bool keep_alive) {
@@ -680,7 +729,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     if (response.held_by) return SendWhenLetGo(std::move(response), keep_alive);
     if (response.not_before > Clock::now()) return Hold(std::move(response), keep_alive);
     ++served_;
-    keep_alive = keep_alive && served_ < options_.keep_alive_max_count && !give_way_;
+    keep_alive = keep_alive && served_ < options_.keep_alive_max_count && !give_way_ && !server_.draining;
     LogLine(response.status);
     // 1xx, 204 and 304 have no body, whatever the answer holds.
     const int status = response.status;
@@ -767,6 +816,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   // The answer is out: the next request, or the close.
   void ContinueAfterAnswer(bool keep_alive) {
     server_.site.Buffers().Give(std::move(body_));  // its memory serves the next answer
+    EndRequest();
     if (!keep_alive) {
       std::lock_guard lock(mutex_);
       return Linger();
@@ -799,6 +849,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
 
   void Close() {
     server_.places.Leave(place_);
+    EndRequest();
     std::lock_guard lock(mutex_);
     deadline_.cancel();
     hold_.cancel();
@@ -852,6 +903,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   ConnectionPhase phase_ = ConnectionPhase::kFresh;  // as its place was last told (EnterPhase)
   std::atomic<bool> give_way_ = false;               // asked to give its place up: this answer is the last
   std::atomic<bool> awaiting_request_ = false;       // a read waits for a request's first bytes or header
+  std::atomic<bool> in_request_ = false;             // a request is in flight (BeginRequest)
   std::string client_text_;                          // the client of the last request read (ClientAddress::Text)
   std::string page_file_;                            // the template path of the last request's page ("" for a file)
   std::string network_of_;                           // the client whose network network_ is (Requester)
@@ -974,11 +1026,13 @@ void WebServer::Listen() {
   impl.running = false;
 }
 
+void WebServer::StopAfterDrain() {
+  asio::post(impl_->accept_loop, [&impl = *impl_] { impl.BeginDrain(); });
+}
+
 void WebServer::Stop() {
   if (!impl_) return;
-  impl_->stopping = true;
-  impl_->StopLoops();
-  impl_->readers.Stop();
+  impl_->StopServing();
 }
 
 bool WebServer::IsRunning() const { return impl_->running; }

@@ -58,6 +58,7 @@ struct HostOptions {
   int write_timeout_seconds = 10;              // a reply not taken within this ends the connection
   int keep_alive_seconds = 5;                  // idle time after which a keep-alive connection is closed
   int keep_alive_max_count = 1000;             // requests per connection
+  int stop_drain_seconds = 5;                  // the longest a stop waits for the requests in flight (StopAfterDrain)
   // Open connections, in all and of one client address (an IPv6 one by its /64; a trusted proxy's
   // connections count in the total only). A new connection past a bound takes the place of one
   // that waits for a request (connection_places.h), else it is answered 503 and closed. The
@@ -113,8 +114,17 @@ class WebServer : private platform::NoCopy {
   int Bind();
   // Accepts and serves until Stop(); returns when the server has stopped.
   void Listen();
-  // Stops accepting and ends Listen(); safe from any thread. Pages still running hear from then on
-  // that their client no longer waits (Response::IsClientConnected), so their long work stops.
+  // Begins an orderly stop: the listening socket closes at once (a new connection is refused),
+  // every request in flight (from its first byte) runs on and is answered, each answer closing
+  // its connection, and Listen() ends as by Stop() once none is left, or after
+  // options.stop_drain_seconds at the most. Pages' long work (a statement a user wrote, which
+  // writes nothing) hears at once that it is no longer wanted (Response::IsClientConnected), so
+  // its page answers within the drain. Returns at once; safe from any thread; Stop() ends the
+  // drain early.
+  void StopAfterDrain();
+  // Stops accepting and ends Listen() now; safe from any thread. Pages still running hear from then on
+  // that their client no longer waits (Response::IsClientConnected), so their long work stops;
+  // what they answer then may not reach their clients.
   void Stop();
   // Whether Listen() is accepting connections.
   bool IsRunning() const;

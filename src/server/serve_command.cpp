@@ -1,19 +1,24 @@
-// src/server/serve_command.cpp: the `serve` subcommand: runs the page host until SIGINT/SIGTERM.
+// src/server/serve_command.cpp: the `serve` subcommand: runs the page host until SIGTERM, SIGINT
+// or SIGHUP.
 //
 // Loads the installation settings, sets the regional settings, binds the host on the settings'
 // address and the --port (or the settings' port) for the --site folder (or the settings'
 // site_dir), holds the site database's serve lock, prints "listening on http://ADDRESS:PORT/" once
-// it accepts connections (an IPv6 address in brackets), sends the event log where the request log goes, and stops cleanly on
-// SIGINT or SIGTERM (pages still running hear that their client no longer waits, so the queries
-// that users wrote stop at once and the stop takes no longer than the pages' own steps); the
-// notices that an earlier run left in the mail queue folder go to the club's worker at the start; at
-// every end, a failed start too, the database is closed whole before its serve lock goes. A port
-// that another socket holds gives "port N is already in use" and exit code 2. Layer: server.
+// it accepts connections (an IPv6 address in brackets), sends the event log where the request log
+// goes, and stops cleanly on SIGTERM, SIGINT or SIGHUP (a closed terminal): it accepts no more
+// connections, lets every request in flight finish and be answered for stop_drain_seconds at the
+// most (the queries that users wrote stop at once and answer so), ends what still runs then as
+// a second such signal does at once, closes the database whole (the last checkpoint) and says
+// "stopped"; the notices that an earlier run left in the mail queue folder go to the club's
+// worker at the start; at every end, a failed start too, the database is closed whole before its
+// serve lock goes. A port that another socket holds gives "port N is already in use" and exit
+// code 2. Layer: server.
 #include <pthread.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <atomic>
+#include <initializer_list>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -90,6 +95,54 @@ void AddMissingIndexes(const std::filesystem::path& database) {
   connection.Close();
 }
 
+// Serves until a stop signal (the first begins the orderly stop, a second ends it at once) or
+// until the listening socket fails: the exit status (0 after a signal). Raises host::PortInUse
+// when the port is held.
+int ServeUntilStopped(const CommandLine& line, const platform::InstallationSettings& settings,
+                      const host::HostOptions& options, const sigset_t& stop_signals) {
+  host::WebServer server(options, pelko::Pages());
+  server.Bind();
+  // The notices that an earlier run handed to its club's worker and did not finish (it stopped or
+  // was killed first) are finished now, as if just handed over.
+  for (platform::LaterClubWork& work : pelko::mail::TakeUpHeldNotices()) server.TakeUpClubWork(std::move(work));
+  const std::string first_password = EnsureAdministratorPassword(line, settings);
+  if (!first_password.empty()) {
+    // Shown once, on the console only: the settings file keeps nothing but its hash.
+    std::cerr << "pelko: the administrator id \"" << pelko::kAdministrator << "\" has the password " << first_password
+              << "\n"
+              << "pelko: change it with: " << AdminPasswordCommandHint(line.config_file) << "\n";
+  }
+  std::cout << "listening on " << server.Url() << std::endl;
+
+  std::optional<EventsIntoRequestLog> events;
+  if (options.log_requests) events.emplace(server);
+
+  // The waiter ends when Listen has returned and wakes it.
+  std::atomic<bool> signalled = false;
+  std::atomic<bool> served = false;
+  std::thread waiter([&] {
+    for (int received = 0; sigwait(&stop_signals, &received) == 0 && !served;) {
+      if (signalled.exchange(true)) {
+        server.Stop();
+      } else {
+        server.StopAfterDrain();
+      }
+    }
+  });
+  // The worker that sends the queued mails.
+  platform::mail::SmtpQueueWorkerOptions queue_options = platform::mail::SmtpQueueWorkerOptions::FromSettings(settings);
+  queue_options.log = [](const std::string& line) { platform::LogEvent("mail queue: " + line); };
+  platform::mail::SmtpQueueWorker mail_worker(queue_options);
+  mail_worker.Start();
+  server.Listen();
+  mail_worker.Stop();
+  // Listen ended by a signal or without one (the socket failed): the waiter ends.
+  served = true;
+  pthread_kill(waiter.native_handle(), SIGTERM);
+  waiter.join();
+  return signalled ? 0 : 1;
+}
+
 }  // namespace
 
 int RunServe(const CommandLine& line) {
@@ -115,6 +168,7 @@ int RunServe(const CommandLine& line) {
   options.header_timeout_seconds = settings.header_timeout_seconds;
   options.min_body_bytes_per_second = settings.min_body_bytes_per_second;
   options.keep_alive_seconds = settings.keep_alive_seconds;
+  options.stop_drain_seconds = settings.stop_drain_seconds;
   options.max_connections = settings.max_connections;
   options.max_connections_per_address = settings.max_connections_per_address;
   options.trusted_proxies = platform::SettingList(settings.trusted_proxies);
@@ -142,11 +196,12 @@ int RunServe(const CommandLine& line) {
   const db::FilesClosedAtEnd files_closed;
   if (std::filesystem::exists(database)) AddMissingIndexes(database);
 
-  // SIGINT and SIGTERM are taken by one waiting thread; every other thread blocks them.
+  // The stop signals are taken by one waiting thread; every other thread blocks them. SIGHUP is
+  // what a closed terminal sends the server it started: a stop like the others, never the
+  // system's default end without the last checkpoint.
   sigset_t stop_signals;
   sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
+  for (const int stop_signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stop_signals, stop_signal);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   // The page library's installation values: the settings file, from which the sign-in pages read
@@ -154,47 +209,18 @@ int RunServe(const CommandLine& line) {
   // mail components' values.
   pelko::UseInstallation(pelko::Installation::FromSettings(settings, std::filesystem::absolute(line.config_file)));
 
-  host::WebServer server(options, pelko::Pages());
+  int status = 0;
   try {
-    server.Bind();
+    status = ServeUntilStopped(line, settings, options, stop_signals);
   } catch (const host::PortInUse& in_use) {
     std::cerr << "pelko: " << in_use.what() << "\n";
     return 2;
   }
-  // The notices that an earlier run handed to its club's worker and did not finish (it stopped or
-  // was killed first) are finished now, as if just handed over.
-  for (platform::LaterClubWork& work : pelko::mail::TakeUpHeldNotices()) server.TakeUpClubWork(std::move(work));
-  const std::string first_password = EnsureAdministratorPassword(line, settings);
-  if (!first_password.empty()) {
-    // Shown once, on the console only: the settings file keeps nothing but its hash.
-    std::cerr << "pelko: the administrator id \"" << pelko::kAdministrator << "\" has the password " << first_password
-              << "\n"
-              << "pelko: change it with: " << AdminPasswordCommandHint(line.config_file) << "\n";
-  }
-  std::cout << "listening on " << server.Url() << std::endl;
-
-  std::optional<EventsIntoRequestLog> events;
-  if (options.log_requests) events.emplace(server);
-
-  std::atomic<bool> signalled = false;
-  std::thread waiter([&] {
-    int received = 0;
-    sigwait(&stop_signals, &received);
-    signalled = true;
-    server.Stop();
-  });
-  // The worker that sends the queued mails.
-  platform::mail::SmtpQueueWorkerOptions queue_options = platform::mail::SmtpQueueWorkerOptions::FromSettings(settings);
-  queue_options.log = [](const std::string& line) { platform::LogEvent("mail queue: " + line); };
-  platform::mail::SmtpQueueWorker mail_worker(queue_options);
-  mail_worker.Start();
-  server.Listen();
-  mail_worker.Stop();
-  // Listen can also end without a signal (the socket failed): wake the waiter so it can end.
-  if (!signalled) pthread_kill(waiter.native_handle(), SIGTERM);
-  waiter.join();
+  // The server is gone, and its pages' handles with it: the database is closed whole (the last
+  // checkpoint) before the stop says so.
+  db::CloseAllFiles();
   std::cerr << "pelko: stopped\n";
-  return signalled ? 0 : 1;
+  return status;
 }
 
 }  // namespace server

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include <map>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -817,6 +819,105 @@ TEST(ServeCommand, AStoppedServersFileCopiedAloneHoldsEveryAcknowledgedWrite) {
   EXPECT_TRUE(LogIsEmpty(database));
   EXPECT_EQ(signs_of_copy(), "HB-ONE HB-TWO HB-THREE");
 }
+
+// Eight members book back to back, each a slot of his own and a note naming the booking, while
+// the server is stopped by the row's signal: SIGTERM (a service manager), SIGINT (Ctrl-C) or
+// SIGHUP (the terminal of scripts/run.sh closed). The stop answers every request it began:
+// every booking stored is one whose member was told it is stored, and every booking a member was
+// told of is in the file copied alone after the stop, which holds no log beside it. The drain
+// time is long, so that the stop ends by its requests, not by the machine's load.
+class StopWhileBooking : public ::testing::TestWithParam<int> {};
+
+TEST_P(StopWhileBooking, EveryStoredBookingIsAnsweredAndInTheFileCopiedAlone) {
+  constexpr int kMembers = 8;
+  constexpr int kBeforeTheStop = 40;  // bookings answered before the signal
+  const InitedSite site("serve_stop_test",
+                        {"default.asp", "login.asp", "home.asp", "reservation_add.asp", "reservation_add_reply.asp",
+                         "reservation_check_date.asp", "view_denied.asp"},
+                        "off");
+  platform::UpdateInstallationSetting(site.config, "stop_drain_seconds", "120");
+  {
+    db::Connection connection;
+    connection.OpenFile(site.database);
+    connection.Execute("UPDATE Program_Settings SET Restrict_Reservation = 0");
+    testing_support::AddBookingClub(connection, kMembers, "Cub Pilot");
+    connection.Close();
+    db::CloseIdleHandles(site.database);
+  }
+  const std::string stderr_file = (site.dir / "stderr.txt").string();
+  ServeProcess server(site.serve, stderr_file);
+  const int port = PortOf(server.FirstLine());
+  ASSERT_NE(port, 0);
+
+  std::mutex mutex;
+  std::condition_variable answered;
+  std::set<std::string> told_stored;  // notes of the bookings whose members were told they are stored
+  std::set<std::string> told_not;     // answered otherwise
+  std::vector<std::string> failures;  // a member who could not start booking
+  std::vector<std::thread> members;
+  for (int n = 0; n < kMembers; ++n) {
+    members.emplace_back([&, n] {
+      try {
+        testing_support::Booker member =
+            testing_support::SignedInBooker(port, "m" + std::to_string(n), "Cub Pilot",
+                                            "/reservation_add.asp?date=3/4/2031&day_time=10:00", "D-EABC; C172",
+                                            "Flight");
+        for (long long slot = 0;; ++slot) {
+          const std::string note = "stop-" + std::to_string(n) + "-" + std::to_string(slot);
+          testing_support::SetOwnSlot(member.form, n, slot);
+          member.form.Set("Notes", note);
+          testing_support::HttpReply reply;
+          try {
+            reply = testing_support::PostFrom(*member.browser, member.form, member.address);
+          } catch (const std::runtime_error&) {
+            return;  // no answer: the server refuses new connections, or it has gone
+          }
+          std::lock_guard lock(mutex);
+          (testing_support::BookingStored(reply) ? told_stored : told_not).insert(note);
+          answered.notify_all();
+        }
+      } catch (const std::exception& error) {
+        std::lock_guard lock(mutex);
+        failures.emplace_back(error.what());
+        answered.notify_all();
+      }
+    });
+  }
+  {
+    std::unique_lock lock(mutex);
+    answered.wait_for(lock, std::chrono::minutes(3), [&] {
+      return told_stored.size() >= static_cast<std::size_t>(kBeforeTheStop) || !failures.empty();
+    });
+  }
+  const int status = server.Stop(std::chrono::minutes(3), GetParam()).first;
+  for (std::thread& member : members) member.join();
+  ASSERT_TRUE(failures.empty()) << failures.front();
+  EXPECT_GE(told_stored.size(), static_cast<std::size_t>(kBeforeTheStop));
+  EXPECT_EQ(status, 0);
+  std::stringstream said;
+  said << std::ifstream(stderr_file).rdbuf();
+  EXPECT_TRUE(said.str().ends_with("pelko: stopped\n")) << said.str();
+  EXPECT_TRUE(LogIsEmpty(site.database));
+
+  const fs::path copy = CopiedAlone(site.database, site.dir / "copy");
+  EXPECT_EQ(testing_support::SqliteTool(copy, "PRAGMA integrity_check"), "ok");
+  std::set<std::string> stored;
+  std::stringstream notes(testing_support::SqliteTool(copy,
+                                                      "SELECT Notes FROM Reservations WHERE Notes LIKE 'stop-%'"));
+  for (std::string note; std::getline(notes, note);) stored.insert(note);
+  for (const std::string& note : stored) {
+    EXPECT_TRUE(told_stored.contains(note)) << note << " is stored, and its member was not told so"
+                                            << (told_not.contains(note) ? " (answered otherwise)" : "");
+  }
+  for (const std::string& note : told_stored) EXPECT_TRUE(stored.contains(note)) << note << " was told, and is lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopWhileBooking, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM  ? "sigterm"
+                                              : info.param == SIGINT ? "sigint"
+                                                                     : "sighup");
+                         });
 
 // The repairs of stored values run on the file of an earlier build once: what is stored after
 // them, through the item form or by the sqlite3 tool, keeps its form over the restarts, literal

@@ -92,6 +92,21 @@ bool BookingStored(const HttpReply& reply) {
          (reply.status == 302 && reply.Header("Location").starts_with("reservation_check_date.asp"));
 }
 
+void SetOwnSlot(ServedForm& form, int member, long long slot) {
+  const long long day = slot / 4;
+  const auto quarter = static_cast<std::size_t>(slot % 4);
+  for (const char* end : {"Start", "End"}) {
+    form.Set(std::string("Date_Day_") + end, std::to_string(1 + day % 28));
+    form.Set(std::string("Date_Month_") + end, std::to_string(1 + (day / 28) % 12));
+    form.Set(std::string("Date_Year_") + end, std::to_string(2027 + day / 336));
+  }
+  constexpr const char* kQuarters[] = {"00", "15", "30", "45", "00"};
+  form.Set("Time_Hour_Start", std::to_string(6 + member));
+  form.Set("Time_Minute_Start", kQuarters[quarter]);
+  form.Set("Time_Hour_End", std::to_string(quarter == 3 ? 7 + member : 6 + member));
+  form.Set("Time_Minute_End", kQuarters[quarter + 1]);
+}
+
 Booker SignedInBooker(int port, const std::string& id, std::string_view password, const std::string& address,
                       std::string_view sign, std::string_view event) {
   auto browser = std::make_unique<Browser>(port);

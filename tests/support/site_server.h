@@ -82,6 +82,11 @@ struct Booker {
 Booker SignedInBooker(int port, const std::string& id, std::string_view password, const std::string& address,
                       std::string_view sign, std::string_view event);
 
+// Sets the served booking form of member number `member` (0 to 17) to its slot number `slot`, a
+// booking of its own that is stored, none queued: each member books its own hour of the day, a
+// quarter of it at a time, from 2027 on.
+void SetOwnSlot(ServedForm& form, int member, long long slot);
+
 // Chooses `language` ("_Ger") as a person does: opens the language chooser from the home page
 // and follows the chooser's link for that language, which carries the session's link key. Gives
 // the choice's reply (200); throws std::runtime_error when the chooser offers no such link.

@@ -210,6 +210,11 @@ const std::vector<Setting>& Settings() {
         "keep_alive_seconds", "Seconds an idle kept-alive connection stays open.",
         [](S& s) -> int& { return s.keep_alive_seconds; }, 1, 3600));
     t.push_back(Whole(
+        "stop_drain_seconds",
+        "Seconds a stop (SIGTERM, SIGINT, SIGHUP) gives the requests in flight to finish and be answered, new "
+        "connections refused meanwhile; what still runs then is cut off (0: no wait).",
+        [](S& s) -> int& { return s.stop_drain_seconds; }, 0, 600));
+    t.push_back(Whole(
         "max_connections",
         "Most connections open at once. A new one past it takes the place of one that waits for a request from "
         "its own address or from the address that holds most; else it is answered 503 and closed.",

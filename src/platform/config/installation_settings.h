@@ -46,6 +46,7 @@ struct InstallationSettings {
   int header_timeout_seconds = 10;
   long long min_body_bytes_per_second = 4096;
   int keep_alive_seconds = 5;
+  int stop_drain_seconds = 5;  // a stop's longest wait for the requests in flight to be answered
   int max_connections = 10000;
   int max_connections_per_address = 512;  // of one client address (an IPv6 one by its /64)
   // The proxies trusted to say the client's address: addresses and CIDR networks (empty: none)

@@ -96,6 +96,7 @@ TEST_F(InstallationSettingsTest, ReadsValuesCommentsAndQuotes) {
       "date_order = MDY\n"
       "hours_24 = No\n"
       "https = TRUE\n"
+      "stop_drain_seconds = 0\n"
       "notice_subject_prefix = \"  [x] \"\n"
       "notice_sender_name = a # not a comment\n"
       "notice_smtp_user =\n"
@@ -107,6 +108,7 @@ TEST_F(InstallationSettingsTest, ReadsValuesCommentsAndQuotes) {
   EXPECT_EQ(s.regional.date_order, "MDY");
   EXPECT_FALSE(s.regional.hours_24);
   EXPECT_TRUE(s.https);
+  EXPECT_EQ(s.stop_drain_seconds, 0);
   EXPECT_EQ(s.notice_subject_prefix, "  [x] ");
   EXPECT_EQ(s.notice_sender_name, "a # not a comment");
   EXPECT_EQ(s.notice_smtp_user, "");
@@ -138,6 +140,8 @@ TEST_F(InstallationSettingsTest, BadSettingsNameKeyLineAndFile) {
       {"page_prefix_origins = ftp://club.example\n", {"\"page_prefix_origins\"", "ftp://"}, ""},
       {"page_prefix_interval_seconds = 0\n", {"\"page_prefix_interval_seconds\""}, ""},
       {"mail_page_greeting_milliseconds = 50\n", {"\"mail_page_greeting_milliseconds\"", "100"}, ""},
+      {"stop_drain_seconds = 601\n", {"\"stop_drain_seconds\"", "0 to 600"}, ""},
+      {"stop_drain_seconds = -1\n", {"\"stop_drain_seconds\"", "0 to 600"}, ""},
       {"\n\njust text\n", {"Line 3", "pelko.conf", "key = value"}, ""},
       {"port = 1\nport = 2\n", {"\"port\"", "twice", "line 2"}, ""},
       {"secret_key = topsecretvalue\n", {"\"secret_key\"", "line 1"}, "topsecretvalue"},
