@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,7 +32,6 @@
 #include "support/http_client.h"
 #include "support/other_program.h"
 #include "support/page_kit.h"
-#include "support/pelko_command.h"
 #include "support/serve_process.h"
 #include "support/served_form.h"
 #include "support/site_server.h"
@@ -124,7 +124,10 @@ void Measure(const std::string& binary, long long bookings, const cpu_set_t& cpu
   testing_support::CopySiteFiles(dir / "site", {"default.asp", "login.asp", "home.asp", "reservation_add.asp",
                                                 "reservation_add_reply.asp", "reservation_check_date.asp"});
   const fs::path config = dir / "pelko.conf";
-  testing_support::RunPelko("init --config '" + config.string() + "' --site '" + (dir / "site").string() + "'");
+  // Made by the binary measured, so that each build's settings file is its own.
+  const std::string init = "'" + binary + "' init --config '" + config.string() + "' --site '" +
+                           (dir / "site").string() + "' >/dev/null 2>&1";
+  if (std::system(init.c_str()) != 0) std::printf("%s: init failed\n", binary.c_str());
   platform::UpdateInstallationSetting(config, "request_log", "off");
   const fs::path database = dir / "site" / "database" / "Reservation.mdb";
   {

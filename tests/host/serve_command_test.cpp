@@ -822,10 +822,12 @@ TEST(ServeCommand, AStoppedServersFileCopiedAloneHoldsEveryAcknowledgedWrite) {
 
 // Eight members book back to back, each a slot of his own and a note naming the booking, while
 // the server is stopped by the row's signal: SIGTERM (a service manager), SIGINT (Ctrl-C) or
-// SIGHUP (the terminal of scripts/run.sh closed). The stop answers every request it began:
-// every booking stored is one whose member was told it is stored, and every booking a member was
-// told of is in the file copied alone after the stop, which holds no log beside it. The drain
-// time is long, so that the stop ends by its requests, not by the machine's load.
+// SIGHUP (the terminal of scripts/run.sh closed). The club's notices are on, as a club has them:
+// each booking's answer waits for its notice, composed by the club's worker (the club's gate has
+// one turn, the notice's body a short count). The stop answers every request it began: every
+// booking stored is one whose member was told it is stored, and every booking a member was told
+// of is in the file copied alone after the stop, which holds no log beside it. The drain time is
+// long, so that the stop ends by its requests, not by the machine's load.
 class StopWhileBooking : public ::testing::TestWithParam<int> {};
 
 TEST_P(StopWhileBooking, EveryStoredBookingIsAnsweredAndInTheFileCopiedAlone) {
@@ -836,10 +838,24 @@ TEST_P(StopWhileBooking, EveryStoredBookingIsAnsweredAndInTheFileCopiedAlone) {
                          "reservation_check_date.asp", "view_denied.asp"},
                         "off");
   platform::UpdateInstallationSetting(site.config, "stop_drain_seconds", "120");
+  testing_support::SmtpSink sink;
+  platform::UpdateInstallationSetting(site.config, "local_relay_port", std::to_string(sink.Port()));
+  platform::UpdateInstallationSetting(site.config, "user_query_limit", "1");  // the club's gate: one turn
+  long long count = 0;
+  {
+    testing_support::FixtureSite timing;  // the count is timed on a database of its own
+    count = testing_support::CountTaking(timing, std::chrono::milliseconds(15));
+  }
   {
     db::Connection connection;
     connection.OpenFile(site.database);
-    connection.Execute("UPDATE Program_Settings SET Restrict_Reservation = 0");
+    connection.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS', Restrict_Reservation = 0");
+    connection.Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+    connection.Execute(
+        "UPDATE Mail_Configuration SET FromAdress = 'club@club.test', AddTo = 'office@club.test', NoMailToActor = 0, "
+        "Subject = 'Booking', Body = ? WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1",
+        "New booking {" + testing_support::CountingQuery(count) + "}");
+    connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
     testing_support::AddBookingClub(connection, kMembers, "Cub Pilot");
     connection.Close();
     db::CloseIdleHandles(site.database);
