@@ -7,7 +7,9 @@
 // and eight members post the served booking form back to back from this process, each a slot of
 // its own; once the bookings stored reach the count, SIGTERM while they book on, and the time
 // until the process has ended (within the drain time and a second, where the stop lets the
-// requests in flight finish). Prints per binary the bookings, their rate, the log's size before
+// requests in flight finish). Once for a club without notices, and once (a quarter of the
+// bookings) with the club's notices on, each booking's answer waiting for its notice, composed by
+// the club's worker. Prints per binary the bookings, their rate, the log's size before
 // and after the stop, the stop's time, the bookings the stock sqlite3 tool counts in the file
 // copied alone and how many of them no member was told of, and the load average. Usage:
 // stop_bench [bookings (default 50000)] [server CPUs (default 0,1)] [pelko binary ...]. Run it
@@ -35,6 +37,8 @@
 #include "support/serve_process.h"
 #include "support/served_form.h"
 #include "support/site_server.h"
+#include "support/slow_query.h"
+#include "support/smtp_sink.h"
 
 namespace {
 
@@ -117,7 +121,9 @@ class Members {
   std::vector<std::thread> threads_;
 };
 
-void Measure(const std::string& binary, long long bookings, const cpu_set_t& cpus) {
+// `notice_count`: 0 for a club without notices; else each booking's notice (which its answer
+// waits for) counts to it in its body, composed by the club's worker (the club's gate has one turn).
+void Measure(const std::string& binary, long long bookings, const cpu_set_t& cpus, long long notice_count) {
   const fs::path dir = fs::temp_directory_path() / ("stop_bench_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "site");
@@ -129,11 +135,25 @@ void Measure(const std::string& binary, long long bookings, const cpu_set_t& cpu
                            (dir / "site").string() + "' >/dev/null 2>&1";
   if (std::system(init.c_str()) != 0) std::printf("%s: init failed\n", binary.c_str());
   platform::UpdateInstallationSetting(config, "request_log", "off");
+  testing_support::SmtpSink sink;
+  if (notice_count > 0) {
+    platform::UpdateInstallationSetting(config, "local_relay_port", std::to_string(sink.Port()));
+    platform::UpdateInstallationSetting(config, "user_query_limit", "1");
+  }
   const fs::path database = dir / "site" / "database" / "Reservation.mdb";
   {
     db::Connection connection;
     connection.OpenFile(database);
     connection.Execute("UPDATE Program_Settings SET Restrict_Reservation = 0");
+    if (notice_count > 0) {
+      connection.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS'");
+      connection.Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+      connection.Execute(
+          "UPDATE Mail_Configuration SET FromAdress = 'club@club.test', AddTo = 'office@club.test', NoMailToActor = 0, "
+          "Subject = 'Booking', Body = ? WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1",
+          "New booking {" + testing_support::CountingQuery(notice_count) + "}");
+      connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
+    }
     testing_support::AddBookingClub(connection, kMembers, kPassword);
     connection.Close();
     db::CloseAllFiles();
@@ -160,8 +180,9 @@ void Measure(const std::string& binary, long long bookings, const cpu_set_t& cpu
   const std::string copied =
       testing_support::SqliteTool(dir / "copy" / "Reservation.mdb", "SELECT count(*) FROM Reservations");
   const long long in_file = std::atoll(copied.c_str());
-  std::printf("%s\n  bookings answered stored %lld (refused %lld), %lld before the stop in %.1f s, %.0f a second\n",
-              binary.c_str(), stored, refused, stored_before, booking, static_cast<double>(stored_before) / booking);
+  std::printf("%s, %s\n  bookings answered stored %lld (refused %lld), %lld before the stop in %.1f s, %.0f a second\n",
+              binary.c_str(), notice_count > 0 ? "notices on" : "no notices", stored, refused, stored_before, booking,
+              static_cast<double>(stored_before) / booking);
   std::printf(
       "  stop (SIGTERM while they book, to exit, status %d): %.3f s (drain time %d s); log %ju bytes before, "
       "%ju after\n",
@@ -191,6 +212,13 @@ int main(int argc, char** argv) {
   if (binaries.empty()) binaries.emplace_back(PELKO_BINARY);
   std::printf("stop of a served site after %lld bookings (server on CPUs %s, 8 members back to back)\n", bookings,
               cpu_list.c_str());
-  for (const std::string& binary : binaries) Measure(binary, bookings, cpus);
+  long long notice_count = 0;
+  {
+    testing_support::FixtureSite timing;  // a notice's body takes about 5 ms
+    notice_count = testing_support::CountTaking(timing, std::chrono::milliseconds(5));
+  }
+  for (const long long count : {0LL, notice_count}) {
+    for (const std::string& binary : binaries) Measure(binary, count > 0 ? bookings / 4 : bookings, cpus, count);
+  }
   return 0;
 }

@@ -126,6 +126,18 @@ int AddItemAsBoss(int port, const std::string& sign, const std::string& type) {
   return testing_support::PostFrom(boss, form, "/item_add.asp").status;
 }
 
+// The club's notice of every new booking, through the local relay, from the club to the office
+// and the member, with the template texts `subject` and `body`; members may book and change.
+void NoticesOfNewBookings(db::Connection& connection, const std::string& subject, const std::string& body) {
+  connection.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS', Restrict_Reservation = 0");
+  connection.Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+  connection.Execute(
+      "UPDATE Mail_Configuration SET FromAdress = 'club@club.test', AddTo = 'office@club.test', NoMailToActor = 0, "
+      "Subject = ?, Body = ? WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1",
+      subject, body);
+  connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
+}
+
 // A site made by init in a folder of its own under `name` (removed when the object goes) with the
 // `pages`; `serve` is the command line that serves it on a free port.
 struct InitedSite : private platform::NoCopy {
@@ -532,15 +544,12 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
   {
     db::Connection connection;
     connection.OpenFile(site.database);
-    connection.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS', Restrict_Reservation = 0");
-    connection.Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
     // The subject tells the booking by its note; m0's body runs on (until the kill), the others' at once.
-    connection.Execute(
-        "UPDATE Mail_Configuration SET FromAdress = 'club@club.test', AddTo = 'office@club.test', NoMailToActor = 0, "
-        "Subject = 'Booking {SELECT Notes AS Result1 FROM Reservations WHERE Login_Id = ''%login_id'' ORDER BY ID "
-        "DESC LIMIT 1}', Body = 'New {WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE "
-        "''%login_id'' = ''m0'') SELECT count(*) AS Result1 FROM c}' WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1");
-    connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
+    NoticesOfNewBookings(connection,
+                         "Booking {SELECT Notes AS Result1 FROM Reservations WHERE Login_Id = '%login_id' ORDER BY ID "
+                         "DESC LIMIT 1}",
+                         "New {WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE '%login_id' = "
+                         "'m0') SELECT count(*) AS Result1 FROM c}");
     testing_support::AddBookingClub(connection, 2, "Cub Pilot");
   }
   const fs::path notices = site.dir / "mailqueue" / "notices";
@@ -849,13 +858,7 @@ TEST_P(StopWhileBooking, EveryStoredBookingIsAnsweredAndInTheFileCopiedAlone) {
   {
     db::Connection connection;
     connection.OpenFile(site.database);
-    connection.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS', Restrict_Reservation = 0");
-    connection.Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
-    connection.Execute(
-        "UPDATE Mail_Configuration SET FromAdress = 'club@club.test', AddTo = 'office@club.test', NoMailToActor = 0, "
-        "Subject = 'Booking', Body = ? WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1",
-        "New booking {" + testing_support::CountingQuery(count) + "}");
-    connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
+    NoticesOfNewBookings(connection, "Booking", "New booking {" + testing_support::CountingQuery(count) + "}");
     testing_support::AddBookingClub(connection, kMembers, "Cub Pilot");
     connection.Close();
     db::CloseIdleHandles(site.database);
