@@ -19,6 +19,10 @@
 // or is answered 503.
 // A request that passes a limit is answered with its status and the connection is closed after
 // the answer (reading on briefly, so that the client sees the answer and not a reset).
+// A stop (StopAfterDrain) closes the listening socket on the accepting thread and counts the
+// requests in flight (each from its first byte until its answer is out or its connection closes):
+// every answer meanwhile closes its connection, and the loops end when the last one is out or
+// the drain's time has passed.
 #include "host/web_server.h"
 
 #include <malloc.h>
