@@ -26,6 +26,7 @@
 #include <map>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -621,6 +622,138 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails.front().subject, "Booking note-second");
   EXPECT_NE(mails.front().body.find("New 1"), std::string::npos) << mails.front().body;
+}
+
+// Eight members book at once, three bookings each in every run of the server, with a notice whose
+// subject reads the member's newest booking and whose body reads its own (%reservation_id); the
+// club's gate has one turn and the body runs a short count, so that notices wait for the club's
+// worker in notices/. The first run is stopped by SIGTERM and the second killed while notices are
+// held there; each next start composes them before it serves the members' next bookings. In the
+// end every mail names one booking, the same in its subject and its body; no booking has two; and
+// every booking answered as stored has its mail.
+TEST(ServeCommand, EveryHeldNoticeNamesItsOwnBookingOverAStopAndAKill) {
+  constexpr int kMembers = 8;
+  constexpr int kBookings = 3;
+  const InitedSite site("serve_held_notice_test",
+                        {"default.asp", "login.asp", "home.asp", "reservation_add.asp", "reservation_add_reply.asp",
+                         "reservation_check_date.asp", "view_denied.asp"},
+                        "off");
+  testing_support::SmtpSink sink;
+  platform::UpdateInstallationSetting(site.config, "local_relay_port", std::to_string(sink.Port()));
+  platform::UpdateInstallationSetting(site.config, "user_query_limit", "1");  // the club's gate: one turn
+  platform::UpdateInstallationSetting(site.config, "query_time_limit_seconds", "60");
+  long long count = 0;
+  {
+    testing_support::FixtureSite timing;  // the count is timed on a database of its own
+    count = testing_support::CountTaking(timing, std::chrono::milliseconds(15));
+  }
+  {
+    db::Connection connection;
+    connection.OpenFile(site.database);
+    connection.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS', Restrict_Reservation = 0");
+    connection.Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+    connection.Execute(
+        "UPDATE Mail_Configuration SET FromAdress = 'club@club.test', AddTo = 'office@club.test', NoMailToActor = 0, "
+        "Subject = 'Booking {SELECT Notes AS Result1 FROM Reservations WHERE Login_Id = ''%login_id'' ORDER BY ID "
+        "DESC LIMIT 1}', Body = ? WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1",
+        "Own {SELECT Notes AS Result1 FROM Reservations WHERE ID = %reservation_id}. {" +
+            testing_support::CountingQuery(count) + "}");
+    connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
+    testing_support::AddBookingClub(connection, kMembers, "Cub Pilot");
+    connection.Close();
+    db::CloseIdleHandles(site.database);
+  }
+  const auto files_in = [&](const fs::path& folder, std::string_view extension) {
+    std::error_code ec;
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) files += entry.path().extension() == extension;
+    return files;
+  };
+  const fs::path queue = site.dir / "mailqueue";
+  std::mutex mutex;
+  std::set<std::string> answered;  // the notes of the bookings answered as stored
+  // A round of bookings, every member's back to back, all members at once, on threads: a member
+  // whose server goes stops booking.
+  const auto book_round = [&](int port, int round) {
+    std::vector<std::thread> members;
+    for (int n = 0; n < kMembers; ++n) {
+      members.emplace_back([&, n, port, round] {
+        try {
+          testing_support::Booker member =
+              testing_support::SignedInBooker(port, "m" + std::to_string(n), "Cub Pilot",
+                                              "/reservation_add.asp?date=5/" + std::to_string(n + 1) +
+                                                  "/2030&day_time=08:00",
+                                              "D-EABC; C172", "Flight");
+          for (int b = round * kBookings; b < (round + 1) * kBookings; ++b) {
+            const std::string note = "note-" + std::to_string(n) + "-" + std::to_string(b);
+            member.form.Set("Notes", note);
+            member.form.Set("Time_Hour_Start", std::to_string(6 + b));  // a slot of its own: stored, not queued
+            member.form.Set("Time_Hour_End", std::to_string(7 + b));
+            const testing_support::HttpReply reply =
+                testing_support::PostFrom(*member.browser, member.form, member.address);
+            if (testing_support::BookingStored(reply)) {
+              std::lock_guard lock(mutex);
+              answered.insert(note);
+            }
+          }
+        } catch (const std::exception&) {
+          // The server went while the member booked.
+        }
+      });
+    }
+    return members;
+  };
+  const auto when_notices_held = [&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (files_in(queue / "notices", ".notice") == 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(files_in(queue / "notices", ".notice"), 0u) << "no notice was held";
+  };
+  for (const bool killed : {false, true}) {
+    ServeProcess server(site.serve, (site.dir / ("stderr-" + std::to_string(killed) + ".txt")).string());
+    const int port = PortOf(server.FirstLine());
+    ASSERT_NE(port, 0);
+    std::vector<std::thread> members = book_round(port, killed ? 1 : 0);
+    when_notices_held();
+    if (killed) {
+      server.Kill();
+    } else {
+      EXPECT_EQ(server.Stop().first, 0);
+    }
+    for (std::thread& member : members) member.join();
+  }
+  {
+    ServeProcess server(site.serve, (site.dir / "stderr-last.txt").string());
+    const int port = PortOf(server.FirstLine());
+    ASSERT_NE(port, 0);
+    for (std::thread& member : book_round(port, 2)) member.join();
+    EXPECT_TRUE(sink.WaitForMessages(answered.size(), std::chrono::seconds(120)));
+    // What is queued goes out before the server stops.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((files_in(queue, ".mail") > 0 || files_in(queue / "notices", ".notice") > 0) &&
+           std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(server.Stop().first, 0);
+  }
+  std::set<std::string> stored;
+  {
+    db::Connection reading;
+    reading.OpenFile(site.database);
+    for (db::Recordset rows = reading.Execute("SELECT Notes FROM Reservations"); !rows.Eof(); rows.MoveNext())
+      stored.insert(rows.Field("Notes").ToText());
+  }
+  std::map<std::string, int> mails_of;  // each booking's mails
+  for (const testing_support::ReceivedMail& mail : sink.Messages()) {
+    const std::string note = mail.subject.substr(std::string_view("Booking ").size());
+    ++mails_of[note];
+    EXPECT_NE(mail.body.find("Own " + note + "."), std::string::npos)
+        << "the mail of " << mail.subject << " names another booking: " << mail.body;
+    EXPECT_TRUE(stored.contains(note)) << mail.subject << ": a mail of no booking";
+  }
+  for (const auto& [note, mails] : mails_of) EXPECT_EQ(mails, 1) << note << " has " << mails << " mails";
+  for (const std::string& note : answered) EXPECT_EQ(mails_of.count(note), 1u) << note << " has no mail";
+  EXPECT_GE(answered.size(), static_cast<std::size_t>(kMembers * kBookings)) << "the last run's bookings";
 }
 
 // Eight members book back to back, three bookings each, first while the relay lets clients in at
