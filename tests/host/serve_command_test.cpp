@@ -627,8 +627,9 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
 // Eight members book at once, three bookings each in every run of the server, with a notice whose
 // subject reads the member's newest booking and whose body reads its own (%reservation_id); the
 // club's gate has one turn and the body runs a short count, so that notices wait for the club's
-// worker in notices/. The first run is stopped by SIGTERM and the second killed while notices are
-// held there; each next start composes them before it serves the members' next bookings. In the
+// worker in notices/ (slower after the first run). The first run is stopped by SIGTERM and the
+// second killed while notices are held there; each next start composes them before it serves the
+// members' next bookings, which come at once. In the
 // end every mail names one booking, the same in its subject and its body; no booking has two; and
 // every booking answered as stored has its mail.
 TEST(ServeCommand, EveryHeldNoticeNamesItsOwnBookingOverAStopAndAKill) {
@@ -656,8 +657,12 @@ TEST(ServeCommand, EveryHeldNoticeNamesItsOwnBookingOverAStopAndAKill) {
         "UPDATE Mail_Configuration SET FromAdress = 'club@club.test', AddTo = 'office@club.test', NoMailToActor = 0, "
         "Subject = 'Booking {SELECT Notes AS Result1 FROM Reservations WHERE Login_Id = ''%login_id'' ORDER BY ID "
         "DESC LIMIT 1}', Body = ? WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1",
-        "Own {SELECT Notes AS Result1 FROM Reservations WHERE ID = %reservation_id}. {" +
-            testing_support::CountingQuery(count) + "}");
+        "Own {SELECT Notes AS Result1 FROM Reservations WHERE ID = %reservation_id}. {WITH RECURSIVE c(x) AS (SELECT "
+        "1 UNION ALL SELECT x + 1 FROM c WHERE x < " +
+            std::to_string(count) +
+            " * (SELECT Color FROM Events WHERE Event = 'pace')) SELECT count(*) AS Result1 FROM c}");
+    // The count's pace: 1, then slower after the first run (the club's templates read more).
+    connection.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('pace', '1', 'boss')");
     connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
     testing_support::AddBookingClub(connection, kMembers, "Cub Pilot");
     connection.Close();
@@ -703,11 +708,12 @@ TEST(ServeCommand, EveryHeldNoticeNamesItsOwnBookingOverAStopAndAKill) {
     }
     return members;
   };
+  // Several notices held at once, so that the next start has a few to compose.
   const auto when_notices_held = [&] {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (files_in(queue / "notices", ".notice") == 0 && std::chrono::steady_clock::now() < until)
+    while (files_in(queue / "notices", ".notice") < 3 && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_GT(files_in(queue / "notices", ".notice"), 0u) << "no notice was held";
+    EXPECT_GE(files_in(queue / "notices", ".notice"), 3u) << "the notices were not held";
   };
   for (const bool killed : {false, true}) {
     ServeProcess server(site.serve, (site.dir / ("stderr-" + std::to_string(killed) + ".txt")).string());
@@ -721,6 +727,12 @@ TEST(ServeCommand, EveryHeldNoticeNamesItsOwnBookingOverAStopAndAKill) {
       EXPECT_EQ(server.Stop().first, 0);
     }
     for (std::thread& member : members) member.join();
+    // The notices held now take a while to compose: members post before they could all be.
+    db::Connection connection;
+    connection.OpenFile(site.database);
+    connection.Execute("UPDATE Events SET Color = '10' WHERE Event = 'pace'");
+    connection.Close();
+    db::CloseIdleHandles(site.database);
   }
   {
     ServeProcess server(site.serve, (site.dir / "stderr-last.txt").string());
