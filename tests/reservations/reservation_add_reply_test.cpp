@@ -270,6 +270,29 @@ TEST_F(ReservationAddReply, SeriesOfTwoItemsInBookingOrder) {
   EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE RecurrRefId IS NULL"), 2);
 }
 
+// The notice of a stored booking names its first row (%reservation_id), a series' key.
+TEST_F(ReservationAddReply, TheNoticeNamesTheBookingsFirstRow) {
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
+  site_.Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+  site_.Execute(
+      "UPDATE Mail_Configuration SET FromAdress = 'club@club.test', AddTo = 'office@club.test', Subject = 'Booked "
+      "%reservation_id', Body = '{SELECT Sign AS Result1 FROM Reservations WHERE ID = %reservation_id}' WHERE "
+      "MenuItemNumber = 1 AND SMTPHostNumber = 1");
+  AddReservation("member", "Doe, Jane", "2030-02-01 10:00:00", "2030-02-01 12:00:00");  // an earlier booking
+  const PageRun run = Post({{"Sign", "D-EXYZ; PA28, D-EABC; C172"},
+                            {"Repeat_Period", "ww"},
+                            {"Repeat_Interval", "1"},
+                            {"Repeat_Date_Day_End", "17"},
+                            {"Repeat_Date_Month_End", "4"},
+                            {"Repeat_Date_Year_End", "2030"}});
+  ASSERT_FALSE(run.failed()) << run.error;
+  const long long first = Count("SELECT min(ID) FROM Reservations WHERE Date_Start > '2030-03-01'");
+  EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE RecurrRefId = " + std::to_string(first)), 6);
+  EXPECT_EQ(Count("SELECT count(*) FROM Mailqueue WHERE Subject = 'Booked " + std::to_string(first) +
+                  "' AND Body = 'D-EXYZ'"),
+            1);
+}
+
 TEST_F(ReservationAddReply, WaitingBookingIsHandedToTheCheckPage) {
   ASSERT_EQ(Post({}).redirect, "");
   // Back to back with the first (12:00 to 14:00), in a weekly series of three: all three ids go.
