@@ -3,7 +3,8 @@
 // another socket holds, stops cleanly on SIGTERM, creates its files for its owner only, and writes
 // its events (sign-in outcomes) into the request log; a database of an earlier version gets its
 // missing indexes and its item values in their plain form; a notice that the club's worker held
-// when the server was killed is sent once after the restart; members booking back to back while
+// when the server was killed is sent once after the restart, and every notice held over a stop or
+// a kill names its own booking; members booking back to back while
 // the relay is slow to let clients in are answered without waiting for it, and get every mail,
 // their own and in their order, over a stop and a start.
 #include <gtest/gtest.h>
@@ -148,6 +149,26 @@ struct InitedSite : private platform::NoCopy {
 const std::initializer_list<std::string_view> kItemPages = {
     "default.asp",          "login.asp",    "home.asp",          "view_denied.asp",
     "record_not_found.asp", "item_add.asp", "item_add_reply.asp"};
+
+// The pages with which members book through the served form.
+const std::initializer_list<std::string_view> kBookingPages = {"default.asp",
+                                                               "login.asp",
+                                                               "home.asp",
+                                                               "reservation_add.asp",
+                                                               "reservation_add_reply.asp",
+                                                               "reservation_check_date.asp",
+                                                               "view_denied.asp"};
+
+// Points the site's local relay at `sink`, gives the club's gate one turn (so that notices whose
+// sections find it taken go to the club's worker) and its queries a minute; gives the count at
+// which CountingQuery runs about 15 ms now.
+long long WithOneClubTurn(const InitedSite& site, const testing_support::SmtpSink& sink) {
+  platform::UpdateInstallationSetting(site.config, "local_relay_port", std::to_string(sink.Port()));
+  platform::UpdateInstallationSetting(site.config, "user_query_limit", "1");
+  platform::UpdateInstallationSetting(site.config, "query_time_limit_seconds", "60");
+  testing_support::FixtureSite timing;  // the count is timed on a database of its own
+  return testing_support::CountTaking(timing, std::chrono::milliseconds(15));
+}
 
 // Adds the administrator "boss" (password "Chief Pilot"), who signs in through the served form.
 void AddBoss(const fs::path& database) {
@@ -629,25 +650,14 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
 // club's gate has one turn and the body runs a short count, so that notices wait for the club's
 // worker in notices/ (slower after the first run). The first run is stopped by SIGTERM and the
 // second killed while notices are held there; each next start composes them before it serves the
-// members' next bookings, which come at once. In the
-// end every mail names one booking, the same in its subject and its body; no booking has two; and
-// every booking answered as stored has its mail.
+// members' next bookings, which come at once. In the end every mail names one booking, the same in
+// its subject and its body; no booking has two; and every booking answered as stored has its mail.
 TEST(ServeCommand, EveryHeldNoticeNamesItsOwnBookingOverAStopAndAKill) {
   constexpr int kMembers = 8;
   constexpr int kBookings = 3;
-  const InitedSite site("serve_held_notice_test",
-                        {"default.asp", "login.asp", "home.asp", "reservation_add.asp", "reservation_add_reply.asp",
-                         "reservation_check_date.asp", "view_denied.asp"},
-                        "off");
+  const InitedSite site("serve_held_notice_test", kBookingPages, "off");
   testing_support::SmtpSink sink;
-  platform::UpdateInstallationSetting(site.config, "local_relay_port", std::to_string(sink.Port()));
-  platform::UpdateInstallationSetting(site.config, "user_query_limit", "1");  // the club's gate: one turn
-  platform::UpdateInstallationSetting(site.config, "query_time_limit_seconds", "60");
-  long long count = 0;
-  {
-    testing_support::FixtureSite timing;  // the count is timed on a database of its own
-    count = testing_support::CountTaking(timing, std::chrono::milliseconds(15));
-  }
+  const long long count = WithOneClubTurn(site, sink);
   {
     db::Connection connection;
     connection.OpenFile(site.database);
@@ -786,19 +796,9 @@ TEST_P(SlowRelayServe, BookingsAreAnsweredWithoutWaitingForTheRelayAndEveryMailA
   constexpr auto kLogin = std::chrono::milliseconds(500);
   constexpr int kMembers = 8;
   constexpr int kBookingsPerRound = 3;
-  const InitedSite site("serve_slow_relay_test",
-                        {"default.asp", "login.asp", "home.asp", "reservation_add.asp", "reservation_add_reply.asp",
-                         "reservation_check_date.asp", "view_denied.asp"},
-                        "off");
+  const InitedSite site("serve_slow_relay_test", kBookingPages, "off");
   testing_support::SmtpSink sink;
-  platform::UpdateInstallationSetting(site.config, "local_relay_port", std::to_string(sink.Port()));
-  platform::UpdateInstallationSetting(site.config, "user_query_limit", "1");  // the club's gate: one turn
-  platform::UpdateInstallationSetting(site.config, "query_time_limit_seconds", "60");
-  long long count = 0;
-  {
-    testing_support::FixtureSite timing;  // the count is timed on a database of its own
-    count = testing_support::CountTaking(timing, std::chrono::milliseconds(15));
-  }
+  const long long count = WithOneClubTurn(site, sink);
   {
     db::Connection connection;
     connection.OpenFile(site.database);
