@@ -299,7 +299,11 @@ std::vector<platform::LaterClubWork> TakeUpHeldNotices() {
 }
 
 void FinishHeldNotices() {
-  for (platform::LaterClubWork& work : TakeUpHeldNotices()) {
+  std::vector<platform::LaterClubWork> works = TakeUpHeldNotices();
+  if (works.empty()) return;
+  platform::LogEvent("the notices held by the last run are composed before a page is served: " +
+                     std::to_string(works.size()));
+  for (platform::LaterClubWork& work : works) {
     platform::HeldAnswer none;  // no page waits for a notice of an earlier run
     work(true, none);
   }
