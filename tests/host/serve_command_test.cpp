@@ -686,7 +686,8 @@ TEST(ServeCommand, EveryHeldNoticeNamesItsOwnBookingOverAStopAndAKill) {
   };
   const fs::path queue = site.dir / "mailqueue";
   std::mutex mutex;
-  std::set<std::string> answered;  // the notes of the bookings answered as stored
+  std::set<std::string> answered;     // the notes of the bookings answered as stored
+  std::vector<std::string> failures;  // the last run's
   // A round of bookings, every member's back to back, all members at once, on threads: a member
   // whose server goes stops booking.
   const auto book_round = [&](int port, int round) {
@@ -711,8 +712,10 @@ TEST(ServeCommand, EveryHeldNoticeNamesItsOwnBookingOverAStopAndAKill) {
               answered.insert(note);
             }
           }
-        } catch (const std::exception&) {
-          // The server went while the member booked.
+        } catch (const std::exception& error) {
+          // The server went while the member booked (in the runs that it ends).
+          std::lock_guard lock(mutex);
+          if (round == 2) failures.push_back(error.what());
         }
       });
     }
@@ -776,6 +779,7 @@ TEST(ServeCommand, EveryHeldNoticeNamesItsOwnBookingOverAStopAndAKill) {
   for (const auto& [note, mails] : mails_of) EXPECT_EQ(mails, 1) << note << " has " << mails << " mails";
   for (const std::string& note : answered) EXPECT_EQ(mails_of.count(note), 1u) << note << " has no mail";
   EXPECT_GE(answered.size(), static_cast<std::size_t>(kMembers * kBookings)) << "the last run's bookings";
+  EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
 // Eight members book back to back, three bookings each, first while the relay lets clients in at
