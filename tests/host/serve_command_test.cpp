@@ -170,6 +170,23 @@ long long WithOneClubTurn(const InitedSite& site, const testing_support::SmtpSin
   return testing_support::CountTaking(timing, std::chrono::milliseconds(15));
 }
 
+// Member m<n> ("Cub Pilot") signed in, with the booking form of day n + 1 of `month` 2030 as served.
+testing_support::Booker ClubMember(int port, int n, int month) {
+  return testing_support::SignedInBooker(port, "m" + std::to_string(n), "Cub Pilot",
+                                         "/reservation_add.asp?date=" + std::to_string(month) + "/" +
+                                             std::to_string(n + 1) + "/2030&day_time=08:00",
+                                         "D-EABC; C172", "Flight");
+}
+
+// Books the hour from `hour` with the note `note` (a slot of its own: stored, not queued): whether
+// the answer tells of the booking stored.
+bool BookSlot(testing_support::Booker& member, const std::string& note, int hour) {
+  member.form.Set("Notes", note);
+  member.form.Set("Time_Hour_Start", std::to_string(hour));
+  member.form.Set("Time_Hour_End", std::to_string(hour + 1));
+  return testing_support::BookingStored(testing_support::PostFrom(*member.browser, member.form, member.address));
+}
+
 // Adds the administrator "boss" (password "Chief Pilot"), who signs in through the served form.
 void AddBoss(const fs::path& database) {
   db::Connection connection;
@@ -695,19 +712,10 @@ TEST(ServeCommand, EveryHeldNoticeNamesItsOwnBookingOverAStopAndAKill) {
     for (int n = 0; n < kMembers; ++n) {
       members.emplace_back([&, n, port, round] {
         try {
-          testing_support::Booker member =
-              testing_support::SignedInBooker(port, "m" + std::to_string(n), "Cub Pilot",
-                                              "/reservation_add.asp?date=5/" + std::to_string(n + 1) +
-                                                  "/2030&day_time=08:00",
-                                              "D-EABC; C172", "Flight");
+          testing_support::Booker member = ClubMember(port, n, 5);
           for (int b = round * kBookings; b < (round + 1) * kBookings; ++b) {
             const std::string note = "note-" + std::to_string(n) + "-" + std::to_string(b);
-            member.form.Set("Notes", note);
-            member.form.Set("Time_Hour_Start", std::to_string(6 + b));  // a slot of its own: stored, not queued
-            member.form.Set("Time_Hour_End", std::to_string(7 + b));
-            const testing_support::HttpReply reply =
-                testing_support::PostFrom(*member.browser, member.form, member.address);
-            if (testing_support::BookingStored(reply)) {
+            if (BookSlot(member, note, 6 + b)) {
               std::lock_guard lock(mutex);
               answered.insert(note);
             }
@@ -830,19 +838,11 @@ TEST_P(SlowRelayServe, BookingsAreAnsweredWithoutWaitingForTheRelayAndEveryMailA
     std::vector<std::thread> members;
     for (int n = 0; n < kMembers; ++n) {
       members.emplace_back([&, n] {
-        testing_support::Booker member =
-            testing_support::SignedInBooker(port, "m" + std::to_string(n), "Cub Pilot",
-                                            "/reservation_add.asp?date=4/" + std::to_string(n + 1) +
-                                                "/2030&day_time=08:00",
-                                            "D-EABC; C172", "Flight");
+        testing_support::Booker member = ClubMember(port, n, 4);
         for (int b = round * kBookingsPerRound; b < (round + 1) * kBookingsPerRound; ++b) {
           const std::string note = "note-" + std::to_string(n) + "-" + std::to_string(b);
-          member.form.Set("Notes", note);
-          member.form.Set("Time_Hour_Start", std::to_string(6 + b));  // a slot of its own: stored, not queued
-          member.form.Set("Time_Hour_End", std::to_string(7 + b));
           const auto start = std::chrono::steady_clock::now();
-          const bool stored =
-              testing_support::BookingStored(testing_support::PostFrom(*member.browser, member.form, member.address));
+          const bool stored = BookSlot(member, note, 6 + b);
           const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
           std::lock_guard lock(mutex);
           answers.push_back(took.count());
