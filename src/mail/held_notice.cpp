@@ -105,6 +105,8 @@ std::string HeldNoticeText(const HeldNotice& notice) {
   out.Text("User-Name", notice.context.user_name);
   out.Text("Type-Of-Change", notice.context.type_of_change);
   out.Text("Deleted-Record", notice.context.deleted_record);
+  out.Text("Reservation-Id", notice.context.reservation_id);
+  if (notice.made) out.Field("Made", vb::Variant(*notice.made));
   out.Text("Change", notice.run.change);
   out.Text("Informed", notice.run.informed);
   if (notice.run.informed_users) {
@@ -164,6 +166,8 @@ HeldNotice ParseHeldNotice(std::string_view text) {
     else if (name == "User-Name") notice.context.user_name = value_text;
     else if (name == "Type-Of-Change") notice.context.type_of_change = notice.run.type_of_change = value_text;
     else if (name == "Deleted-Record") notice.context.deleted_record = value_text;
+    else if (name == "Reservation-Id") notice.context.reservation_id = value_text;
+    else if (name == "Made" && value.Type() == vb::VarType::Date) notice.made = value.DateValue();
     else if (name == "Change") notice.run.change = value_text;
     else if (name == "Informed") notice.run.informed = value_text;
     else if (name == "Informed-List") notice.run.informed_users.emplace().list = value_text;

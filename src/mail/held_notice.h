@@ -2,15 +2,18 @@
 //
 // What a notice needs to be composed without its page (the page's values, read when it was handed
 // over: the host rows with their templates and lists, the session's change kind and change list,
-// the informed users, the mail component) and how far it got (the host rows finished, whether a
+// the informed users, the mail component; what it tells of: the booking it names and when it was
+// made, so that composed after a restart it tells its own change) and how far it got (the host rows finished, whether a
 // mail of it was sent). Its text is what the queue folder's notices/ holds for it
 // (platform::mail::MailQueueFolder::HoldNotice): a format line, then one field a record, each
 // its name, its value's type and length on one line and the value on the next, so that any text
-// (a template's line breaks) comes back as it went. The SMTP password is held protected with the
+// (a template's line breaks) comes back as it went; a field that a text lacks (one written by an
+// earlier build: no booking, no time) is read as none. The SMTP password is held protected with the
 // installation's key, as in the queue's mail files. Layer: mail subsystem (Pelko).
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +37,9 @@ struct HeldNotice {
   ExpansionContext context;     // its values; the bounds are the installation's when it is composed
   SendRun run;                  // its values; the mail settings are the installation's when it is composed
   std::vector<HostRowMail> mails;
+  // When its change was made: composed later, it reads the clock (%date, %time, Now() in its
+  // sections) as of then. None in a notice that an earlier build held.
+  std::optional<vb::DateTime> made;
   std::size_t done = 0;  // host rows finished (sent, queued or kept)
 };
 

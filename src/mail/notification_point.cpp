@@ -69,13 +69,13 @@ bool Notifier::Condition(const MailRule& rule, char letter) const {
   return MailTriggerCheck(rule, frame_.SettingValue("MailComponent"), letter);
 }
 
-void Notifier::InsertPoint(std::string_view category, Ending ending) {
+void Notifier::InsertPoint(std::string_view category, Ending ending, std::string_view reservation_id) {
   const MailRule rule = Lookup();
   if (!category.empty()) SetSession(session_names::kInformOthersAbout, kAboutNobody);
   if (Condition(rule, 'I')) {
     SetHandOver(kAdded, category);
     frame_.Blocks.Next();
-    sender_.MailNotifySend();
+    sender_.MailNotifySend(nullptr, reservation_id);
     if (!category.empty() && ending == Ending::kInsideCondition)
       SetSession(session_names::kInformOthersAbout, kAboutNobody);
   } else {
@@ -99,14 +99,15 @@ void Notifier::DeletePoint(std::string_view category, std::string_view deleted_i
   if (Condition(rule, 'D')) {
     SetHandOver(series ? kSeriesDeleted : kDeleted, category, TrimBlanks(deleted_id));
     frame_.Blocks.Next();
-    sender_.MailNotifySend(held);
+    sender_.MailNotifySend(held, category == kAboutReservations ? TrimBlanks(deleted_id) : std::string());
     if (!category.empty()) SetSession(session_names::kInformOthersAbout, kAboutNobody);
   } else {
     frame_.Blocks.Skip(1 + kSenderBlocks);
   }
 }
 
-void Notifier::UpdatePoint(std::string_view category, const std::function<std::string()>& change_list) {
+void Notifier::UpdatePoint(std::string_view category, const std::function<std::string()>& change_list,
+                           std::string_view reservation_id) {
   if (!category.empty()) SetSession(session_names::kInformOthersAbout, kAboutNobody);
   const MailRule rule = Lookup();
   if (!Condition(rule, 'U')) {
@@ -118,7 +119,7 @@ void Notifier::UpdatePoint(std::string_view category, const std::function<std::s
   SetHandOver(kChanged, category);
   frame_.Blocks.Next();
   if (!Frame::SessionValue(session_names::kChange).ToText().empty()) {
-    sender_.MailNotifySend();
+    sender_.MailNotifySend(nullptr, reservation_id);
   } else {
     frame_.Blocks.Skip(kSenderBlocks);
   }

@@ -77,8 +77,10 @@ class Notifier {
   explicit Notifier(Frame& frame);
 
   // Insert point ("I", "$2"), run after the new row is stored. `category` "" sets none (the
-  // report runner); otherwise InformOthersAbout is cleared to "nobody" first.
-  void InsertPoint(std::string_view category, Ending ending = Ending::kInsideCondition);
+  // report runner); otherwise InformOthersAbout is cleared to "nobody" first. A booking's page
+  // names the first row it stored (`reservation_id`, the template's %reservation_id).
+  void InsertPoint(std::string_view category, Ending ending = Ending::kInsideCondition,
+                   std::string_view reservation_id = {});
   // Before a deletion changes anything (its page has written nothing, its session unchanged):
   // when a mail template may run query sections, the deletion's notice runs them inside the
   // page's transaction, which takes the club's turn at once; while the club's gate has no free
@@ -86,13 +88,16 @@ class Notifier {
   // (platform::AwaitClubTurn). Run in-process it returns at once.
   void BeforeDeletion();
   // Delete point ("D", "$4", or "$5" for a series), run before the row is deleted.
-  // `deleted_id`: the record id (the series' RecurrRefId for "$5"), trimmed here. With `held`,
+  // `deleted_id`: the record id (the series' RecurrRefId for "$5"), trimmed here; of a booking, also
+  // its %reservation_id. With `held`,
   // the mails are composed now and handed over when the page sends them after its commit.
   void DeletePoint(std::string_view category, std::string_view deleted_id, bool series = false,
                    PendingMails* held = nullptr);
   // Update point ("U", "$3"): `change_list` builds the Change lines (each ended by "\n"), kept
   // within kChangeListBytes; the sender runs only when they are not empty. Category "" sets none (the settings pages).
-  void UpdatePoint(std::string_view category, const std::function<std::string()>& change_list);
+  // A booking's page names the row it changed (`reservation_id`, the template's %reservation_id).
+  void UpdatePoint(std::string_view category, const std::function<std::string()>& change_list,
+                   std::string_view reservation_id = {});
   // View point ("S", "$1"), at most once per page and session (session "<page>_s" = "mailsent").
   void PageViewMailOnce();
 

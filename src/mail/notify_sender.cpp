@@ -27,6 +27,7 @@
 #include "platform/mail/mail_queue.h"
 #include "platform/regex/regexp.h"
 #include "platform/threads/gated_work.h"
+#include "platform/vb/dates.h"
 
 namespace pelko::mail {
 namespace {
@@ -178,7 +179,8 @@ platform::mail::MailQueueFolder QueueFolderOf(const platform::mail::MailSettings
 // go into the queue folder, whose worker sends them; the "Chilkat" way's become rows), so that the
 // worker's next notice waits for no server's login; then the page's answer goes (`answer`: the
 // member's next change, made after it, is neither read by this notice nor queued before its mail).
-// Its file records each host row finished, so that a stop in the middle hands no row over twice,
+// It reads the clock as of its change (HeldNotice::made) and names its own booking
+// (%reservation_id), so that composed after a restart it tells its own change. Its file records each host row finished, so that a stop in the middle hands no row over twice,
 // and goes once every row is queued, stored or kept. A host row's mail that cannot be finished
 // (the database failed) is kept unexpanded with the reason: no page is there to end with the
 // error. When the server stops before its turn (`run` false) the notice stays in its file for the
@@ -191,8 +193,13 @@ void FinishLater(Held& held, bool run, platform::HeldAnswer& answer) {
     db::Connection connection;
     connection.Open(notice.connection_text);
     std::vector<ExpandedMail> composed;
-    for (std::size_t n = notice.done; n < notice.mails.size(); ++n) {
-      composed.push_back(ExpandRow(connection, notice.mails[n], notice.context, nullptr));
+    {
+      // Composed as of its change: %date, %time and Now() in its sections read the time it was made.
+      std::optional<vb::ThreadClockAt> as_made;
+      if (notice.made) as_made.emplace(*notice.made);
+      for (std::size_t n = notice.done; n < notice.mails.size(); ++n) {
+        composed.push_back(ExpandRow(connection, notice.mails[n], notice.context, nullptr));
+      }
     }
     for (std::size_t n = 0; notice.done < notice.mails.size(); ++n) {
       SendRow(connection, notice.component, notice.mails[notice.done], composed[n], notice.run, nullptr);
@@ -245,6 +252,7 @@ bool MailSender::HandedOver(std::vector<HostRowMail>& mails, const vb::Variant& 
   notice.run = run;
   InformedOf(frame_.Connection(), notice.run);
   notice.mails = mails;
+  notice.made = vb::Now();
   // Written before the page ends, so that neither a stop nor a kill loses it; a notice that
   // cannot be written is composed by its page.
   const platform::mail::MailQueueFolder folder = QueueFolderOf(run.settings);
@@ -290,6 +298,17 @@ std::vector<platform::LaterClubWork> TakeUpHeldNotices() {
   return works;
 }
 
+void FinishHeldNotices() {
+  std::vector<platform::LaterClubWork> works = TakeUpHeldNotices();
+  if (works.empty()) return;
+  platform::LogEvent("the notices held by the last run are composed before a page is served: " +
+                     std::to_string(works.size()));
+  for (platform::LaterClubWork& work : works) {
+    platform::HeldAnswer none;  // no page waits for a notice of an earlier run
+    work(true, none);
+  }
+}
+
 std::vector<HostRowMail> MailSender::HostRows(const std::string& menu_item) {
   std::vector<HostRowMail> mails;
   db::Recordset rows = frame_.Connection().Execute(
@@ -306,7 +325,7 @@ std::vector<HostRowMail> MailSender::HostRows(const std::string& menu_item) {
   return mails;
 }
 
-void MailSender::MailNotifySend(PendingMails* held) {
+void MailSender::MailNotifySend(PendingMails* held, std::string_view reservation_id) {
   db::Connection& connection = frame_.Connection();
   // The sender's blocks: three once, then the host row's blocks once per host row, each row with
   // a pass cursor of its own; the page's cursor passes them all afterwards.
@@ -331,6 +350,7 @@ void MailSender::MailNotifySend(PendingMails* held) {
   context.user_name = Frame::SessionValue(session_names::kUserName).ToText();
   context.type_of_change = run.type_of_change;
   context.deleted_record = Frame::SessionValue(session_names::kDeleteRecord).ToText();
+  context.reservation_id = std::string(reservation_id);
   context.bounds = Frame::TemplateSectionBounds();
 
   std::vector<HostRowMail> mails = HostRows(menu_item);

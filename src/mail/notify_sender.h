@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mail/pending_mails.h"
@@ -46,8 +47,9 @@ class MailSender {
   // wait for the club's turn, outside a transaction and without `held`, is finished by the club's
   // worker after the page has ended (HandedOver), held in the queue folder before; the page's
   // answer waits until the worker has composed it. The page passes its host rows' blocks, which
-  // hold nothing.
-  void MailNotifySend(PendingMails* held = nullptr);
+  // hold nothing. `reservation_id` is the booking the notice tells of (%reservation_id; empty for
+  // a notice of another kind), kept with the time of the change wherever the notice is composed.
+  void MailNotifySend(PendingMails* held = nullptr, std::string_view reservation_id = {});
 
  private:
   void ReadActorAddresses();
@@ -77,6 +79,10 @@ class MailSender {
 // finishes it: `serve` hands them to its club's worker at the start. A file that cannot be read is
 // logged and set aside.
 std::vector<platform::LaterClubWork> TakeUpHeldNotices();
+// Finishes every notice that the queue folder holds, now, on this thread: `serve` calls it at the
+// start before it serves a page, so that what each notice reads is what its change left (no
+// member has changed anything since the run that held it), whatever its sections read.
+void FinishHeldNotices();
 
 // The text of a regular-expression pattern that matches `text` literally.
 std::string PatternLiteral(std::string_view text);

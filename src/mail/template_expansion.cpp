@@ -96,9 +96,7 @@ std::string PrepareSections(std::string_view text, const ExpansionContext& conte
                   "1 = 1");
     }
     section = Replace(section, "'%login_id'|%login_id", kLoginMarker);
-    if (context.variant == TemplateVariant::kPromotion) {
-      section = Replace(section, "'%reservation_id'|%reservation_id", kReservationMarker);
-    }
+    section = Replace(section, "'%reservation_id'|%reservation_id", kReservationMarker);
     section = Replace(section, "'%username'|%username", kUserMarker);
     result.append(section);
     at = close + 1;
@@ -284,8 +282,7 @@ BodyParts Expand(db::Connection& connection, const vb::Variant& template_text, c
   std::string text = template_text.IsNull() ? std::string(" ") : template_text.ToText();
   text = PrepareSections(text, context);
   text = Replace(text, "%login_id", TextValue(context.login_id));
-  if (context.variant == TemplateVariant::kPromotion)
-    text = Replace(text, "%reservation_id", TextValue(context.reservation_id));
+  text = Replace(text, "%reservation_id", TextValue(context.reservation_id));
   text = Replace(text, "%username", TextValue(context.user_name));
   text = Replace(text, "%typeofchange\\(([^,]*),([^,]*),([^,]*),([^,^\\)]*)\\)", ChangeWordReplacement(context));
   text = Replace(text, "%date", Literal(vb::Variant(vb::Date()).ToText()));

@@ -1,7 +1,7 @@
 // src/mail/template_expansion.h: `ExpandTemplate`, the mail template language.
 //
 // A template is mail text with placeholders ("%login_id", "%username", "%typeofchange(a,b,c,d)",
-// "%date", "%time") and query sections "{ SQL }" whose rows are written in their place (output
+// "%reservation_id", "%date", "%time") and query sections "{ SQL }" whose rows are written in their place (output
 // columns Result1, Result2, ...). For a deletion every section is narrowed to the deleted record.
 // The SQL of a section runs as stored under the policy of a query that a user wrote
 // (db::GuardedQuery, as the club's statement: a turn of the club's gate, never a member's): it only reads (a statement that would write fails as a faulty query does),
@@ -54,7 +54,11 @@ struct ExpansionContext {
   std::string user_name;       // session UserName
   std::string type_of_change;  // session TypeOfChange: "$1".."$5"
   std::string deleted_record;  // session DeleteRecord
-  std::string reservation_id;  // promotion mail: session ReservationId
+  // The booking the mail tells of (%reservation_id): the promoted reservation of a promotion mail,
+  // the first row a booking's notice stored, changed or deletes (a series deleted: its
+  // RecurrRefId); empty for a notice of another kind. A held notice keeps it, so that composed
+  // after a restart it still reads its own booking.
+  std::string reservation_id;
   // Called at the block points of each section; may be empty.
   std::function<void(SectionPoint)> on_block;
   // The time for the queries of one mail's sections and the test that its request still wants

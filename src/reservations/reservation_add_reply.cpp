@@ -30,7 +30,7 @@ void creservation_add_reply::Execcreservation_add_reply() {
   frame_.RefererGuard(kRefererToken, "view_denied.asp", PostOffered());
   StoreBooking();
   if (stored_reservations_) {
-    notifier_.InsertPoint(mail::kAboutReservations, mail::Ending::kAfterCondition);
+    notifier_.InsertPoint(mail::kAboutReservations, mail::Ending::kAfterCondition, first_new_id_);
   } else {
     frame_.Blocks.SkipTo("waiting list exit");
   }

@@ -77,7 +77,8 @@ void creservation_edit_reply::ReservationPath() {
     frame_.ExitRedirect(breach->CheckPageAddress());
   }
   frame_.Blocks.Expect("notification");
-  notifier_.UpdatePoint(mail::kAboutReservations, [&] { return ChangeList(stored); });
+  notifier_.UpdatePoint(
+      mail::kAboutReservations, [&] { return ChangeList(stored); }, std::to_string(stored.id));
   reservations::SendPromotionMails(frame_, promoted_, {.type_of_change = std::string(mail::kChanged)});
   if (waits_) {
     frame_.ExitRedirect("reservation_check_date.asp?res_id=(" + std::to_string(stored.id) + ")&add_or_change=edit");

@@ -103,8 +103,8 @@ int ServeUntilStopped(const CommandLine& line, const platform::InstallationSetti
   host::WebServer server(options, pelko::Pages());
   server.Bind();
   // The notices that an earlier run handed to its club's worker and did not finish (it stopped or
-  // was killed first) are finished now, as if just handed over.
-  for (platform::LaterClubWork& work : pelko::mail::TakeUpHeldNotices()) server.TakeUpClubWork(std::move(work));
+  // was killed first) are finished before any page is served: they read what their changes left.
+  pelko::mail::FinishHeldNotices();
   const std::string first_password = EnsureAdministratorPassword(line, settings);
   if (!first_password.empty()) {
     // Shown once, on the console only: the settings file keeps nothing but its hash.

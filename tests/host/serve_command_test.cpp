@@ -3,7 +3,8 @@
 // another socket holds, stops cleanly on SIGTERM, creates its files for its owner only, and writes
 // its events (sign-in outcomes) into the request log; a database of an earlier version gets its
 // missing indexes and its item values in their plain form; a notice that the club's worker held
-// when the server was killed is sent once after the restart; members booking back to back while
+// when the server was killed is sent once after the restart, and every notice held over a stop or
+// a kill names its own booking; members booking back to back while
 // the relay is slow to let clients in are answered without waiting for it, and get every mail,
 // their own and in their order, over a stop and a start.
 #include <gtest/gtest.h>
@@ -161,6 +162,43 @@ struct InitedSite : private platform::NoCopy {
 const std::initializer_list<std::string_view> kItemPages = {
     "default.asp",          "login.asp",    "home.asp",          "view_denied.asp",
     "record_not_found.asp", "item_add.asp", "item_add_reply.asp"};
+
+// The pages with which members book through the served form.
+const std::initializer_list<std::string_view> kBookingPages = {"default.asp",
+                                                               "login.asp",
+                                                               "home.asp",
+                                                               "reservation_add.asp",
+                                                               "reservation_add_reply.asp",
+                                                               "reservation_check_date.asp",
+                                                               "view_denied.asp"};
+
+// Points the site's local relay at `sink`, gives the club's gate one turn (so that notices whose
+// sections find it taken go to the club's worker) and its queries a minute; gives the count at
+// which CountingQuery runs about 15 ms now.
+long long WithOneClubTurn(const InitedSite& site, const testing_support::SmtpSink& sink) {
+  platform::UpdateInstallationSetting(site.config, "local_relay_port", std::to_string(sink.Port()));
+  platform::UpdateInstallationSetting(site.config, "user_query_limit", "1");
+  platform::UpdateInstallationSetting(site.config, "query_time_limit_seconds", "60");
+  testing_support::FixtureSite timing;  // the count is timed on a database of its own
+  return testing_support::CountTaking(timing, std::chrono::milliseconds(15));
+}
+
+// Member m<n> ("Cub Pilot") signed in, with the booking form of day n + 1 of `month` 2030 as served.
+testing_support::Booker ClubMember(int port, int n, int month) {
+  return testing_support::SignedInBooker(port, "m" + std::to_string(n), "Cub Pilot",
+                                         "/reservation_add.asp?date=" + std::to_string(month) + "/" +
+                                             std::to_string(n + 1) + "/2030&day_time=08:00",
+                                         "D-EABC; C172", "Flight");
+}
+
+// Books the hour from `hour` with the note `note` (a slot of its own: stored, not queued): whether
+// the answer tells of the booking stored.
+bool BookSlot(testing_support::Booker& member, const std::string& note, int hour) {
+  member.form.Set("Notes", note);
+  member.form.Set("Time_Hour_Start", std::to_string(hour));
+  member.form.Set("Time_Hour_End", std::to_string(hour + 1));
+  return testing_support::BookingStored(testing_support::PostFrom(*member.browser, member.form, member.address));
+}
 
 // Adds the administrator "boss" (password "Chief Pilot"), who signs in through the served form.
 void AddBoss(const fs::path& database) {
@@ -634,6 +672,134 @@ TEST(ServeCommand, ANoticeHeldWhenTheServerIsKilledIsSentOnceAfterTheRestart) {
   EXPECT_NE(mails.front().body.find("New 1"), std::string::npos) << mails.front().body;
 }
 
+// Eight members book at once, three bookings each in every run of the server, with a notice whose
+// subject reads the member's newest booking and whose body reads its own (%reservation_id); the
+// club's gate has one turn and the body runs a short count, so that notices wait for the club's
+// worker in notices/ (slower after the first run). The first run is stopped by SIGTERM and the
+// second killed while notices are held there; each next start composes them before it serves the
+// members' next bookings, which come at once. In the end every mail names one booking, the same in
+// its subject and its body; no booking has two; and every booking answered as stored has its mail.
+TEST(ServeCommand, EveryHeldNoticeNamesItsOwnBookingOverAStopAndAKill) {
+  constexpr int kMembers = 8;
+  constexpr int kBookings = 3;
+  const InitedSite site("serve_held_notice_test", kBookingPages, "off");
+  testing_support::SmtpSink sink;
+  const long long count = WithOneClubTurn(site, sink);
+  {
+    db::Connection connection;
+    connection.OpenFile(site.database);
+    connection.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS', Restrict_Reservation = 0");
+    connection.Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+    connection.Execute(
+        "UPDATE Mail_Configuration SET FromAdress = 'club@club.test', AddTo = 'office@club.test', NoMailToActor = 0, "
+        "Subject = 'Booking {SELECT Notes AS Result1 FROM Reservations WHERE Login_Id = ''%login_id'' ORDER BY ID "
+        "DESC LIMIT 1}', Body = ? WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1",
+        "Own {SELECT Notes AS Result1 FROM Reservations WHERE ID = %reservation_id}. {WITH RECURSIVE c(x) AS (SELECT "
+        "1 UNION ALL SELECT x + 1 FROM c WHERE x < " +
+            std::to_string(count) +
+            " * (SELECT Color FROM Events WHERE Event = 'pace')) SELECT count(*) AS Result1 FROM c}");
+    // The count's pace: 1, then slower after the first run (the club's templates read more).
+    connection.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('pace', '1', 'boss')");
+    connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
+    testing_support::AddBookingClub(connection, kMembers, "Cub Pilot");
+    connection.Close();
+    db::CloseIdleHandles(site.database);
+  }
+  const auto files_in = [&](const fs::path& folder, std::string_view extension) {
+    std::error_code ec;
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) files += entry.path().extension() == extension;
+    return files;
+  };
+  const fs::path queue = site.dir / "mailqueue";
+  std::mutex mutex;
+  std::set<std::string> answered;     // the notes of the bookings answered as stored
+  std::vector<std::string> failures;  // the last run's
+  // A round of bookings, every member's back to back, all members at once, on threads: a member
+  // whose server goes stops booking.
+  const auto book_round = [&](int port, int round) {
+    std::vector<std::thread> members;
+    for (int n = 0; n < kMembers; ++n) {
+      members.emplace_back([&, n, port, round] {
+        try {
+          testing_support::Booker member = ClubMember(port, n, 5);
+          for (int b = round * kBookings; b < (round + 1) * kBookings; ++b) {
+            const std::string note = "note-" + std::to_string(n) + "-" + std::to_string(b);
+            if (BookSlot(member, note, 6 + b)) {
+              std::lock_guard lock(mutex);
+              answered.insert(note);
+            }
+          }
+        } catch (const std::exception& error) {
+          // The server went while the member booked (in the runs that it ends).
+          std::lock_guard lock(mutex);
+          if (round == 2) failures.push_back(error.what());
+        }
+      });
+    }
+    return members;
+  };
+  // Several notices held at once, so that the next start has a few to compose.
+  const auto when_notices_held = [&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (files_in(queue / "notices", ".notice") < 3 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(files_in(queue / "notices", ".notice"), 3u) << "the notices were not held";
+  };
+  for (const bool killed : {false, true}) {
+    ServeProcess server(site.serve, (site.dir / ("stderr-" + std::to_string(killed) + ".txt")).string());
+    const int port = PortOf(server.FirstLine());
+    ASSERT_NE(port, 0);
+    std::vector<std::thread> members = book_round(port, killed ? 1 : 0);
+    when_notices_held();
+    if (killed) {
+      server.Kill();
+    } else {
+      EXPECT_EQ(server.Stop().first, 0);
+    }
+    for (std::thread& member : members) member.join();
+    // The notices held now take a while to compose: members post before they could all be.
+    db::Connection connection;
+    connection.OpenFile(site.database);
+    connection.Execute("UPDATE Events SET Color = '10' WHERE Event = 'pace'");
+    connection.Close();
+    db::CloseIdleHandles(site.database);
+  }
+  {
+    ServeProcess server(site.serve, (site.dir / "stderr-last.txt").string());
+    const int port = PortOf(server.FirstLine());
+    ASSERT_NE(port, 0);
+    for (std::thread& member : book_round(port, 2)) member.join();
+    EXPECT_TRUE(sink.WaitForMessages(answered.size(), std::chrono::seconds(120)));
+    // What is queued goes out before the server stops.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((files_in(queue, ".mail") > 0 || files_in(queue / "notices", ".notice") > 0) &&
+           std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(server.Stop().first, 0);
+  }
+  std::set<std::string> stored;
+  {
+    db::Connection reading;
+    reading.OpenFile(site.database);
+    for (db::Recordset rows = reading.Execute("SELECT Notes FROM Reservations"); !rows.Eof(); rows.MoveNext())
+      stored.insert(rows.Field("Notes").ToText());
+  }
+  std::map<std::string, int> mails_of;  // each booking's mails
+  for (const testing_support::ReceivedMail& mail : sink.Messages()) {
+    const std::string note = mail.subject.substr(std::string_view("Booking ").size());
+    ++mails_of[note];
+    EXPECT_NE(mail.body.find("Own " + note + "."), std::string::npos)
+        << "the mail of " << mail.subject << " names another booking: " << mail.body;
+    EXPECT_TRUE(stored.contains(note)) << mail.subject << ": a mail of no booking";
+  }
+  for (const auto& [note, mails] : mails_of) EXPECT_EQ(mails, 1) << note << " has " << mails << " mails";
+  for (const std::string& note : answered) EXPECT_EQ(mails_of.count(note), 1u) << note << " has no mail";
+  EXPECT_GE(answered.size(), static_cast<std::size_t>(kMembers * kBookings)) << "the last run's bookings";
+  EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
 // Eight members book back to back, three bookings each, first while the relay lets clients in at
 // once, then twice more while it takes 500 ms to let each client in (as real relays take for TLS
 // and the login); between those two the server is stopped by SIGTERM with their mails still going
@@ -652,19 +818,9 @@ TEST_P(SlowRelayServe, BookingsAreAnsweredWithoutWaitingForTheRelayAndEveryMailA
   constexpr auto kLogin = std::chrono::milliseconds(500);
   constexpr int kMembers = 8;
   constexpr int kBookingsPerRound = 3;
-  const InitedSite site("serve_slow_relay_test",
-                        {"default.asp", "login.asp", "home.asp", "reservation_add.asp", "reservation_add_reply.asp",
-                         "reservation_check_date.asp", "view_denied.asp"},
-                        "off");
+  const InitedSite site("serve_slow_relay_test", kBookingPages, "off");
   testing_support::SmtpSink sink;
-  platform::UpdateInstallationSetting(site.config, "local_relay_port", std::to_string(sink.Port()));
-  platform::UpdateInstallationSetting(site.config, "user_query_limit", "1");  // the club's gate: one turn
-  platform::UpdateInstallationSetting(site.config, "query_time_limit_seconds", "60");
-  long long count = 0;
-  {
-    testing_support::FixtureSite timing;  // the count is timed on a database of its own
-    count = testing_support::CountTaking(timing, std::chrono::milliseconds(15));
-  }
+  const long long count = WithOneClubTurn(site, sink);
   {
     db::Connection connection;
     connection.OpenFile(site.database);
@@ -692,19 +848,11 @@ TEST_P(SlowRelayServe, BookingsAreAnsweredWithoutWaitingForTheRelayAndEveryMailA
     std::vector<std::thread> members;
     for (int n = 0; n < kMembers; ++n) {
       members.emplace_back([&, n] {
-        testing_support::Booker member =
-            testing_support::SignedInBooker(port, "m" + std::to_string(n), "Cub Pilot",
-                                            "/reservation_add.asp?date=4/" + std::to_string(n + 1) +
-                                                "/2030&day_time=08:00",
-                                            "D-EABC; C172", "Flight");
+        testing_support::Booker member = ClubMember(port, n, 4);
         for (int b = round * kBookingsPerRound; b < (round + 1) * kBookingsPerRound; ++b) {
           const std::string note = "note-" + std::to_string(n) + "-" + std::to_string(b);
-          member.form.Set("Notes", note);
-          member.form.Set("Time_Hour_Start", std::to_string(6 + b));  // a slot of its own: stored, not queued
-          member.form.Set("Time_Hour_End", std::to_string(7 + b));
           const auto start = std::chrono::steady_clock::now();
-          const bool stored =
-              testing_support::BookingStored(testing_support::PostFrom(*member.browser, member.form, member.address));
+          const bool stored = BookSlot(member, note, 6 + b);
           const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
           std::lock_guard lock(mutex);
           answers.push_back(took.count());

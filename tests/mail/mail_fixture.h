@@ -29,7 +29,8 @@ namespace mail_test {
 using namespace testing_support::page_test;
 
 // Runs one notification point chosen by the request value "point": insert, delete, series,
-// update (change list from the request value "change"), view; "twice" runs the insert point two times.
+// update (change list from the request value "change"), view; "twice" runs the insert point two
+// times; booked, rebooked and unbooked are a booking's insert, update and delete (the booking "id").
 class cmail_probe : public pelko::Page {
  public:
   void Execcmail_probe() {
@@ -46,6 +47,15 @@ class cmail_probe : public pelko::Page {
       const std::string change = Request()("change").ToText();
       notifier_.UpdatePoint(pelko::mail::kAboutEvents, [&] { return change; });
     }
+    // A booking's points, the booking named by "id" (its %reservation_id).
+    if (point == "booked")
+      notifier_.InsertPoint(pelko::mail::kAboutReservations, pelko::mail::Ending::kInsideCondition, id);
+    if (point == "rebooked") {
+      const std::string change = Request()("change").ToText();
+      notifier_.UpdatePoint(
+          pelko::mail::kAboutReservations, [&] { return change; }, id);
+    }
+    if (point == "unbooked") notifier_.DeletePoint(pelko::mail::kAboutReservations, id);
     if (point == "view") notifier_.PageViewMailOnce();
     frame_.DbClose();
   }

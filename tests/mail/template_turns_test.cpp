@@ -27,6 +27,7 @@
 #include "mail_settings/test_mail.h"
 #include "platform/mail/mail_queue.h"
 #include "platform/threads/gated_work.h"
+#include "platform/vb/dates.h"
 #include "reservations/queue_promotion.h"
 #include "platform/value/no_copy.h"
 
@@ -115,6 +116,9 @@ class TemplateTurns : public MailSite {
     const char* section = "{SELECT Event AS Result1 FROM Events}";
   };
 
+  // A section that gives "Glider day" in a booking's notice (a deletion's narrowed to booking 40).
+  static constexpr const char* kBookingSection = "{SELECT Reservation_Name AS Result1 FROM Reservations}";
+
   static std::vector<Kind> EveryKind() {
     const auto point = [](const char* point, const char* script, int item, const char* letter, const char* id) {
       return [=](TemplateTurns& test, const std::string& section) {
@@ -130,8 +134,10 @@ class TemplateTurns : public MailSite {
         {"insert", point("insert", "/event_add_reply.asp", 3, "I", "")},
         {"update", point("update", "/event_edit_reply.asp", 4, "U", "")},
         {"delete", point("delete", "/event_delete_reply.asp", 4, "D", "17")},
-        {"series deletion", point("series", "/reservation_delete_reply.asp", 2, "D", "40"),
-         "{SELECT Reservation_Name AS Result1 FROM Reservations}"},
+        {"booking added", point("booked", "/reservation_add_reply.asp", 1, "I", "40"), kBookingSection},
+        {"booking changed", point("rebooked", "/reservation_edit_reply.asp", 2, "U", "40"), kBookingSection},
+        {"booking deleted", point("unbooked", "/reservation_delete_reply.asp", 2, "D", "40"), kBookingSection},
+        {"series deletion", point("series", "/reservation_delete_reply.asp", 2, "D", "40"), kBookingSection},
         {"promotion",
          [](TemplateTurns& test, const std::string& section) {
            test.site_.Execute("UPDATE Reservation_Queue_Settings SET Subject = ?, Body = ?", "Notice " + section,
@@ -315,6 +321,110 @@ TEST_F(TemplateTurns, ANoticeHandedOverIsSentLaterOrAfterTheNextStartWhenTheServ
     }
   }
   EXPECT_EQ(sink_.Messages().size(), sent);
+}
+
+// Every kind of booking notice names its own booking (%reservation_id) and tells the time of its
+// change (%time, Now() in a section), whenever it is composed: a booking added's and changed's
+// handed over and the server stopped before they are composed, then the member's later booking
+// stored and the clock gone on before the next start composes them; a deletion's, a series
+// deletion's and a promotion's composed by their page.
+TEST_F(TemplateTurns, EveryKindOfBookingNoticeTellsItsOwnBookingWheneverItIsComposed) {
+  const vb::DateTime changed{vb::DateSerial(2030, 5, 1).serial + vb::TimeSerial(10, 15, 0).serial};
+  const vb::DateTime restarted{vb::DateSerial(2030, 5, 1).serial + vb::TimeSerial(11, 40, 0).serial};
+  const std::string own = "{SELECT Reservation_Name AS Result1 FROM Reservations WHERE ID = %reservation_id}";
+  const std::string at = " at %time, {SELECT Now() AS Result1 FROM Reservations WHERE ID = %reservation_id}";
+  const struct {
+    const char* kind;
+    bool handed_over;
+  } rows[] = {{"booking added", true},
+              {"booking changed", true},
+              {"booking deleted", false},
+              {"series deletion", false},
+              {"promotion", false}};
+  const std::vector<Kind> kinds = EveryKind();
+  std::size_t sent = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.kind);
+    const auto kind = std::find_if(kinds.begin(), kinds.end(),
+                                   [&](const Kind& each) { return each.name == std::string_view(row.kind); });
+    ASSERT_NE(kind, kinds.end());
+    site_.Execute("DELETE FROM Reservations WHERE ID > 40");
+    vb::FixedClock clock(changed);
+    const vb::ScopedClockOverride fixed(clock);
+    HandingOver gate;
+    PageRequest request = kind->prepare(*this, own + at);
+    const PageRun run = [&] {
+      platform::AnswerHolds holds;
+      return RunKind(request);
+    }();
+    ASSERT_FALSE(run.failed()) << run.error;
+    ASSERT_EQ(gate.taken.size(), row.handed_over ? 1u : 0u);
+    if (row.handed_over) {
+      std::thread([&] { gate.taken.front()(false, gate.answers.front()); }).join();  // the server stops first
+      gate.answers.front().LetGo();
+      // The member books again, later, before the next start.
+      clock.Set(restarted);
+      site_.Execute(
+          "INSERT INTO Reservations (ID, Login_Id, Reservation_Name, Sign, Date_Start, Date_End, RecurrRefId) VALUES "
+          "(41, 'member', 'Later day', 'D-1', '2030-05-16 10:00:00', '2030-05-16 12:00:00', 41)");
+      pelko::mail::FinishHeldNotices();
+      EXPECT_EQ(HeldNotices(), 0u);
+      EXPECT_EQ(SendQueued().delivered, 1);
+    }
+    ASSERT_TRUE(sink_.WaitForMessages(++sent)) << run.output;
+    const testing_support::ReceivedMail mail = sink_.Messages().back();
+    EXPECT_NE(mail.subject.find("Notice Glider day at 10:15:00"), std::string::npos) << mail.subject;
+    EXPECT_NE(mail.body.find("Body Glider day at 10:15:00, "), std::string::npos) << mail.body;
+    EXPECT_EQ(mail.body.find("11:40"), std::string::npos) << "composed at the time of the restart: " << mail.body;
+    EXPECT_NE(mail.body.find("10:15"), mail.body.rfind("10:15")) << "Now() is not the change's time: " << mail.body;
+  }
+}
+
+// A notice's text without the field `name` (a record of "<name> <type> <length>\n<value>\n").
+std::string WithoutField(std::string text, std::string_view name) {
+  const std::size_t at = text.find("\n" + std::string(name) + " ");
+  if (at == std::string::npos) return text;
+  const std::size_t head_end = text.find('\n', at + 1);
+  const std::size_t space = text.rfind(' ', head_end);
+  const std::size_t length = std::stoul(text.substr(space + 1, head_end - space - 1));
+  text.erase(at + 1, head_end + length + 1 - at);
+  return text;
+}
+
+// A notice that the last build held (its text without the booking it names and the time it was
+// made) is still read and sent, once, after the upgrade.
+TEST_F(TemplateTurns, ANoticeHeldByTheLastBuildIsSentAfterTheUpgrade) {
+  const std::vector<Kind> kinds = EveryKind();
+  HandingOver gate;
+  const PageRun run = [&] {
+    platform::AnswerHolds holds;
+    return RunKind(kinds.front().prepare(*this, kinds.front().section));
+  }();
+  ASSERT_FALSE(run.failed()) << run.error;
+  ASSERT_EQ(gate.taken.size(), 1u);
+  std::thread([&] { gate.taken.front()(false, gate.answers.front()); }).join();  // the server stops first
+  gate.answers.front().LetGo();
+  const std::vector<std::filesystem::path> held =
+      platform::mail::MailQueueFolder(settings_.queue_dir, settings_.secret_key).HeldNotices();
+  ASSERT_EQ(held.size(), 1u);
+  std::string text;
+  {
+    std::ifstream in(held.front(), std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string earlier = WithoutField(WithoutField(text, "Reservation-Id"), "Made");
+  ASSERT_LT(earlier.size(), text.size());
+  ASSERT_EQ(earlier.find("Made"), std::string::npos);
+  ASSERT_EQ(earlier.find("Reservation-Id"), std::string::npos);
+  std::ofstream(held.front(), std::ios::binary | std::ios::trunc) << earlier;
+  pelko::mail::FinishHeldNotices();
+  EXPECT_EQ(HeldNotices(), 0u);
+  EXPECT_EQ(SendQueued().delivered, 1);
+  ASSERT_TRUE(sink_.WaitForMessages(1));
+  EXPECT_NE(sink_.Messages().front().subject.find("Notice Glider day"), std::string::npos)
+      << sink_.Messages().front().subject;
+  pelko::mail::FinishHeldNotices();
+  EXPECT_EQ(SendQueued().delivered, 0) << "a finished notice was sent again";
 }
 
 // A held notice that cannot be read (cut short, not of this system) is set aside, not taken up

@@ -76,6 +76,15 @@ class ReservationAddReply : public BookingSite {
     db::Connection connection = site_.Connect();
     return static_cast<long long>(vb::CDbl(connection.Execute(sql).Field(0)));
   }
+  // The post of the items `signs` every week from 3 April 2030 until `end_day` April.
+  static Fields WeeklyUntil(const std::string& signs, const std::string& end_day) {
+    return {{"Sign", signs},
+            {"Repeat_Period", "ww"},
+            {"Repeat_Interval", "1"},
+            {"Repeat_Date_Day_End", end_day},
+            {"Repeat_Date_Month_End", "4"},
+            {"Repeat_Date_Year_End", "2030"}};
+  }
 };
 
 // A sign or type holding a comma: what the form offers, posted as the browser joins several
@@ -243,12 +252,7 @@ TEST_F(ReservationAddReply, SeriesLineShowsUnitAndWeekdayInWords) {
 }
 
 TEST_F(ReservationAddReply, SeriesOfTwoItemsInBookingOrder) {
-  const PageRun run = Post({{"Sign", "D-EABC; C172, D-EXYZ; PA28"},
-                            {"Repeat_Period", "ww"},
-                            {"Repeat_Interval", "1"},
-                            {"Repeat_Date_Day_End", "17"},
-                            {"Repeat_Date_Month_End", "4"},
-                            {"Repeat_Date_Year_End", "2030"}});
+  const PageRun run = Post(WeeklyUntil("D-EABC; C172, D-EXYZ; PA28", "17"));
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(run.redirect, "");
   EXPECT_EQ(Stored(), (std::vector<std::string>{"D-EABC 3.4 10:00-3.4 12:00", "D-EXYZ 3.4 10:00-3.4 12:00",
@@ -261,13 +265,26 @@ TEST_F(ReservationAddReply, SeriesOfTwoItemsInBookingOrder) {
             0);
   // One occurrence with two items: no series key.
   site_.Execute("DELETE FROM Reservations");
-  Post({{"Sign", "D-EABC; C172, D-EXYZ; PA28"},
-        {"Repeat_Period", "ww"},
-        {"Repeat_Interval", "1"},
-        {"Repeat_Date_Day_End", "9"},
-        {"Repeat_Date_Month_End", "4"},
-        {"Repeat_Date_Year_End", "2030"}});
+  Post(WeeklyUntil("D-EABC; C172, D-EXYZ; PA28", "9"));
   EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE RecurrRefId IS NULL"), 2);
+}
+
+// The notice of a stored booking names its first row (%reservation_id), a series' key.
+TEST_F(ReservationAddReply, TheNoticeNamesTheBookingsFirstRow) {
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
+  site_.Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+  site_.Execute(
+      "UPDATE Mail_Configuration SET FromAdress = 'club@club.test', AddTo = 'office@club.test', Subject = 'Booked "
+      "%reservation_id', Body = '{SELECT Sign AS Result1 FROM Reservations WHERE ID = %reservation_id}' WHERE "
+      "MenuItemNumber = 1 AND SMTPHostNumber = 1");
+  AddReservation("member", "Doe, Jane", "2030-02-01 10:00:00", "2030-02-01 12:00:00");  // an earlier booking
+  const PageRun run = Post(WeeklyUntil("D-EXYZ; PA28, D-EABC; C172", "17"));
+  ASSERT_FALSE(run.failed()) << run.error;
+  const long long first = Count("SELECT min(ID) FROM Reservations WHERE Date_Start > '2030-03-01'");
+  EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE RecurrRefId = " + std::to_string(first)), 6);
+  EXPECT_EQ(Count("SELECT count(*) FROM Mailqueue WHERE Subject = 'Booked " + std::to_string(first) +
+                  "' AND Body = 'D-EXYZ'"),
+            1);
 }
 
 TEST_F(ReservationAddReply, WaitingBookingIsHandedToTheCheckPage) {

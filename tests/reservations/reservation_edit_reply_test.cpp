@@ -191,7 +191,7 @@ TEST_F(ReservationEditReply, StoresTheRowAndListsTheChanges) {
   site_.Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test'");  // a row's mail needs its sender
   site_.Execute("UPDATE Mail_Settings SET Menuitem2 = 'U'");
   site_.Execute(
-      "UPDATE Mail_Configuration SET AddTo = 'office@club.test', Subject = 'Changed', Body = 'Lines:' "
+      "UPDATE Mail_Configuration SET AddTo = 'office@club.test', Subject = 'Changed %reservation_id', Body = 'Lines:' "
       "WHERE MenuItemNumber = 2 AND SMTPHostNumber = 1");
   site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Training', '#FF0000', 'boss')");
   const long long id = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
@@ -223,6 +223,13 @@ TEST_F(ReservationEditReply, StoresTheRowAndListsTheChanges) {
   EXPECT_EQ(run.session.Get("TypeOfChange").ToText(), "abandon");
   EXPECT_EQ(run.session.Get("InformOthersAbout").ToText(), "nobody");
   EXPECT_EQ(Rows("Mailqueue"), 1);
+  {
+    db::Connection connection = site_.Connect();
+    db::Recordset mail = connection.Execute("SELECT Subject FROM Mailqueue");
+    EXPECT_EQ(mail.Field("Subject").ToText(), "Changed " + std::to_string(id));  // the notice names its booking
+    mail.Close();
+    connection.Close();
+  }
 
   // Posted again unchanged: nothing to list, no mail.
   const PageRun again = RunPage(site_, request);

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace vb {
 namespace {
@@ -25,6 +26,7 @@ constexpr long long kFirstDay = -657434;
 constexpr long long kLastDay = 2958465;
 
 std::atomic<const Clock*> g_clock_override{nullptr};
+thread_local const Clock* t_thread_clock = nullptr;  // ThreadClockAt's
 
 long long FloorDiv(long long a, long long b) {
   long long q = a / b;
@@ -308,6 +310,10 @@ ScopedClockOverride::ScopedClockOverride(const Clock& clock) : previous_(g_clock
 
 ScopedClockOverride::~ScopedClockOverride() { g_clock_override.store(previous_); }
 
+ThreadClockAt::ThreadClockAt(DateTime now) : clock_(now), previous_(std::exchange(t_thread_clock, &clock_)) {}
+
+ThreadClockAt::~ThreadClockAt() { t_thread_clock = previous_; }
+
 namespace {
 
 // The local day and time of day of one second of the system clock.
@@ -339,6 +345,7 @@ DateTime SystemNow() {
 }  // namespace
 
 DateTime Now() {
+  if (t_thread_clock != nullptr) return t_thread_clock->Now();
   const Clock* clock = g_clock_override.load();
   return clock != nullptr ? clock->Now() : SystemNow();
 }

@@ -96,6 +96,18 @@ class ScopedClockOverride : private platform::NoCopy {
   const Clock* previous_;
 };
 
+// The clock of the thread that makes it alone, fixed at `now` while it lives (a notice composed
+// after its change reads the time of its change); it goes before the process-wide override.
+class ThreadClockAt : private platform::NoCopy {
+ public:
+  explicit ThreadClockAt(DateTime now);
+  ~ThreadClockAt();
+
+ private:
+  FixedClock clock_;
+  const Clock* previous_;
+};
+
 DateTime Now();   // date and time
 DateTime Date();  // today at midnight
 DateTime Time();  // time of day only

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <thread>
 
 namespace vb {
 namespace {
@@ -221,6 +222,23 @@ TEST(DatesTest, FixedClockDrivesNowDateTimeTimer) {
   EXPECT_GT(Now().serial, At(2020, 1, 1).serial);
   EXPECT_GE(Timer(), 0.0);
   EXPECT_LT(Timer(), 86400.0);
+}
+
+// A thread's own clock (a notice composed as of its change) is that thread's alone and goes before
+// the process-wide one; another thread meanwhile reads the process-wide clock; gone, it leaves it.
+TEST(DatesTest, AThreadsClockIsItsOwn) {
+  const DateTime made = At(2024, 3, 5);
+  FixedClock clock(At(2030, 1, 1));
+  const ScopedClockOverride fixed(clock);
+  DateTime other{};
+  {
+    const ThreadClockAt as_made(made);
+    EXPECT_EQ(Now(), made);
+    EXPECT_EQ(Time(), TimeSerial(0, 0, 0));
+    std::thread([&] { other = Now(); }).join();
+  }
+  EXPECT_EQ(other, At(2030, 1, 1));
+  EXPECT_EQ(Now(), At(2030, 1, 1));
 }
 
 // The system clock read again and again for over a second, across the change of a second: each
