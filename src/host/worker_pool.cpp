@@ -82,20 +82,22 @@ void WorkerPool::CountTurn(TurnOrder::Claim& claim, bool anew) {
   if (anew) claim.long_page = order_.Long(claim);
   if (claim.long_page) ++long_running_;
   if (claim.network) ++claim.network->turns;
+  if (claim.client) ++claim.client->turns;
 }
 
 void WorkerPool::UncountTurn(const TurnOrder::Claim& claim) {
   --running_;
   if (claim.long_page) --long_running_;
   if (claim.network) --claim.network->turns;
+  if (claim.client) --claim.client->turns;
 }
 
 bool WorkerPool::TurnFreeFor(const TurnOrder::Claim& claim) const {
   if (!TurnFree()) return false;
   if (running_ == 0) return true;
   if (long_running_ + 1 >= limit_ && order_.Long(claim)) return false;
-  // While other networks are served too, one network leaves one turn to them.
-  return !claim.network || claim.network->turns + 1 < limit_ || !order_.Mixed();
+  // While other networks are served too, one network (or client) leaves one turn to them.
+  return !claim.network || !TurnOrder::HoldsAllButOne(claim, limit_) || !order_.Mixed();
 }
 
 std::deque<WorkerPool::QueuedPage>::iterator WorkerPool::NextPage() {
@@ -188,10 +190,12 @@ void WorkerPool::BeginHolding() { t_holding_since = std::chrono::steady_clock::n
 
 void WorkerPool::EndHolding() { t_held += std::chrono::steady_clock::now() - t_holding_since; }
 
-void WorkerPool::FinishClaim() {
-  if (t_claim.network) order_.Ended(t_claim, t_held, std::chrono::steady_clock::now());
+TurnOrder::Claim WorkerPool::FinishClaim() {
+  TurnOrder::Claim ended = std::move(t_claim);
   t_claim = {};
+  if (ended.network) order_.Ended(ended, t_held, std::chrono::steady_clock::now());
   t_held = {};
+  return ended;
 }
 
 bool WorkerPool::LendTurn() {
@@ -213,9 +217,9 @@ bool WorkerPool::TryTakeTurn(std::string_view owner, Requester from) {
   std::lock_guard lock(mutex_);
   if (stopping_ || !TurnFree()) return false;
   if (!owner.empty() && OwnerHeld(owner)) return false;
-  // While its network has a page queued or running, and pages of other networks ran lately, the
-  // page queues too (turn_order.h).
-  if (!TurnFreeFor(claim) || (!from.network.empty() && claim.network->pages > 0 && order_.Mixed())) return false;
+  // While its network or client has a page queued or running, and pages of other networks ran
+  // lately, the page queues too (turn_order.h).
+  if (!TurnFreeFor(claim) || (!from.network.empty() && TurnOrder::HasPage(claim) && order_.Mixed())) return false;
   TurnOrder::Begin(claim);
   CountTurn(claim);
   t_holds_turn = true;
@@ -226,9 +230,8 @@ bool WorkerPool::TryTakeTurn(std::string_view owner, Requester from) {
 }
 
 void WorkerPool::ReturnTurn() {
-  const TurnOrder::Claim ended = t_claim;
   if (t_holds_turn) EndHolding();
-  FinishClaim();  // the order's lock alone
+  const TurnOrder::Claim ended = FinishClaim();  // the order's lock alone; its shares let go after the pool's
   std::lock_guard lock(mutex_);
   if (std::exchange(t_holds_turn, false)) UncountTurn(ended);
   HandOutQueued();
@@ -348,9 +351,8 @@ void WorkerPool::Work() {
       std::fprintf(stderr, "worker: uncaught error\n");
     }
     job = nullptr;  // what the job holds ends outside the lock
-    const TurnOrder::Claim ended = t_claim;
     if (t_holds_turn) EndHolding();
-    FinishClaim();  // the order's lock alone
+    const TurnOrder::Claim ended = FinishClaim();  // the order's lock alone
     lock.lock();
     if (std::exchange(t_holds_turn, false)) UncountTurn(ended);
   }
