@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -122,12 +123,19 @@ void Names(int cpu) {
     clients.emplace_back([&, c] {
       std::mt19937 random(static_cast<unsigned>(c));
       std::uniform_int_distribution<int> letter('a', 'z');
-      HttpConnection connection(server.Port());
+      auto connection = std::make_unique<HttpConnection>(server.Port());
       for (int i = next++; i < kNames; i = next++) {
         std::string name(kNameLength, 'x');
         for (char& ch : name) ch = static_cast<char>(letter(random));
         name.replace(0, std::to_string(i).size(), std::to_string(i));
-        if (connection.Get("/" + name + ".asp").status == 404) ++not_found;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+          try {
+            if (connection->Get("/" + name + ".asp").status == 404) ++not_found;
+            break;
+          } catch (const std::exception&) {  // the server closes a connection after its most requests
+            connection = std::make_unique<HttpConnection>(server.Port());
+          }
+        }
       }
     });
   }
