@@ -45,6 +45,7 @@ TurnOrder::Claim TurnOrder::ClaimOf(std::string_view network, std::string_view c
   std::lock_guard lock(mutex_);
   if (networks_.size() + clients_.size() >= sweep_at_) Sweep(now);
   Claim claim{Find(networks_, network), Find(clients_, client), nullptr};
+  claim.at = now;
   claim.arrived = std::chrono::duration<double>(now - start_) / kAging;
   claim.floor = HalfLives(now);  // log2 of 1 µs, as of now
   if (page != nullptr) claim.page = &page_micros_.try_emplace(page, 0.0).first->second;

@@ -72,7 +72,8 @@ class TurnOrder : private platform::NoCopy {
     ShareRef client;
     std::atomic<double>* page = nullptr;  // its kind's average turn in µs (the kinds' table's, stable), or null
     bool long_page = false;               // counted as a long kind's page while it holds a turn (the pool's)
-    double arrived = 0;                   // when it was made, in kAging since the order began
+    Clock::time_point at;                 // when it was made
+    double arrived = 0;                   // the same, in kAging since the order began
     double floor = -1e300;                // the weight of having held nothing as of then (a µs)
   };
 

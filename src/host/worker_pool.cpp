@@ -186,14 +186,19 @@ void WorkerPool::Shutdown() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-void WorkerPool::BeginHolding() { t_holding_since = std::chrono::steady_clock::now(); }
+void WorkerPool::BeginHolding(std::chrono::steady_clock::time_point since) { t_holding_since = since; }
 
-void WorkerPool::EndHolding() { t_held += std::chrono::steady_clock::now() - t_holding_since; }
+std::chrono::steady_clock::time_point WorkerPool::EndHolding() {
+  const auto now = std::chrono::steady_clock::now();
+  t_held += now - t_holding_since;
+  return now;
+}
 
 TurnOrder::Claim WorkerPool::FinishClaim() {
+  const auto now = t_holds_turn ? EndHolding() : std::chrono::steady_clock::now();
   TurnOrder::Claim ended = std::move(t_claim);
   t_claim = {};
-  if (ended.network) order_.Ended(ended, t_held, std::chrono::steady_clock::now());
+  if (ended.network) order_.Ended(ended, t_held, now);
   t_held = {};
   return ended;
 }
@@ -223,14 +228,13 @@ bool WorkerPool::TryTakeTurn(std::string_view owner, Requester from) {
   TurnOrder::Begin(claim);
   CountTurn(claim);
   t_holds_turn = true;
+  BeginHolding(claim.at);  // a moment ago: the time to here is the turn's too
   t_claim = std::move(claim);
   t_held = {};
-  BeginHolding();
   return true;
 }
 
 void WorkerPool::ReturnTurn() {
-  if (t_holds_turn) EndHolding();
   const TurnOrder::Claim ended = FinishClaim();  // the order's lock alone; its shares let go after the pool's
   std::lock_guard lock(mutex_);
   if (std::exchange(t_holds_turn, false)) UncountTurn(ended);
@@ -241,7 +245,7 @@ void WorkerPool::TakeTurnBack() {
   std::lock_guard lock(mutex_);
   CountTurn(t_claim, false);  // back at once, past the limit if need be; queued jobs wait for a finish
   t_holds_turn = true;
-  BeginHolding();
+  BeginHolding(std::chrono::steady_clock::now());
 }
 
 void WorkerPool::TurnGiver::BeginIdleWait() { t_lent_by_wait = pool_.LendTurn(); }
@@ -341,7 +345,7 @@ void WorkerPool::Work() {
     }
     t_holds_turn = turn;
     t_held = {};
-    if (turn) BeginHolding();
+    if (turn) BeginHolding(std::chrono::steady_clock::now());
     lock.unlock();
     try {
       job();
@@ -350,8 +354,7 @@ void WorkerPool::Work() {
     } catch (...) {
       std::fprintf(stderr, "worker: uncaught error\n");
     }
-    job = nullptr;  // what the job holds ends outside the lock
-    if (t_holds_turn) EndHolding();
+    job = nullptr;                                 // what the job holds ends outside the lock
     const TurnOrder::Claim ended = FinishClaim();  // the order's lock alone
     lock.lock();
     if (std::exchange(t_holds_turn, false)) UncountTurn(ended);

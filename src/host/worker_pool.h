@@ -184,12 +184,12 @@ class WorkerPool : private platform::NoCopy {
   // now, for as long as it runs), or gives it back; under the lock.
   void CountTurn(TurnOrder::Claim& claim, bool anew = true);
   void UncountTurn(const TurnOrder::Claim& claim);
-  // The calling thread's page begins to hold its turn (again), or stops (lends it or ends): the
-  // thread's own clock of it. When the page ends, the time it held counts for its claim
-  // (FinishClaim: TurnOrder::Ended, outside the pool's lock), which gives the claim back for the
-  // pool's count.
-  static void BeginHolding();
-  static void EndHolding();
+  // The calling thread's page begins to hold its turn (again) at `since`, or stops (lends it or
+  // ends) now, which it gives: the thread's own clock of it. When the page ends, the time it held
+  // counts for its claim (FinishClaim: TurnOrder::Ended, outside the pool's lock), which gives the
+  // claim back for the pool's count.
+  static void BeginHolding(std::chrono::steady_clock::time_point since);
+  static std::chrono::steady_clock::time_point EndHolding();
   TurnOrder::Claim FinishClaim();
   // When the first held page has waited its time, while a turn is free to run it; under the lock.
   std::optional<std::chrono::steady_clock::time_point> NextHoldEnd() const;
