@@ -140,10 +140,11 @@ TEST(WorkerPool, AQueuedPageOfTheNetworkAndClientThatHeldTheTurnsLeastGoesFirst)
   struct Page {
     std::string address;
     std::string owner;
+    int held_ms = 5;  // as history: how long it holds its turn (far apart where the order hangs on it)
   };
   struct Case {
     const char* name;
-    std::vector<Page> history;  // pages run one at a time beforehand, 5 ms each
+    std::vector<Page> history;  // pages run one at a time beforehand
     std::vector<Page> queued;   // then queued, in this order, behind a page of history's network
     std::vector<int> expected;  // the order the queued ones ran in
   };
@@ -160,7 +161,7 @@ TEST(WorkerPool, AQueuedPageOfTheNetworkAndClientThatHeldTheTurnsLeastGoesFirst)
        {{"10.1.4.1", "login flood"}, {"10.1.5.1", "login flood"}, {"192.0.2.5", "login member"}},
        {2, 0, 1}},
       {"two members behind one address",
-       {{"10.1.1.1", "login booker"}, {"10.1.1.1", "login booker"}, {"10.1.1.1", "login watcher"}},
+       {{"10.1.1.1", "login booker", 40}, {"10.1.1.1", "login booker", 40}, {"10.1.1.1", "login watcher", 0}},
        {{"10.1.1.1", "login booker"}, {"10.1.1.1", "login watcher"}, {"10.1.1.1", "login booker"}},
        {1, 0, 2}},
   };
@@ -176,7 +177,7 @@ TEST(WorkerPool, AQueuedPageOfTheNetworkAndClientThatHeldTheTurnsLeastGoesFirst)
         std::atomic<bool> done{false};
         pool.Submit(
             [&] {
-              std::this_thread::sleep_for(milliseconds(5));
+              std::this_thread::sleep_for(milliseconds(page.held_ms));
               done = true;
             },
             host::WorkerPool::Lane::kPage, page.owner, {host::ShareNetwork(page.address), &kPage});
