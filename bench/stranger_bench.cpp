@@ -13,9 +13,6 @@
 // Usage: stranger_bench [names, networks or all (default all)] [seconds per flood (default 8)]
 // [server processor (default the first usable)]. Measures and prints; never fails.
 #include <sched.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,8 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "forked_server.h"
 #include "machine.h"
-#include "platform/value/no_copy.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/site_server.h"
@@ -48,68 +45,30 @@ constexpr int kFloodClients = 8;
 
 double Milliseconds(Clock::duration time) { return std::chrono::duration<double, std::milli>(time).count(); }
 
-// The site's server as a process of its own on `cpu`, forked while this process has no other
-// thread; it serves until this end of the socket pair closes.
-class ServerProcess : private platform::NoCopy {
+// The site's server as a process of its own on `cpu` (forked_server.h), sending its port.
+class ServerProcess {
  public:
-  ServerProcess(int cpu, int page_run_limit) {
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) throw std::runtime_error("no socket pair");
-    std::fflush(stdout);
-    pid_ = ::fork();
-    if (pid_ < 0) throw std::runtime_error("no fork");
-    if (pid_ == 0) {
-      ::close(ends[0]);
-      Serve(cpu, page_run_limit, ends[1]);
-    }
-    ::close(ends[1]);
-    link_ = ends[0];
-    if (::read(link_, &port_, sizeof port_) != static_cast<ssize_t>(sizeof port_)) {
-      Stop();
-      throw std::runtime_error("the server process did not start");
-    }
-  }
-  ~ServerProcess() { Stop(); }
+  ServerProcess(int cpu, int page_run_limit)
+      : process_([cpu, page_run_limit](int link) { Serve(cpu, page_run_limit, link); }) {}
 
-  int Port() const { return port_; }
-  pid_t Pid() const { return pid_; }
+  int Port() const { return process_.What(); }
+  pid_t Pid() const { return process_.Pid(); }
 
  private:
-  [[noreturn]] static void Serve(int cpu, int page_run_limit, int link) {
-    int status = 0;
-    try {
-      bench::PinTo(std::to_string(cpu));
-      testing_support::FixtureSite site;
-      for (const char* login : {"member", "flooder"})
-        testing_support::AddUser(site, {.login_id = login, .password = kPassword});
-      testing_support::ServedSetup setup;
-      setup.host.page_run_limit = page_run_limit;
-      testing_support::ServedCopy served(site.DatabaseFile(), "stranger",
-                                         {"default.asp", "login.asp", "home.asp", "user_main.asp", "view_denied.asp"},
-                                         setup);
-      const int port = served.Port();
-      if (::write(link, &port, sizeof port) == static_cast<ssize_t>(sizeof port)) {
-        char byte = 0;
-        while (::read(link, &byte, 1) > 0) {
-        }
-      }
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "server process: %s\n", error.what());
-      status = 1;
-    }
-    ::_exit(status);
+  static void Serve(int cpu, int page_run_limit, int link) {
+    bench::PinTo(std::to_string(cpu));
+    testing_support::FixtureSite site;
+    for (const char* login : {"member", "flooder"})
+      testing_support::AddUser(site, {.login_id = login, .password = kPassword});
+    testing_support::ServedSetup setup;
+    setup.host.page_run_limit = page_run_limit;
+    testing_support::ServedCopy served(site.DatabaseFile(), "stranger",
+                                       {"default.asp", "login.asp", "home.asp", "user_main.asp", "view_denied.asp"},
+                                       setup);
+    bench::ServeUntilClosed(link, served.Port());
   }
 
-  void Stop() {
-    if (link_ >= 0) ::close(link_);
-    link_ = -1;
-    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
-  pid_t pid_ = -1;
-  int link_ = -1;
-  int port_ = 0;
+  bench::ForkedServer<int> process_;
 };
 
 void Names(int cpu) {
