@@ -14,7 +14,8 @@
 # build's: above 1 is slower). Measures and prints; never fails on a figure.
 #
 #   serve_ab.py [--seconds S] [--rounds N] [--server-cpus 0,1] [--client-cpus 2,3]
-#               [--case NAME=TARGET[,gzip]]... NAME=USERS_BENCH[:LIBRARY_DIR]...
+#               [--case NAME=TARGET[,gzip][,signed-out]]... NAME=USERS_BENCH[:LIBRARY_DIR]...
+# A case marked signed-out sends no session cookie (the sign-in page as a visitor opens it).
 # LIBRARY_DIR, when given, is put first on LD_LIBRARY_PATH (a build's libraries copied beside
 # another's bench program: the same client and fixture against the other libraries).
 import argparse
@@ -73,15 +74,15 @@ class Server:
         self.process.wait(timeout=60)
 
 
-def wrk_script(folder, server, target, gzip):
+def wrk_script(folder, server, target, gzip, signed_out=False):
     path = os.path.join(folder, f"{server.name}.lua".replace(" ", "_"))
-    cookies = ",".join(f'"{c}"' for c in server.cookies)
+    cookies = "" if signed_out else ",".join(f'"{c}"' for c in server.cookies)
     with open(path, "w") as f:
         if gzip:
             f.write('wrk.headers["Accept-Encoding"] = "gzip"\n')
         f.write(f"local cookies = {{{cookies}}}\nlocal n = 0\n"
                 "function request()\n  n = n + 1\n"
-                '  wrk.headers["Cookie"] = cookies[(n % #cookies) + 1]\n'
+                '  if #cookies > 0 then wrk.headers["Cookie"] = cookies[(n % #cookies) + 1] end\n'
                 '  wrk.headers["Sec-Fetch-Site"] = "same-origin"\n'
                 f'  return wrk.format(nil, "{target}")\nend\n')
     return path
@@ -115,8 +116,8 @@ def main():
     cases = []
     for case in args.case or DEFAULT_CASES:
         name, _, rest = case.partition("=")
-        target, _, coding = rest.partition(",")
-        cases.append((name, target, coding == "gzip"))
+        target, *flags = rest.split(",")
+        cases.append((name, target, "gzip" in flags, "signed-out" in flags))
     servers = []
     try:
         for build in args.builds:
@@ -131,10 +132,10 @@ def main():
             for round_number in range(args.rounds):
                 turn = round_number % len(servers)
                 order = servers[turn:] + servers[:turn]
-                for name, target, gzip in cases:
+                for name, target, gzip, signed_out in cases:
                     got = {}
                     for server in order:
-                        rate, cpu_ms = run(server, wrk_script(folder, server, target, gzip), args.seconds,
+                        rate, cpu_ms = run(server, wrk_script(folder, server, target, gzip, signed_out), args.seconds,
                                            args.client_cpus)
                         got[server.name] = rate
                         rates[(name, server.name)].append(rate)
@@ -148,7 +149,7 @@ def main():
         print(f"\nmedians over {args.rounds} rounds (time ratio: {servers[0].name}'s rate over the build's, "
               f"per round); load average {load_average()}")
         print(f"{'case':<12} {'build':<10} {'page/s':>9} {'cpu ms/page':>12} {'time ratio':>11} {'cpu ratio':>10}")
-        for name, _, _ in cases:
+        for name, *_ in cases:
             first_cpu = statistics.median(cpu[(name, servers[0].name)])
             for server in servers:
                 key = (name, server.name)

@@ -44,6 +44,7 @@
 #include <thread>
 #include <vector>
 
+#include "forked_server.h"
 #include "machine.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/hash_gate.h"
@@ -81,35 +82,18 @@ constexpr int kCMembers = kClubhouseBrowsers > kCrowdMembers ? kClubhouseBrowser
 
 double Milliseconds(Clock::duration time) { return std::chrono::duration<double, std::milli>(time).count(); }
 
-// The site's server as a process of its own, forked while this process has no other thread: the
-// child pins itself to `server`, sets up the fixture site, times one hash, serves, sends the port
-// and the hash's time, and serves until this end of the socket pair closes (the object's end, or
-// this process's).
-class ServerProcess : private platform::NoCopy {
+// The site's server as a process of its own (forked_server.h): the child pins itself to
+// `server`, sets up the fixture site, times one hash, serves, and sends the port and the hash's
+// time.
+class ServerProcess {
  public:
   // `full_table`: the dialogue's table of failures per address is filled to its bound first.
-  explicit ServerProcess(const cpu_set_t& server, bool full_table = false) {
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) throw std::runtime_error("no socket pair");
-    std::fflush(stdout);
-    pid_ = ::fork();
-    if (pid_ < 0) throw std::runtime_error("no fork");
-    if (pid_ == 0) {
-      ::close(ends[0]);
-      Serve(server, ends[1], full_table);
-    }
-    ::close(ends[1]);
-    link_ = ends[0];
-    if (::read(link_, &started_, sizeof started_) != static_cast<ssize_t>(sizeof started_)) {
-      Stop();
-      throw std::runtime_error("the server process did not start");
-    }
-  }
-  ~ServerProcess() { Stop(); }
+  explicit ServerProcess(const cpu_set_t& server, bool full_table = false)
+      : process_([&server, full_table](int link) { Serve(server, link, full_table); }) {}
 
-  int Port() const { return started_.port; }
-  pid_t Pid() const { return pid_; }
-  double HashMs() const { return started_.hash_ms; }
+  int Port() const { return process_.What().port; }
+  pid_t Pid() const { return process_.Pid(); }
+  double HashMs() const { return process_.What().hash_ms; }
 
  private:
   struct Started {
@@ -117,59 +101,39 @@ class ServerProcess : private platform::NoCopy {
     double hash_ms = 0;
   };
 
-  [[noreturn]] static void Serve(const cpu_set_t& server, int link, bool full_table) {
-    int status = 0;
-    try {
-      // Pinned before the first hash and the server's threads: they keep the two processors.
-      ::sched_setaffinity(0, sizeof server, &server);
-      platform::PasswordHashGate();
-      testing_support::FixtureSite site;
-      for (const std::string& login : {std::string("owner"), std::string("reader")})
-        testing_support::AddUser(site, {.login_id = login, .password = kPassword});
-      for (int i = 0; i < kRateMembers; ++i)
-        testing_support::AddUser(site, {.login_id = "r" + std::to_string(i), .password = kPassword});
-      for (int i = 0; i < kCMembers; ++i)
-        testing_support::AddUser(site, {.login_id = "c" + std::to_string(i), .password = kPassword});
-      for (const char* login : {"victim", "victim2"})
-        testing_support::AddUser(site, {.login_id = login, .password = kPassword});
-      if (full_table) {
-        for (int i = 0; i < kFullTable; ++i) {
-          char address[64];
-          std::snprintf(address, sizeof address, "2001:db8:%x:%x::1", i >> 16, i & 0xFFFF);
-          pelko::SharedResetAttemptLimits().Failed(0, platform::AddressKey(address));
-        }
+  static void Serve(const cpu_set_t& server, int link, bool full_table) {
+    // Pinned before the first hash and the server's threads: they keep the two processors.
+    ::sched_setaffinity(0, sizeof server, &server);
+    platform::PasswordHashGate();
+    testing_support::FixtureSite site;
+    for (const std::string& login : {std::string("owner"), std::string("reader")})
+      testing_support::AddUser(site, {.login_id = login, .password = kPassword});
+    for (int i = 0; i < kRateMembers; ++i)
+      testing_support::AddUser(site, {.login_id = "r" + std::to_string(i), .password = kPassword});
+    for (int i = 0; i < kCMembers; ++i)
+      testing_support::AddUser(site, {.login_id = "c" + std::to_string(i), .password = kPassword});
+    for (const char* login : {"victim", "victim2"})
+      testing_support::AddUser(site, {.login_id = login, .password = kPassword});
+    if (full_table) {
+      for (int i = 0; i < kFullTable; ++i) {
+        char address[64];
+        std::snprintf(address, sizeof address, "2001:db8:%x:%x::1", i >> 16, i & 0xFFFF);
+        pelko::SharedResetAttemptLimits().Failed(0, platform::AddressKey(address));
       }
-      const std::string hash = pelko::PasswordStoredForm(kPassword);
-      testing_support::ServedCopy served(site.DatabaseFile(), "signin-flood",
-                                         std::initializer_list<std::string_view>{"default.asp", "login.asp", "home.asp",
-                                                                                 "logout.asp", "pw_reset.asp"});
-      Started started;
-      const auto start = Clock::now();
-      platform::VerifyPassword(hash, "X");
-      started.hash_ms = Milliseconds(Clock::now() - start);
-      started.port = served.Port();
-      if (::write(link, &started, sizeof started) == static_cast<ssize_t>(sizeof started)) {
-        char byte = 0;
-        while (::read(link, &byte, 1) > 0) {
-        }
-      }
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "server process: %s\n", error.what());
-      status = 1;
     }
-    ::_exit(status);
+    const std::string hash = pelko::PasswordStoredForm(kPassword);
+    testing_support::ServedCopy served(site.DatabaseFile(), "signin-flood",
+                                       std::initializer_list<std::string_view>{"default.asp", "login.asp", "home.asp",
+                                                                               "logout.asp", "pw_reset.asp"});
+    Started started;
+    const auto start = Clock::now();
+    platform::VerifyPassword(hash, "X");
+    started.hash_ms = Milliseconds(Clock::now() - start);
+    started.port = served.Port();
+    bench::ServeUntilClosed(link, started);
   }
 
-  void Stop() {
-    if (link_ >= 0) ::close(link_);
-    link_ = -1;
-    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
-  pid_t pid_ = -1;
-  int link_ = -1;
-  Started started_;
+  bench::ForkedServer<Started> process_;
 };
 
 class FloodRun {

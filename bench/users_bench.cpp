@@ -17,7 +17,8 @@
 //   users_bench serve [server CPUs]
 //       makes the same site and sessions, prints "port <n>" and one "cookie <c>" line per
 //       session, and serves until its standard input ends, measuring nothing: so that one client
-//       (bench/serve_ab.py) loads the hosts of two builds in alternated runs side by side.
+//       (bench/serve_ab.py) loads the hosts of two builds in alternated runs side by side; the
+//       site holds the short pages too (the sign-in page default.asp, view_denied.asp).
 // Measures and prints; never fails.
 #include <pthread.h>
 #include <sched.h>
@@ -133,7 +134,8 @@ class DirectorySite {
  public:
   explicit DirectorySite(const std::string& server_cpus) {
     FillUsers(site_, 2000);
-    testing_support::CopySiteFiles(site_.Root(), {"user_main.asp", "group_settings.asp"});
+    testing_support::CopySiteFiles(site_.Root(),
+                                   {"user_main.asp", "group_settings.asp", "default.asp", "view_denied.asp"});
     testing_support::AddSignInHook(site_.Root());
     PinThisThread(Cpus(server_cpus));  // the host's threads (and nginx's workers) start from here
     host_.emplace(site_.Root(), registry_);

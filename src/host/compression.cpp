@@ -306,15 +306,19 @@ std::string ResponseCompressor::KeptOrCompressed(const std::string& key, const s
     }
   }
   std::string compressed = CompressFile(body, coding);
+  // What an entry holds: its key (the address as asked), its bytes and the table's node.
+  const auto held = [](const std::string& name, const Kept& entry) {
+    return name.size() + entry.compressed.size() + sizeof(std::pair<const std::string, Kept>) + 2 * sizeof(void*);
+  };
   std::lock_guard lock(mutex_);
   auto [at, added] = kept_.try_emplace(key);
-  if (!added) kept_bytes_ -= at->second.compressed.size();
-  if (kept_bytes_ + compressed.size() > kKeptBytes) {
+  if (!added) kept_bytes_ -= held(at->first, at->second);
+  at->second = Kept{body.size(), hash, compressed};
+  if (kept_bytes_ + held(at->first, at->second) > kKeptBytes) {
     kept_.erase(at);  // the folders' files are few and small; past the bound they are compressed each time
     return compressed;
   }
-  at->second = Kept{body.size(), hash, compressed};
-  kept_bytes_ += compressed.size();
+  kept_bytes_ += held(at->first, at->second);
   return compressed;
 }
 

@@ -84,6 +84,18 @@ class ResponseCompressor {
   // An answer the page sent compressed itself (it carries a Content-Encoding) gets its Vary only.
   void Apply(const HttpRequest& request, HttpResponse& response, BodyBuffers& buffers);
 
+  // What the kept copies hold in all, their keys (the addresses as asked) and entries counted:
+  // never more than kKeptBytes, however many addresses name a file; and how many there are.
+  static constexpr std::size_t kKeptBytes = 16 * 1024 * 1024;
+  std::size_t KeptBytes() {
+    std::lock_guard lock(mutex_);
+    return kept_bytes_;
+  }
+  std::size_t KeptCount() {
+    std::lock_guard lock(mutex_);
+    return kept_.size();
+  }
+
  private:
   struct Kept {
     std::size_t source_size = 0;
@@ -93,7 +105,6 @@ class ResponseCompressor {
   // The compressed body from the kept copy, or compressed now and kept (within kKeptBytes).
   std::string KeptOrCompressed(const std::string& key, const std::string& body, ContentCoding coding);
 
-  static constexpr std::size_t kKeptBytes = 16 * 1024 * 1024;
   std::mutex mutex_;
   std::unordered_map<std::string, Kept> kept_;
   std::size_t kept_bytes_ = 0;

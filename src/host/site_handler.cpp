@@ -149,15 +149,12 @@ SiteHandler::Route SiteHandler::RouteOf(const HttpRequest& request) {
   route.kind = RouteKind::kPageThatWaits;
   auto kept = templates_.Current(route.file);
   if (!kept) return route;
-  const PageClass* page_class = pages_.FindClass(kept->ProgId());
-  if (page_class && page_class->MayWait()) return route;
+  route.page_class = pages_.FindClass(kept->ProgId());
+  if (route.page_class && route.page_class->MayWait()) return route;
   route.kind = RouteKind::kPage;
   // A folder page sees the addressed file, which Handle works out; a page of its own address is
   // run with the template found here.
-  if (names->size() == 1) {
-    route.page_template = std::move(kept);
-    route.page_class = page_class;
-  }
+  if (names->size() == 1) route.page_template = std::move(kept);
   return route;
 }
 

@@ -38,7 +38,9 @@ class SiteHandler {
     // A page's template file and, for kPage, its template as found current by RouteOf.
     std::string file;  // the path's text
     platform::Kept<Template> page_template;
-    const PageClass* page_class = nullptr;  // for kPage: the class its template names
+    // The class its template names, when RouteOf found the template current (null otherwise: a
+    // page not read yet, or none of that name, whose request makes no kind of the turn order).
+    const PageClass* page_class = nullptr;
   };
   Route RouteOf(const HttpRequest& request);
   // The answer. `route`: what RouteOf said of this request just now, on this thread (a kPage
@@ -55,6 +57,8 @@ class SiteHandler {
   // The kept memory of answer bodies: pages write into it, the connection gives it back once the
   // answer is sent.
   BodyBuffers& Buffers() { return buffers_; }
+  // The templates kept (TemplateCache::Size; for the tests).
+  std::size_t TemplatesKept() { return templates_.Size(); }
 
  private:
   // `file`: the page's file, the path's text.

@@ -107,6 +107,11 @@ class TemplateCache {
   // The template of `file` (a path's text) when it is kept and none of its files changed since it
   // was checked (so `file` is still there); none otherwise.
   platform::Kept<Template> Current(std::string_view file);
+  // The templates kept: one per file read, never one per address asked (for the tests).
+  std::size_t Size() {
+    std::lock_guard lock(mutex_);
+    return templates_.size();
+  }
 
  private:
   // A file of a template with the watch's count of its changes when it was last found unchanged.

@@ -40,16 +40,15 @@ TurnOrder::ShareRef TurnOrder::Find(Shares& shares, std::string_view key) {
   return shares.emplace(std::string(key), std::make_shared<Share>()).first->second;
 }
 
-TurnOrder::Claim TurnOrder::ClaimOf(std::string_view network, std::string_view client, std::string_view page) {
+TurnOrder::Claim TurnOrder::ClaimOf(std::string_view network, std::string_view client, const PageClass* page) {
+  const Clock::time_point now = Clock::now();
   std::lock_guard lock(mutex_);
-  if (networks_.size() + clients_.size() >= sweep_at_) Sweep(Clock::now());
+  if (networks_.size() + clients_.size() >= sweep_at_) Sweep(now);
   Claim claim{Find(networks_, network), Find(clients_, client), nullptr};
-  claim.arrived = std::chrono::duration<double>(Clock::now() - start_) / kAging;
-  if (!page.empty()) {
-    auto kind = page_micros_.find(page);
-    if (kind == page_micros_.end()) kind = page_micros_.try_emplace(std::string(page), 0.0).first;
-    claim.page = &kind->second;
-  }
+  claim.at = now;
+  claim.arrived = std::chrono::duration<double>(now - start_) / kAging;
+  claim.floor = HalfLives(now);  // log2 of 1 µs, as of now
+  if (page != nullptr) claim.page = &page_micros_.try_emplace(page, 0.0).first->second;
   return claim;
 }
 
@@ -60,6 +59,7 @@ bool TurnOrder::Long(const Claim& claim) const {
 void TurnOrder::Ended(const Claim& claim, Clock::duration held, Clock::time_point now) {
   std::lock_guard lock(mutex_);
   if (claim.network) --claim.network->pages;
+  if (claim.client) --claim.client->pages;
   if (claim.network.get() != last_network_) {
     if (last_network_ != nullptr) mixed_at_.store(now.time_since_epoch().count(), std::memory_order_relaxed);
     last_network_ = claim.network.get();

@@ -13,10 +13,10 @@
 // more than kLongPage) hold at most all turns but one: there is always one for the short pages (a
 // home page, a calendar), which so never wait for a long one to end, and a flood of short pages
 // never starves the long ones of the others. Likewise, while other networks were served lately
-// (Mixed), the pages of one network hold at most all turns but one, so a page from elsewhere
+// (Mixed), the pages of one network (or client) hold at most all turns but one, so a page from elsewhere
 // never waits for a flood's page to end. A page that its reading
-// thread would run at once goes to the queue instead while another page of its network is queued
-// or runs (the pool asks Share::pages) and pages of other networks ran lately (Mixed), so that a
+// thread would run at once goes to the queue instead while another page of its network or client is
+// queued or runs (the pool asks Share::pages) and pages of other networks ran lately (Mixed), so that a
 // network's many connections cannot keep the reading threads busy with its pages while others'
 // requests wait unread; a network served alone (a club's quiet day, a clubhouse) runs its pages
 // on the reading threads as they come, without the hand-over. Shares of networks and
@@ -28,9 +28,9 @@
 // the kinds' averages) are atomics. Layer: host (Tessel).
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <map>
 #include <mutex>
 #include <memory>
 #include <string>
@@ -40,6 +40,8 @@
 #include "platform/value/no_copy.h"
 
 namespace host {
+
+class PageClass;
 
 // The network a client address counts in for its share of the turns: "a.b.c/24" of an IPv4
 // address (an IPv4-mapped IPv6 one too), the /48 of any other IPv6 one, and the text itself when it
@@ -58,7 +60,7 @@ class TurnOrder : private platform::NoCopy {
   // the time since the order began in half-lives: two shares compare by this number alone, at
   // any moment, since both decay alike.
   struct Share {
-    std::atomic<double> weight = -1e300;  // held nothing
+    std::atomic<double> weight = -1e300;  // held nothing (a claim counts it as of its arrival: Claim::floor)
     std::atomic<int> pages = 0;           // its pages queued or running now (Begin to Ended)
     std::atomic<int> turns = 0;           // the turns its pages hold now (the pool's count)
   };
@@ -70,29 +72,42 @@ class TurnOrder : private platform::NoCopy {
     ShareRef client;
     std::atomic<double>* page = nullptr;  // its kind's average turn in µs (the kinds' table's, stable), or null
     bool long_page = false;               // counted as a long kind's page while it holds a turn (the pool's)
-    double arrived = 0;                   // when it was made, in kAging since the order began
+    Clock::time_point at;                 // when it was made
+    double arrived = 0;                   // the same, in kAging since the order began
+    double floor = -1e300;                // the weight of having held nothing as of then (a µs)
   };
 
   TurnOrder();
 
-  // The claim of a page of `page` (its template's path; "" for none) for the client `client`
-  // (HttpRequest::owner) in `network` (ShareNetwork of its address).
-  Claim ClaimOf(std::string_view network, std::string_view client, std::string_view page);
-  // Whether `a` goes before `b` (an earlier arrival goes first where neither does).
+  // The claim of a page of class `page` (the class its template names; null for none known yet)
+  // for the client `client` (HttpRequest::owner) in `network` (ShareNetwork of its address).
+  Claim ClaimOf(std::string_view network, std::string_view client, const PageClass* page);
+  // Whether `a` goes before `b` (an earlier arrival goes first where neither does): of two
+  // networks, the one whose page's network or client held more goes after; within one network, the
+  // client that held more.
   // A page's wait counts for it: each kAging it waited counts as if what its network and client
   // held were halved, so a busy client's page waits at most a few of them however many lighter
   // pages come after it.
   static bool Before(const Claim& a, const Claim& b) {
-    const double a_network = a.network->weight.load(std::memory_order_relaxed) + a.arrived;
-    const double b_network = b.network->weight.load(std::memory_order_relaxed) + b.arrived;
-    if (a.network != b.network) return a_network < b_network;
-    return a.client->weight.load(std::memory_order_relaxed) + a.arrived <
-           b.client->weight.load(std::memory_order_relaxed) + b.arrived;
+    const double a_client = std::max(a.client->weight.load(std::memory_order_relaxed), a.floor);
+    const double b_client = std::max(b.client->weight.load(std::memory_order_relaxed), b.floor);
+    if (a.network == b.network) return a_client + a.arrived < b_client + b.arrived;
+    return std::max(a.network->weight.load(std::memory_order_relaxed), a_client) + a.arrived <
+           std::max(b.network->weight.load(std::memory_order_relaxed), b_client) + b.arrived;
+  }
+  // Whether the claim's network or client has a page queued or running, or holds all turns but
+  // one of `limit`.
+  static bool HasPage(const Claim& claim) { return claim.network->pages > 0 || claim.client->pages > 0; }
+  static bool HoldsAllButOne(const Claim& claim, int limit) {
+    return claim.network->turns + 1 >= limit || claim.client->turns + 1 >= limit;
   }
   // Whether the page kind holds its turns long (kLongPage).
   bool Long(const Claim& claim) const;
-  // A page of the claim is queued or runs: its network counts it until it has Ended.
-  static void Begin(const Claim& claim) { ++claim.network->pages; }
+  // A page of the claim is queued or runs: its network and client count it until it has Ended.
+  static void Begin(const Claim& claim) {
+    ++claim.network->pages;
+    ++claim.client->pages;
+  }
   // The page of the claim has ended, having held a turn for `held`.
   void Ended(const Claim& claim, Clock::duration held, Clock::time_point now);
 
@@ -102,10 +117,14 @@ class TurnOrder : private platform::NoCopy {
     return Clock::now() - Clock::time_point(Clock::duration(mixed_at_.load(std::memory_order_relaxed))) < kMixedFor;
   }
 
-  // The shares kept (for the tests).
+  // The shares and the page kinds kept (for the tests).
   std::size_t SharesKept() const {
     std::lock_guard lock(mutex_);
     return networks_.size() + clients_.size();
+  }
+  std::size_t KindsKept() const {
+    std::lock_guard lock(mutex_);
+    return page_micros_.size();
   }
 
  private:
@@ -127,7 +146,8 @@ class TurnOrder : private platform::NoCopy {
   std::size_t sweep_at_ = 1024;          // the shares kept when the next sweep runs
   const Share* last_network_ = nullptr;  // the network of the page that ended last
   std::atomic<Clock::rep> mixed_at_{};   // when a page of another network than the last ended
-  std::map<std::string, std::atomic<double>, std::less<>> page_micros_;  // the page kinds' average turn, in µs
+  // The page kinds' average turn, in µs: one per page class that ran, so no more than the site's.
+  std::unordered_map<const PageClass*, std::atomic<double>> page_micros_;
 };
 
 }  // namespace host

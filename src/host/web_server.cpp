@@ -566,7 +566,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     SiteHandler::Route route = server_.site.RouteOf(request);
     const bool file = route.kind == SiteHandler::RouteKind::kFile;
     if (!file) server_.site.FindOwner(request);
-    page_file_ = file ? std::string() : route.file;
+    page_class_ = route.page_class;
     if (route.kind == SiteHandler::RouteKind::kPage && OnReadingThread() &&
         server_.workers.TryTakeTurn(request.owner, Requester())) {
       const TurnHeld turn(server_.workers);
@@ -588,7 +588,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
       network_of_ = client_text_;
       network_ = ShareNetwork(client_text_);
     }
-    return {network_, page_file_};
+    return {network_, page_class_};
   }
 
   // The pool's turn of a page that its reading thread runs, given back when the page is answered.
@@ -909,7 +909,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   std::atomic<bool> awaiting_request_ = false;       // a read waits for a request's first bytes or header
   std::atomic<bool> in_request_ = false;             // a request is in flight (BeginRequest)
   std::string client_text_;                          // the client of the last request read (ClientAddress::Text)
-  std::string page_file_;                            // the template path of the last request's page ("" for a file)
+  const PageClass* page_class_ = nullptr;            // the class of the last request's page (null: none known)
   std::string network_of_;                           // the client whose network network_ is (Requester)
   std::string network_;
   int local_port_ = 0;

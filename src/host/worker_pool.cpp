@@ -31,21 +31,25 @@ namespace {
 constexpr std::size_t kMostHandedOver = 1000;
 constexpr int kMostHandedOverOfOne = 2;
 
-// Per worker thread: whether its job holds a turn now, and which of its scopes lent it.
-thread_local bool t_holds_turn = false;
-thread_local bool t_lent_by_wait = false;
-thread_local bool t_lent_by_gate = false;
-thread_local bool t_in_club_work = false;  // its granted gated work is the club's
-thread_local bool t_club_worker = false;   // the thread is the club's worker: its runs wait for a turn
-// The claim of the page the thread runs (turn_order.h), and since when it holds its turn.
-thread_local TurnOrder::Claim t_claim;
-thread_local std::chrono::steady_clock::time_point t_holding_since;
-thread_local std::chrono::steady_clock::duration t_held{};
+// Per worker thread (and reading thread): whether its job holds a turn now and which of its scopes
+// lent it, the claim of the page it runs (turn_order.h) and since when it holds its turn. One
+// thread-local value, so that a page's turn looks the thread's state up once a call, not once a field.
+struct ThreadTurn {
+  bool holds_turn = false;
+  bool lent_by_wait = false;
+  bool lent_by_gate = false;
+  bool in_club_work = false;  // its granted gated work is the club's
+  bool club_worker = false;   // the thread is the club's worker: its runs wait for a turn
+  TurnOrder::Claim claim;
+  std::chrono::steady_clock::time_point holding_since;
+  std::chrono::steady_clock::duration held{};
+};
+thread_local ThreadTurn t_turn;
 
 }  // namespace
 
 void WorkerPool::OnClubWorker() {
-  t_club_worker = true;
+  t_turn.club_worker = true;
   platform::SetGatedWorkListener(&turn_giver_);
 }
 
@@ -82,20 +86,22 @@ void WorkerPool::CountTurn(TurnOrder::Claim& claim, bool anew) {
   if (anew) claim.long_page = order_.Long(claim);
   if (claim.long_page) ++long_running_;
   if (claim.network) ++claim.network->turns;
+  if (claim.client) ++claim.client->turns;
 }
 
 void WorkerPool::UncountTurn(const TurnOrder::Claim& claim) {
   --running_;
   if (claim.long_page) --long_running_;
   if (claim.network) --claim.network->turns;
+  if (claim.client) --claim.client->turns;
 }
 
 bool WorkerPool::TurnFreeFor(const TurnOrder::Claim& claim) const {
   if (!TurnFree()) return false;
   if (running_ == 0) return true;
   if (long_running_ + 1 >= limit_ && order_.Long(claim)) return false;
-  // While other networks are served too, one network leaves one turn to them.
-  return !claim.network || claim.network->turns + 1 < limit_ || !order_.Mixed();
+  // While other networks are served too, one network (or client) leaves one turn to them.
+  return !claim.network || !TurnOrder::HoldsAllButOne(claim, limit_) || !order_.Mixed();
 }
 
 std::deque<WorkerPool::QueuedPage>::iterator WorkerPool::NextPage() {
@@ -184,21 +190,28 @@ void WorkerPool::Shutdown() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-void WorkerPool::BeginHolding() { t_holding_since = std::chrono::steady_clock::now(); }
+void WorkerPool::BeginHolding(std::chrono::steady_clock::time_point since) { t_turn.holding_since = since; }
 
-void WorkerPool::EndHolding() { t_held += std::chrono::steady_clock::now() - t_holding_since; }
+std::chrono::steady_clock::time_point WorkerPool::EndHolding() {
+  const auto now = std::chrono::steady_clock::now();
+  t_turn.held += now - t_turn.holding_since;
+  return now;
+}
 
-void WorkerPool::FinishClaim() {
-  if (t_claim.network) order_.Ended(t_claim, t_held, std::chrono::steady_clock::now());
-  t_claim = {};
-  t_held = {};
+TurnOrder::Claim WorkerPool::FinishClaim() {
+  const auto now = t_turn.holds_turn ? EndHolding() : std::chrono::steady_clock::now();
+  TurnOrder::Claim ended = std::move(t_turn.claim);
+  t_turn.claim = {};
+  if (ended.network) order_.Ended(ended, t_turn.held, now);
+  t_turn.held = {};
+  return ended;
 }
 
 bool WorkerPool::LendTurn() {
-  if (!t_holds_turn) return false;
+  if (!t_turn.holds_turn) return false;
   std::lock_guard lock(mutex_);
-  UncountTurn(t_claim);
-  t_holds_turn = false;
+  UncountTurn(t_turn.claim);
+  t_turn.holds_turn = false;
   EndHolding();
   HandOutQueued();
   return true;
@@ -213,38 +226,36 @@ bool WorkerPool::TryTakeTurn(std::string_view owner, Requester from) {
   std::lock_guard lock(mutex_);
   if (stopping_ || !TurnFree()) return false;
   if (!owner.empty() && OwnerHeld(owner)) return false;
-  // While its network has a page queued or running, and pages of other networks ran lately, the
-  // page queues too (turn_order.h).
-  if (!TurnFreeFor(claim) || (!from.network.empty() && claim.network->pages > 0 && order_.Mixed())) return false;
+  // While its network or client has a page queued or running, and pages of other networks ran
+  // lately, the page queues too (turn_order.h).
+  if (!TurnFreeFor(claim) || (!from.network.empty() && TurnOrder::HasPage(claim) && order_.Mixed())) return false;
   TurnOrder::Begin(claim);
   CountTurn(claim);
-  t_holds_turn = true;
-  t_claim = std::move(claim);
-  t_held = {};
-  BeginHolding();
+  t_turn.holds_turn = true;
+  BeginHolding(claim.at);  // a moment ago: the time to here is the turn's too
+  t_turn.claim = std::move(claim);
+  t_turn.held = {};
   return true;
 }
 
 void WorkerPool::ReturnTurn() {
-  const TurnOrder::Claim ended = t_claim;
-  if (t_holds_turn) EndHolding();
-  FinishClaim();  // the order's lock alone
+  const TurnOrder::Claim ended = FinishClaim();  // the order's lock alone; its shares let go after the pool's
   std::lock_guard lock(mutex_);
-  if (std::exchange(t_holds_turn, false)) UncountTurn(ended);
+  if (std::exchange(t_turn.holds_turn, false)) UncountTurn(ended);
   HandOutQueued();
 }
 
 void WorkerPool::TakeTurnBack() {
   std::lock_guard lock(mutex_);
-  CountTurn(t_claim, false);  // back at once, past the limit if need be; queued jobs wait for a finish
-  t_holds_turn = true;
-  BeginHolding();
+  CountTurn(t_turn.claim, false);  // back at once, past the limit if need be; queued jobs wait for a finish
+  t_turn.holds_turn = true;
+  BeginHolding(std::chrono::steady_clock::now());
 }
 
-void WorkerPool::TurnGiver::BeginIdleWait() { t_lent_by_wait = pool_.LendTurn(); }
+void WorkerPool::TurnGiver::BeginIdleWait() { t_turn.lent_by_wait = pool_.LendTurn(); }
 
 void WorkerPool::TurnGiver::EndIdleWait() {
-  if (std::exchange(t_lent_by_wait, false)) pool_.TakeTurnBack();
+  if (std::exchange(t_turn.lent_by_wait, false)) pool_.TakeTurnBack();
 }
 
 platform::GateAnswer WorkerPool::TurnGiver::BeginGatedWork(const platform::GateRequest& request) {
@@ -252,11 +263,11 @@ platform::GateAnswer WorkerPool::TurnGiver::BeginGatedWork(const platform::GateR
   const bool club = request.kind == platform::GateKind::kClub;
   // The club's worker holds no page: its runs wait for a turn, however long, and never pass the bound.
   platform::GateRequest asked = request;
-  if (club && t_club_worker) asked.deadline = std::chrono::steady_clock::time_point::max();
+  if (club && t_turn.club_worker) asked.deadline = std::chrono::steady_clock::time_point::max();
   const platform::GateAnswer answer = club ? pool_.club_work_.Enter(asked) : pool_.user_queries_.Enter(request);
   if (answer == platform::GateAnswer::kGranted) {
-    t_lent_by_gate = lent;
-    t_in_club_work = club;
+    t_turn.lent_by_gate = lent;
+    t_turn.in_club_work = club;
     ++pool_.statements_;
     return answer;
   }
@@ -267,12 +278,12 @@ platform::GateAnswer WorkerPool::TurnGiver::BeginGatedWork(const platform::GateR
 
 void WorkerPool::TurnGiver::EndGatedWork(std::string_view owner) {
   --pool_.statements_;
-  if (std::exchange(t_in_club_work, false)) {
+  if (std::exchange(t_turn.in_club_work, false)) {
     pool_.club_work_.Leave();
   } else {
     pool_.user_queries_.Leave(owner);
   }
-  if (std::exchange(t_lent_by_gate, false)) pool_.TakeTurnBack();
+  if (std::exchange(t_turn.lent_by_gate, false)) pool_.TakeTurnBack();
   pool_.Reconsider();  // the owner's held pages, and the pages of others, may run now
 }
 
@@ -292,12 +303,12 @@ std::chrono::steady_clock::duration WorkerPool::TurnGiver::GiveWay(std::chrono::
 bool WorkerPool::TurnGiver::ClubTurnFree() { return pool_.club_work_.TurnFree(); }
 
 bool WorkerPool::TurnGiver::WouldTakeClubWork(std::string_view /*owner*/) {
-  return !t_club_worker && !pool_.club_work_.TurnFree() && pool_.club_worker_.HasRoom();
+  return !t_turn.club_worker && !pool_.club_work_.TurnFree() && pool_.club_worker_.HasRoom();
 }
 
 bool WorkerPool::TurnGiver::HandOverClubWork(platform::LaterClubWork& work, platform::HeldAnswer& answer,
                                              std::string_view owner) {
-  if (t_club_worker || pool_.club_work_.TurnFree()) return false;
+  if (t_turn.club_worker || pool_.club_work_.TurnFree()) return false;
   // Past the owner's share too: his page waited in the queue for it as long as a run may take.
   return pool_.club_worker_.HandOver(work, answer, owner);
 }
@@ -316,7 +327,7 @@ void WorkerPool::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
     bool turn = false;
-    std::function<void()> job = TakeQueued(turn, t_claim);
+    std::function<void()> job = TakeQueued(turn, t_turn.claim);
     if (!job) {
       if (stopping_) break;
       idle_.push_back(&slot);
@@ -332,13 +343,13 @@ void WorkerPool::Work() {
       if (!slot.job) break;  // stopping
       job = std::move(slot.job);
       slot.job = nullptr;
-      t_claim = std::move(slot.claim);
+      t_turn.claim = std::move(slot.claim);
       slot.claim = {};
       turn = slot.turn;
     }
-    t_holds_turn = turn;
-    t_held = {};
-    if (turn) BeginHolding();
+    t_turn.holds_turn = turn;
+    t_turn.held = {};
+    if (turn) BeginHolding(std::chrono::steady_clock::now());
     lock.unlock();
     try {
       job();
@@ -347,12 +358,10 @@ void WorkerPool::Work() {
     } catch (...) {
       std::fprintf(stderr, "worker: uncaught error\n");
     }
-    job = nullptr;  // what the job holds ends outside the lock
-    const TurnOrder::Claim ended = t_claim;
-    if (t_holds_turn) EndHolding();
-    FinishClaim();  // the order's lock alone
+    job = nullptr;                                 // what the job holds ends outside the lock
+    const TurnOrder::Claim ended = FinishClaim();  // the order's lock alone
     lock.lock();
-    if (std::exchange(t_holds_turn, false)) UncountTurn(ended);
+    if (std::exchange(t_turn.holds_turn, false)) UncountTurn(ended);
   }
   lock.unlock();
   platform::SetGatedWorkListener(nullptr);

@@ -85,10 +85,10 @@ class WorkerPool : private platform::NoCopy {
 
   // Where a page's request comes from and which page it is, for the order of the turns
   // (turn_order.h): the client's network (ShareNetwork of its address; "" for none known) and the
-  // page's template path ("" for none).
+  // class its page's template names (null for none known yet). Made with braces ({} for none).
   struct Requester {
     std::string_view network;
-    std::string_view page;
+    const PageClass* page;
   };
 
   // A page of `owner` (the login of its request) waits while the owner's runs of users'
@@ -177,19 +177,20 @@ class WorkerPool : private platform::NoCopy {
   // Whether a page of the claim may take a turn now: one is free, and for a page kind that holds
   // its turns long, while such pages hold fewer than all turns but one (or none runs at all), so
   // that one is always left to the short pages; and, while other networks were served lately,
-  // while the claim's network holds fewer than all turns but one, so that one is left to them;
-  // under the lock.
+  // while the claim's network and client hold fewer than all turns but one, so that one is left to
+  // them; under the lock.
   bool TurnFreeFor(const TurnOrder::Claim& claim) const;
   // A page of the claim takes a turn (`anew`: it starts, and whether its kind is long is decided
   // now, for as long as it runs), or gives it back; under the lock.
   void CountTurn(TurnOrder::Claim& claim, bool anew = true);
   void UncountTurn(const TurnOrder::Claim& claim);
-  // The calling thread's page begins to hold its turn (again), or stops (lends it or ends): the
-  // thread's own clock of it. When the page ends, the time it held counts for its claim
-  // (FinishClaim: TurnOrder::Ended, outside the pool's lock).
-  static void BeginHolding();
-  static void EndHolding();
-  void FinishClaim();
+  // The calling thread's page begins to hold its turn (again) at `since`, or stops (lends it or
+  // ends) now, which it gives: the thread's own clock of it. When the page ends, the time it held
+  // counts for its claim (FinishClaim: TurnOrder::Ended, outside the pool's lock), which gives the
+  // claim back for the pool's count.
+  static void BeginHolding(std::chrono::steady_clock::time_point since);
+  static std::chrono::steady_clock::time_point EndHolding();
+  TurnOrder::Claim FinishClaim();
   // When the first held page has waited its time, while a turn is free to run it; under the lock.
   std::optional<std::chrono::steady_clock::time_point> NextHoldEnd() const;
   // Looks at the queue again after the gate changed.

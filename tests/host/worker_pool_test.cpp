@@ -14,12 +14,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "host/page_object.h"
 #include "platform/threads/gated_work.h"
 #include "platform/threads/idle_wait.h"
 #include "platform/threads/short_slices.h"
@@ -28,6 +30,15 @@
 namespace {
 
 using std::chrono::milliseconds;
+
+// Page classes that only stand for their kinds.
+class Kind final : public host::PageClass {
+ public:
+  std::unique_ptr<host::PageObject> Create() const override { return nullptr; }
+  host::CrossSiteMark CrossSite() const override { return {}; }
+  bool MayWait() const override { return false; }
+};
+const Kind kPage, kBooking, kHome, kPwReset, kDefault;
 
 void WaitUntilIdle(const host::WorkerPool& pool, int count) {
   while (pool.IdleCount() != count) std::this_thread::sleep_for(milliseconds(1));
@@ -123,15 +134,17 @@ TEST(WorkerPool, JobsBeyondTheWorkersOrTheRunLimitRunInArrivalOrderAndAllRunBefo
 
 // Queued pages go by how long their client's network, then the client, held the turns lately: a
 // visitor from elsewhere passes the queued pages of a network whose every post came from a new
-// address, and within one network a member who held little passes one who held much.
+// address, a member passes those of a login whose every page comes from a new network, and within
+// one network a member who held little passes one who held much.
 TEST(WorkerPool, AQueuedPageOfTheNetworkAndClientThatHeldTheTurnsLeastGoesFirst) {
   struct Page {
     std::string address;
     std::string owner;
+    int held_ms = 5;  // as history: how long it holds its turn (far apart where the order hangs on it)
   };
   struct Case {
     const char* name;
-    std::vector<Page> history;  // pages run one at a time beforehand, 5 ms each
+    std::vector<Page> history;  // pages run one at a time beforehand
     std::vector<Page> queued;   // then queued, in this order, behind a page of history's network
     std::vector<int> expected;  // the order the queued ones ran in
   };
@@ -143,8 +156,12 @@ TEST(WorkerPool, AQueuedPageOfTheNetworkAndClientThatHeldTheTurnsLeastGoesFirst)
         {"10.1.1.12", "address 10.1.1.12"},
         {"192.0.2.5", "address 192.0.2.5"}},
        {3, 0, 1, 2}},
+      {"a member beside a login whose every page comes from a new network",
+       {{"10.1.1.1", "login flood"}, {"10.1.2.1", "login flood"}, {"10.1.3.1", "login flood"}},
+       {{"10.1.4.1", "login flood"}, {"10.1.5.1", "login flood"}, {"192.0.2.5", "login member"}},
+       {2, 0, 1}},
       {"two members behind one address",
-       {{"10.1.1.1", "login booker"}, {"10.1.1.1", "login booker"}, {"10.1.1.1", "login watcher"}},
+       {{"10.1.1.1", "login booker", 40}, {"10.1.1.1", "login booker", 40}, {"10.1.1.1", "login watcher", 0}},
        {{"10.1.1.1", "login booker"}, {"10.1.1.1", "login watcher"}, {"10.1.1.1", "login booker"}},
        {1, 0, 2}},
   };
@@ -160,10 +177,10 @@ TEST(WorkerPool, AQueuedPageOfTheNetworkAndClientThatHeldTheTurnsLeastGoesFirst)
         std::atomic<bool> done{false};
         pool.Submit(
             [&] {
-              std::this_thread::sleep_for(milliseconds(5));
+              std::this_thread::sleep_for(milliseconds(page.held_ms));
               done = true;
             },
-            host::WorkerPool::Lane::kPage, page.owner, {host::ShareNetwork(page.address), "page.asp"});
+            host::WorkerPool::Lane::kPage, page.owner, {host::ShareNetwork(page.address), &kPage});
         ASSERT_TRUE(Eventually(done)) << c.name;
         WaitUntilIdle(pool, 4);
       }
@@ -173,7 +190,7 @@ TEST(WorkerPool, AQueuedPageOfTheNetworkAndClientThatHeldTheTurnsLeastGoesFirst)
             blocking = true;
             while (!release) std::this_thread::sleep_for(milliseconds(1));
           },
-          host::WorkerPool::Lane::kPage, first.owner, {host::ShareNetwork(first.address), "page.asp"});
+          host::WorkerPool::Lane::kPage, first.owner, {host::ShareNetwork(first.address), &kPage});
       ASSERT_TRUE(Eventually(blocking)) << c.name;
       for (std::size_t i = 0; i < c.queued.size(); ++i) {
         pool.Submit(
@@ -181,7 +198,7 @@ TEST(WorkerPool, AQueuedPageOfTheNetworkAndClientThatHeldTheTurnsLeastGoesFirst)
               std::lock_guard lock(mutex);
               order.push_back(static_cast<int>(i));
             },
-            host::WorkerPool::Lane::kPage, c.queued[i].owner, {host::ShareNetwork(c.queued[i].address), "page.asp"});
+            host::WorkerPool::Lane::kPage, c.queued[i].owner, {host::ShareNetwork(c.queued[i].address), &kPage});
       }
       release = true;
       pool.Shutdown();
@@ -197,7 +214,7 @@ TEST(WorkerPool, ALongPageKindLeavesTheLastFreeTurnToShortPages) {
   host::WorkerPool pool(4, 2);
   WaitUntilIdle(pool, 4);
   const std::string network = host::ShareNetwork("10.3.3.1");
-  const host::WorkerPool::Requester booking{network, "booking.asp"};
+  const host::WorkerPool::Requester booking{network, &kBooking};
   for (int i = 0; i < 3; ++i) {
     std::atomic<bool> done{false};
     pool.Submit(
@@ -221,7 +238,7 @@ TEST(WorkerPool, ALongPageKindLeavesTheLastFreeTurnToShortPages) {
       host::WorkerPool::Lane::kPage, "login a", booking);
   ASSERT_TRUE(Eventually(first_in)) << "a long page takes a turn while none runs";
   pool.Submit([&] { second_in = true; }, host::WorkerPool::Lane::kPage, "login b", booking);
-  pool.Submit([&] { short_done = true; }, host::WorkerPool::Lane::kPage, "login c", {network, "home.asp"});
+  pool.Submit([&] { short_done = true; }, host::WorkerPool::Lane::kPage, "login c", {network, &kHome});
   EXPECT_TRUE(Eventually(short_done)) << "the short page waited behind a long one";
   EXPECT_FALSE(second_in) << "the second long page took the last free turn";
   release = true;
@@ -237,7 +254,7 @@ TEST(WorkerPool, ALongPageKindLeavesTheLastFreeTurnToShortPages) {
         short_in = true;
         while (!release) std::this_thread::sleep_for(milliseconds(1));
       },
-      host::WorkerPool::Lane::kPage, "login c", {network, "home.asp"});
+      host::WorkerPool::Lane::kPage, "login c", {network, &kHome});
   ASSERT_TRUE(Eventually(short_in));
   pool.Submit([&] { long_done = true; }, host::WorkerPool::Lane::kPage, "login b", booking);
   EXPECT_TRUE(Eventually(long_done)) << "a long page waited while a short one held the other turn";
@@ -259,20 +276,20 @@ TEST(WorkerPool, AReadingThreadsPageQueuesWhileItsNetworkHasAPageInTheQueueOrRun
   const auto page_in_flight = [&] {
     release = false;
     in = false;
-    pool.Submit(blocking, host::WorkerPool::Lane::kPage, "address 10.4.4.1", {"10.4.4/24", "pw_reset.asp"});
+    pool.Submit(blocking, host::WorkerPool::Lane::kPage, "address 10.4.4.1", {"10.4.4/24", &kPwReset});
     return Eventually(in);
   };
   ASSERT_TRUE(page_in_flight());
-  EXPECT_TRUE(pool.TryTakeTurn("address 10.4.4.2", {"10.4.4/24", "pw_reset.asp"})) << "one network served alone";
+  EXPECT_TRUE(pool.TryTakeTurn("address 10.4.4.2", {"10.4.4/24", &kPwReset})) << "one network served alone";
   pool.ReturnTurn();
-  ASSERT_TRUE(pool.TryTakeTurn("address 192.0.2.8", {"192.0.2/24", "default.asp"}));
+  ASSERT_TRUE(pool.TryTakeTurn("address 192.0.2.8", {"192.0.2/24", &kDefault}));
   pool.ReturnTurn();  // a page of another network has ended now
-  EXPECT_FALSE(pool.TryTakeTurn("address 10.4.4.2", {"10.4.4/24", "pw_reset.asp"}));
-  EXPECT_TRUE(pool.TryTakeTurn("address 192.0.2.9", {"192.0.2/24", "default.asp"}));
+  EXPECT_FALSE(pool.TryTakeTurn("address 10.4.4.2", {"10.4.4/24", &kPwReset}));
+  EXPECT_TRUE(pool.TryTakeTurn("address 192.0.2.9", {"192.0.2/24", &kDefault}));
   pool.ReturnTurn();
   release = true;
   WaitUntilIdle(pool, 2);
-  EXPECT_TRUE(pool.TryTakeTurn("address 10.4.4.2", {"10.4.4/24", "pw_reset.asp"})) << "once the network's page ended";
+  EXPECT_TRUE(pool.TryTakeTurn("address 10.4.4.2", {"10.4.4/24", &kPwReset})) << "once the network's page ended";
   pool.ReturnTurn();
 }
 
@@ -288,7 +305,7 @@ TEST(WorkerPool, WhileOtherNetworksAreServedOneNetworkLeavesThemATurn) {
     while (!release) std::this_thread::sleep_for(milliseconds(1));
   };
   for (int i = 0; i < 2; ++i)
-    pool.Submit(flood_page, host::WorkerPool::Lane::kPage, "address 10.5.5.1", {"10.5.5/24", "pw_reset.asp"});
+    pool.Submit(flood_page, host::WorkerPool::Lane::kPage, "address 10.5.5.1", {"10.5.5/24", &kPwReset});
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (flood_in != 2 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(milliseconds(1));
   EXPECT_EQ(flood_in, 2) << "served alone, the network took both turns";
@@ -297,17 +314,17 @@ TEST(WorkerPool, WhileOtherNetworksAreServedOneNetworkLeavesThemATurn) {
 
   std::atomic<bool> visitor_done{false};
   pool.Submit([&] { visitor_done = true; }, host::WorkerPool::Lane::kPage, "address 192.0.2.4",
-              {"192.0.2/24", "default.asp"});
+              {"192.0.2/24", &kDefault});
   ASSERT_TRUE(Eventually(visitor_done));  // a page of another network has ended: both are served now
   WaitUntilIdle(pool, 4);
   release = false;
   flood_in = 0;
   visitor_done = false;
   for (int i = 0; i < 2; ++i)
-    pool.Submit(flood_page, host::WorkerPool::Lane::kPage, "address 10.5.5.2", {"10.5.5/24", "pw_reset.asp"});
+    pool.Submit(flood_page, host::WorkerPool::Lane::kPage, "address 10.5.5.2", {"10.5.5/24", &kPwReset});
   while (flood_in == 0) std::this_thread::sleep_for(milliseconds(1));
   pool.Submit([&] { visitor_done = true; }, host::WorkerPool::Lane::kPage, "address 192.0.2.4",
-              {"192.0.2/24", "default.asp"});
+              {"192.0.2/24", &kDefault});
   EXPECT_TRUE(Eventually(visitor_done)) << "the visitor's page waited for the flood's to end";
   EXPECT_EQ(flood_in, 1) << "the flood's second page took the turn left to others";
   release = true;
