@@ -361,9 +361,9 @@ TEST_F(ChangeLog, KeptRowsBroughtUpToDateAreThoseOfAWholeRead) {
   ExpectAsReadWhole("the server's write after it", 2);
   // More writes than the log keeps: both are read whole after a change read that could not tell.
   ServerWrite("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i <= " +
-            std::to_string(data_model::kReservationLogRows) +
-            ") INSERT INTO Reservations (ID, Reservation_Name, Sign, Date_Start, Date_End, QueueNr, QTimer) "
-            "SELECT 2000 + i, 'Bulk, Bob', 'HB-BLK', '2026-03-15 10:00:00', '2026-03-15 11:00:00', 1, i FROM n");
+              std::to_string(data_model::kReservationLogRows) +
+              ") INSERT INTO Reservations (ID, Reservation_Name, Sign, Date_Start, Date_End, QueueNr, QTimer) "
+              "SELECT 2000 + i, 'Bulk, Bob', 'HB-BLK', '2026-03-15 10:00:00', '2026-03-15 11:00:00', 1, i FROM n");
   ExpectAsReadWhole("a trimmed log", 4);
   ServerWrite("UPDATE Reservations SET Notes = 'two' WHERE QTimer = 7");
   ExpectAsReadWhole("after the trimmed log", 2);

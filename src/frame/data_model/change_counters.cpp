@@ -66,7 +66,8 @@ std::vector<std::string> EarlierLayoutStatements() {
   std::vector<std::string> statements;
   for (const CountedTable& counted : CountedTables()) {
     for (const std::string_view event : kEvents) {
-      statements.push_back("DROP TRIGGER IF EXISTS main.Count_" + std::string(counted.table) + "_" + std::string(event));
+      statements.push_back("DROP TRIGGER IF EXISTS main.Count_" + std::string(counted.table) + "_" +
+                           std::string(event));
     }
   }
   for (const std::string_view event : kEvents) {
@@ -133,8 +134,8 @@ std::vector<std::string> ChangeLogTriggerStatements() {
   for (const Logged& logged : {Logged{"INSERT", "NULL, NULL", "NEW.ID, NEW.Date_Start"},
                                Logged{"UPDATE", "OLD.ID, OLD.Date_Start", "NEW.ID, NEW.Date_Start"},
                                Logged{"DELETE", "OLD.ID, OLD.Date_Start", "NULL, NULL"}}) {
-    statements.push_back("CREATE TEMP TRIGGER IF NOT EXISTS Log_Reservations_" + std::string(logged.event) +
-                         " AFTER " + std::string(logged.event) +
+    statements.push_back("CREATE TEMP TRIGGER IF NOT EXISTS Log_Reservations_" + std::string(logged.event) + " AFTER " +
+                         std::string(logged.event) +
                          " ON main.Reservations BEGIN INSERT INTO Reservation_Change_Log (Old_ID, Old_Start, New_ID, "
                          "New_Start) VALUES (" +
                          std::string(logged.old_row) + ", " + std::string(logged.new_row) +
@@ -158,7 +159,8 @@ std::string CounterStepStatement() {
 bool ChangeCountersMissing(db::Connection& connection) {
   std::string names = "'Reservation_Change_Log'";
   for (const CounterView& view : CounterViews()) names += ", '" + std::string(view.view) + "'";
-  const std::string sql = "SELECT count(*) FROM sqlite_master WHERE type IN ('table', 'view') AND name IN (" + names + ")";
+  const std::string sql =
+      "SELECT count(*) FROM sqlite_master WHERE type IN ('table', 'view') AND name IN (" + names + ")";
   return vb::CLng(connection.Execute(sql).Field(0)) != static_cast<int>(CounterViews().size() + 1);
 }
 
