@@ -105,7 +105,8 @@ std::vector<std::string> ChangeCounterStatements() {
                            " AND seq IS NULL");
       select += std::string(select.empty() ? "" : ", ") + "(SELECT seq FROM sqlite_sequence WHERE name = " + row +
                 ") AS " + std::string(column);
-      set += "UPDATE sqlite_sequence SET seq = NEW." + std::string(column) + " WHERE name = " + row + "; ";
+      set += "UPDATE sqlite_sequence SET seq = CAST(NEW." + std::string(column) + " AS INTEGER) WHERE name = " + row +
+             "; ";
     }
     statements.push_back("CREATE VIEW IF NOT EXISTS " + std::string(view.view) + " AS SELECT " + select);
     // A program that sets a counter through the view sets its row.
