@@ -61,6 +61,7 @@
 #include "machine.h"
 #include "nginx.h"
 #include "pages/page_table.h"
+#include "frame/counted_read.h"
 #include "platform/db/connection.h"
 #include "platform/value/ascii.h"
 #include "support/page_runner.h"
@@ -284,6 +285,10 @@ int Changed(int runs, const std::string& server_cpus, const std::string& list) {
   testing_support::Browser browser(port);
   testing_support::SignInThroughHook(browser, "m1");
   db::Connection writer = filled.Site().Connect();
+  // The writer writes as a page does: on a handle that has read the counters at the request's
+  // start (whose triggers log its writes to Reservations).
+  bool schema_changed = false;
+  pelko::ReadCounterSnapshot(writer, schema_changed);
   std::printf("load average %s; %d runs each\n%-24s %14s %14s %8s\n", bench::LoadAverage().c_str(), runs, "view",
               "unchanged ms", "changed ms", "ratio");
   std::size_t at = 0;

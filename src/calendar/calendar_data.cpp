@@ -8,7 +8,6 @@
 #include <tuple>
 
 #include "calendar/entry_parts.h"
-#include "calendar/kept_reservations.h"
 #include "calendar/script_text.h"
 #include "calendar/request_state.h"
 #include "calendar/viewer.h"
@@ -174,11 +173,6 @@ ReservationList::ReservationList() : kept_(std::make_shared<const KeptPeriod>(st
 
 ReservationList::ReservationList(Kept<KeptPeriod> kept) : kept_(std::move(kept)) {}
 
-ReservationList ReadReservations(db::Connection& connection, const SqlCondition& owner, const Period& period,
-                                 const CounterSnapshot* counters) {
-  return ReservationList(KeptReservations::Of(connection).Read(connection, owner, period, counters));
-}
-
 std::vector<Comment> ReadComments(db::Connection& connection, const Period& period) {
   std::vector<vb::Variant> parameters;
   BindOverlap(parameters, period);
@@ -256,28 +250,6 @@ std::string EventColours::LookupColour(const vb::Variant& event) const {
     return row.colour.IsNull() ? std::string("#000000") : vb::Trim(row.colour.ToText());
   }
   return "#000000";
-}
-
-MonthMarks ReadMonthMarks(db::Connection& connection, const SqlCondition& owner, int year, int month, int month_length,
-                          int option_year, const CounterSnapshot* counters) {
-  MonthMarks marks;
-  // Only the months of the navigation's option years are kept.
-  const int window_first = (option_year - 2) * 12 + 1;
-  const int window_last = (option_year + 2) * 12 + 12;
-  const int shown = year * 12 + month;
-  const int shown_last_day = year * 10000 + month * 100 + month_length;
-  const Kept<KeptMonthMarks> rows =
-      KeptReservations::Of(connection).MonthMarkRows(connection, owner, option_year, counters);
-  for (const std::vector<MonthMarkRow>* part : {&rows->months, &rows->spans}) {
-    for (const MonthMarkRow& row : *part) {
-      if (row.start_month < shown) marks.earlier = true;
-      if (row.end_day > shown_last_day) marks.later = true;
-      for (int m = std::max(row.start_month, window_first); m <= std::min(row.end_month, window_last); ++m) {
-        marks.months.insert(m);
-      }
-    }
-  }
-  return marks;
 }
 
 const std::string& PaletteColour(long long id) {

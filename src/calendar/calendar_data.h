@@ -153,8 +153,9 @@ class ReservationList {
 
 // Reservations passing `owner` that overlap `period`, in booking order (QTimer, Date_Start,
 // Sign, Reservation_Name, ID); kept between requests while no reservation is written and brought
-// up to date after a write (kept_reservations.h; the request's `counters`, Frame::Counters,
-// confirm them without a statement).
+// up to date after a write (kept_reservations.h, whose file defines this and ReadMonthMarks, so
+// that this file depends on none of it; the request's `counters`, Frame::Counters, confirm them
+// without a statement).
 ReservationList ReadReservations(db::Connection& connection, const SqlCondition& owner, const Period& period,
                                  const CounterSnapshot* counters = nullptr);
 // A reservation from a row whose columns from `first` on are ID, Login_Id, Reservation_Name,

@@ -1,4 +1,5 @@
-// src/calendar/kept_reservations.cpp: the kept reservations of the calendar's periods.
+// src/calendar/kept_reservations.cpp: the kept reservations of the calendar's periods, and the
+// readers of calendar_data.h that give them (ReadReservations, ReadMonthMarks).
 #include "calendar/kept_reservations.h"
 
 #include <algorithm>
@@ -427,6 +428,33 @@ Kept<KeptMonthMarks> KeptReservations::MonthMarkRows(db::Connection& connection,
       ReplaceAll(std::string(kMarkMonthsSql) + spans_sql, "{owner}", owner.text), parameters,
       [](const std::shared_ptr<const KeptMonthMarks>& kept, long long counter) { return MarksPatcher(kept, counter); },
       [] { return MarkRowsReader(); }, {counters, "Reservations"});
+}
+
+ReservationList ReadReservations(db::Connection& connection, const SqlCondition& owner, const Period& period,
+                                 const CounterSnapshot* counters) {
+  return ReservationList(KeptReservations::Of(connection).Read(connection, owner, period, counters));
+}
+
+MonthMarks ReadMonthMarks(db::Connection& connection, const SqlCondition& owner, int year, int month, int month_length,
+                          int option_year, const CounterSnapshot* counters) {
+  MonthMarks marks;
+  // Only the months of the navigation's option years are kept.
+  const int window_first = (option_year - 2) * 12 + 1;
+  const int window_last = (option_year + 2) * 12 + 12;
+  const int shown = year * 12 + month;
+  const int shown_last_day = year * 10000 + month * 100 + month_length;
+  const Kept<KeptMonthMarks> rows =
+      KeptReservations::Of(connection).MonthMarkRows(connection, owner, option_year, counters);
+  for (const std::vector<MonthMarkRow>* part : {&rows->months, &rows->spans}) {
+    for (const MonthMarkRow& row : *part) {
+      if (row.start_month < shown) marks.earlier = true;
+      if (row.end_day > shown_last_day) marks.later = true;
+      for (int m = std::max(row.start_month, window_first); m <= std::min(row.end_month, window_last); ++m) {
+        marks.months.insert(m);
+      }
+    }
+  }
+  return marks;
 }
 
 }  // namespace pelko::calendar

@@ -9,11 +9,12 @@
 // (frame/counted_read.h), none when the request's counter snapshot confirms the kept rows: a write
 // to the file is seen by the next request. The rows that decide the month marks are kept
 // the same way. After a write, the kept rows are brought up to date from the reservations' change
-// log (change_counters.h), which the same triggers' program writes for every write by any
-// program: one statement reads the rows of the IDs written since (those now in the period), and
+// log (change_counters.h), which the server's own handles write for each of their writes: one
+// statement reads the rows of the IDs written since (those now in the period), and
 // the kept rows of the others stay as they are, each in its place of the booking order; the month
 // marks read again only the months where a written row started or starts. Where the log no longer
-// holds every write since the kept read (more writes than it keeps, a log made anew), the rows
+// holds every write since the kept read (more writes than it keeps, a log made anew, a write by
+// another program), the rows
 // are read whole; a row read anew whose values are all as the kept row's shares that row's texts
 // instead of working them out again (they depend on the row alone), so the first view after a
 // booking works out the texts of the changed rows only. Each kind is held by a

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <exception>
 #include <iterator>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "frame/data_model/change_counters.h"
@@ -14,25 +16,75 @@
 namespace pelko {
 namespace {
 
-// Whether the counters of a database file have been made sure of by this process.
+// Whether the counters of a database file have been made sure of by this process, and the
+// file's schema as this process saw it last: its version ("PRAGMA schema_version", which every
+// change of the schema by any program moves), and how many changes of it the counters were
+// stepped for.
 struct CountersChecked {
   std::atomic<bool> done = false;
+  std::mutex mutex;
+  std::optional<long long> schema;  // guarded by mutex
+  std::atomic<long long> changes = 0;
 };
 
-// Whether a table of the counters is missing (a database made before it, or one dropped since).
-bool CounterTableMissing(db::Connection& connection) {
-  for (const std::string_view table : data_model::ChangeCounterTables()) {
-    if (!connection.HasTable(table)) return true;
+// The schema changes a handle made the change log's triggers at (none yet: -1).
+struct HandleLogTriggers {
+  long long made_at = -1;
+};
+
+std::optional<long long> SchemaVersion(db::Connection& connection) {
+  std::optional<long long> version;
+  connection.ForEachRow("PRAGMA schema_version", {}, [&](const db::RowView& row) { version = row.Integer(0); });
+  return version;
+}
+
+// Whether the schema changed since this process saw it last, going by `version` (read with the
+// counters; none: unknown, so changed): when it did, every counter is stepped once (and the
+// counters made sure of), so that no kept read of any table stands, and true is returned. A step
+// that fails leaves the change to be found again by the next read.
+bool SchemaMoved(db::Connection& connection, std::optional<long long> version) {
+  CountersChecked& checked = db::SharedWithFile<CountersChecked>(connection);
+  std::lock_guard<std::mutex> guard(checked.mutex);
+  // The first look of this process: nothing was kept before the counters were first read.
+  if (version && !checked.schema) checked.schema = version;
+  if (version && version == checked.schema) return false;
+  try {
+    data_model::EnsureChangeCounters(connection);
+    db::Transaction transaction = connection.BeginTransaction();
+    connection.ExecuteOnce(data_model::CounterStepStatement());
+    transaction.Commit();
+    checked.schema = SchemaVersion(connection);
+  } catch (const std::exception&) {
+    return true;
   }
-  return false;
+  checked.changes.fetch_add(1, std::memory_order_acq_rel);
+  return true;
 }
 
 void EnsureCountersOnce(db::Connection& connection) {
   CountersChecked& checked = db::SharedWithFile<CountersChecked>(connection);
-  if (checked.done.load(std::memory_order_acquire)) return;
-  // A database made before the counters existed gets them on its first request.
-  if (CounterTableMissing(connection)) data_model::EnsureChangeCounters(connection);
-  checked.done.store(true, std::memory_order_release);
+  if (!checked.done.load(std::memory_order_acquire)) {
+    // A database made before the counters, or with an earlier build's counter tables (which are
+    // tables: HasTable finds no view), gets them on its first request; a counters' view missing
+    // is found by the first read that needs it.
+    if (connection.HasTable("Reservation_Changes") || !connection.HasTable("Reservation_Change_Log")) {
+      data_model::EnsureChangeCounters(connection);
+    }
+    SchemaMoved(connection, SchemaVersion(connection));  // the first look
+    checked.done.store(true, std::memory_order_release);
+  }
+  // Each handle logs its writes to Reservations by triggers of its own, made again after a change
+  // of the schema (a table made anew drops them).
+  HandleLogTriggers& log = db::SharedWithHandle<HandleLogTriggers>(connection);
+  const long long changes = checked.changes.load(std::memory_order_acquire);
+  if (log.made_at == changes) return;
+  log.made_at = changes;
+  // Without them (the change log or Reservations gone) the handle's writes go unlogged, and the
+  // calendar reads its periods whole.
+  try {
+    data_model::EnsureChangeLogTriggers(connection);
+  } catch (const std::exception&) {
+  }
 }
 
 }  // namespace
@@ -61,13 +113,14 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
       });
     } catch (const std::exception&) {
       // A counters' table dropped by another program since the schema was last seen: made again.
-      if (again || !CounterTableMissing(connection)) throw;
+      if (again || !data_model::ChangeCountersMissing(connection)) throw;
       schema_changed = true;
     }
     // A schema changed since the statement last ran (a table made anew, perhaps without its
-    // triggers) or the counter's row gone: the counters are made sure of and the rows read anew.
+    // triggers) or the counter's row gone: the counters are made sure of (and stepped, where this
+    // process had not seen the change yet) and the rows read anew.
     if ((schema_changed || !seen) && !again) {
-      data_model::EnsureChangeCounters(connection);
+      if (!SchemaMoved(connection, SchemaVersion(connection))) data_model::EnsureChangeCounters(connection);
       kept.reset();
       values.front() = vb::Variant::Null();
       continue;
@@ -87,6 +140,7 @@ struct HandleCounters {
   std::optional<long long> data_version;
   long long rows_changed = 0;
   std::optional<CounterSnapshot> snapshot;
+  bool schema_seen = false;  // whether the file's schema version was compared after a read of it
 };
 
 // The file's data version as this handle sees it now: "PRAGMA data_version" begins a read, which
@@ -118,7 +172,7 @@ std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, b
       "SELECT v.Settings, v.Rights, v.Texts, c.Users, c.Aircrafts, c.DropDownValues, e.Counter, r.Counter, "
       "k.Settings, k.Comments, n.MailSettings, n.Menuitems "
       "FROM Change_Counters v, Table_Changes c, Event_Changes e, Reservation_Changes r, Calendar_Changes k, "
-      "Notice_Changes n ORDER BY v.rowid, c.rowid, e.rowid, r.rowid, k.rowid, n.rowid LIMIT 1";
+      "Notice_Changes n LIMIT 1";
   schema_changed = false;
   // (A handle holds a snapshot only after the counters were made sure of.)
   HandleCounters& last = db::SharedWithHandle<HandleCounters>(connection);
@@ -128,30 +182,41 @@ std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, b
   // Read before the counters: a commit between the two moves the mark away from the kept one.
   std::optional<db::CommitMark> mark = db::CommitMark::Read(connection);
   std::optional<long long> values[std::size(CounterSnapshot::kColumns)];
-  bool seen = false;
+  bool every_counter = false;
+  // Whether the schema may have changed since the handle last read the counters: the handle's
+  // first read, or SQLite prepared the statement anew (which a change of the schema by any
+  // connection makes it do on every handle that ran it before).
+  bool schema_may_have_moved = !last.schema_seen;
   try {
-    schema_changed = connection.ForEachRow(kSql, {}, [&](const db::RowView& row) {
-      seen = true;
+    schema_may_have_moved |= connection.ForEachRow(kSql, {}, [&](const db::RowView& row) {
+      every_counter = true;
       for (int column = 0; column < static_cast<int>(std::size(values)); ++column) {
+        if (row.IsNull(column)) every_counter = false;
         if (!row.IsNull(column)) values[column] = row.Integer(column);
       }
     });
   } catch (const std::exception&) {
-    schema_changed = true;  // a counters' table gone
+    schema_may_have_moved = true;  // a counters' view gone: made again below
   }
-  if (schema_changed) {
-    // A table made anew (perhaps by another program, without its triggers): they are made sure of
-    // for the next request, which reads the counters again.
+  // A change of the schema by any program (a table made anew, perhaps with other rows at the same
+  // counter and without its triggers; a trigger dropped and made again, with writes between; a
+  // counters' view dropped) steps every counter, and a counter's row lost (or set to Null) is made
+  // again at a random value: the next request reads the counters again, and the kept values anew.
+  if (schema_may_have_moved) {
+    last.schema_seen = true;
+    schema_changed = SchemaMoved(connection, SchemaVersion(connection));
+  }
+  if (!schema_changed && !every_counter) {
+    schema_changed = true;
     try {
       data_model::EnsureChangeCounters(connection);
     } catch (const std::exception&) {
     }
-    return std::nullopt;
   }
-  if (!seen) return std::nullopt;
+  if (schema_changed) return std::nullopt;
   const CounterSnapshot snapshot(values, connection.RowsChangedSoFar());
   // The version the counters' read saw: a commit after it moves the version of the next read.
-  last = {mark, connection.DataVersionLastRead(), connection.RowsChangedSoFar(), snapshot};
+  last = {mark, connection.DataVersionLastRead(), connection.RowsChangedSoFar(), snapshot, true};
   return snapshot;
 }
 

@@ -7,9 +7,11 @@
 // column is the counter now and whose rows carry the data only when that counter differs from
 // the kept one (bound as ?1; a Null on either side differs): a request costs one statement
 // whether the rows were kept or not, and a write by any program to the file is seen by the next
-// request. A database made before the counters gets them on first use; a change of the schema
-// (a table made anew, perhaps without its triggers) or a lost counter row makes sure of them and
-// reads the rows anew. What a read gives is a Kept<T> (platform/value/kept.h): another request may
+// request. A database made before the counters gets them on first use. A change of the schema by
+// any program (a table made anew, perhaps with rows no trigger counted; a trigger dropped and made
+// again; a counters' view dropped), found by the file's schema version where SQLite prepares the
+// counters' statement anew (and on a handle's first read), steps every counter once after making
+// sure of them, so that no kept value of any table stands; a lost counter row is made again. What a read gives is a Kept<T> (platform/value/kept.h): another request may
 // replace the kept value at any time, so it is read only through a handle its reader holds.
 // Layer: frame (Pelko).
 #pragma once
@@ -110,9 +112,10 @@ Counted<T> ReadCounted(db::Connection& connection, std::string_view sql, const C
   return {read.counter, reader->Finish()};
 }
 
-// Reads the snapshot through `connection` (the one the handle kept, while nothing changed). None when a counters' table has no row or cannot be
-// read, or when the database's schema changed since the statement last ran on the connection's
-// handle (`schema_changed` then true): the kept values are then read by their own statements.
+// Reads the snapshot through `connection` (the one the handle kept, while nothing changed). None
+// when a counter is Null or cannot be read, or when the database's schema changed since this
+// process last saw it (`schema_changed` then true, every counter stepped): the kept values are
+// then read by their own statements.
 std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, bool& schema_changed);
 
 // Which counter of a snapshot stands for a kept value (none: the value's own statement decides).

@@ -176,7 +176,7 @@ TEST_F(KeptHeadings, WritesThroughThisProcessAreSeenToo) {
 
 TEST_F(KeptHeadings, ADatabaseMadeBeforeTheCountersGetsThem) {
   OtherProgram other(site_.DatabaseFile());
-  other.Run("DROP TABLE Table_Changes");
+  other.Run("DROP VIEW Table_Changes");
   for (const char* table : {"Users", "Aircrafts", "DropDownValues"}) {
     for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
       other.Run(std::string("DROP TRIGGER Count_") + table + "_" + event);

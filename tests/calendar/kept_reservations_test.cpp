@@ -15,6 +15,7 @@
 #include "calendar/calendar_data.h"
 #include "calendar/calendar_fixture.h"
 #include "calendar/kept_reservations.h"
+#include "frame/counted_read.h"
 #include "frame/data_model/change_counters.h"
 #include "platform/db/connection.h"
 #include "platform/vb/dates.h"
@@ -101,7 +102,7 @@ TEST_F(KeptPeriods, WritesThroughThisProcessAreSeenToo) {
 
 TEST_F(KeptPeriods, ADatabaseMadeBeforeTheCounterGetsIt) {
   OtherProgram other(site_.DatabaseFile());
-  other.Run("DROP TABLE Reservation_Changes");
+  other.Run("DROP VIEW Reservation_Changes");
   for (const char* event : {"INSERT", "UPDATE", "DELETE"})
     other.Run(std::string("DROP TRIGGER Count_Reservations_") + event);
   db::CloseIdleHandles(site_.DatabaseFile());
@@ -226,10 +227,11 @@ TEST_F(KeptPeriods, ReadersOnThreadsGetWholeOrderedPeriodsWhileAWriterMovesRows)
   EXPECT_NE(boss.find("HB-NEW"), std::string::npos);
 }
 
-// The kept rows of a period and the kept month-mark rows after writes by another program, against
-// what a whole read of a store of their own gives (same rows, same booking order, same texts), and
-// how many statements the kept read took: one where the change log brought the kept rows up to
-// date, two where it could not (read whole after it).
+// The kept rows of a period and the kept month-mark rows after writes by the server (through a
+// handle of its own, whose triggers log them) and by another program (which steps the counter
+// without a log entry), against what a whole read of a store of their own gives (same rows, same
+// booking order, same texts), and how many statements the kept read took: one where the change
+// log brought the kept rows up to date, two where it could not (read whole after it).
 class ChangeLog : public CalendarSite {
  protected:
   void SetUp() override {
@@ -241,6 +243,14 @@ class ChangeLog : public CalendarSite {
     AddReservation("Poe, Paula", "paula", "HB-XYZ", "Flight", "2026-03-20 08:00:00", "2026-03-22 09:00:00", 1, 2);
     AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-04-02 08:00:00", "2026-04-02 09:00:00", 1, 9);
     AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2025-06-02 08:00:00", "2025-06-02 09:00:00", 1, 1);
+  }
+
+  // Runs `sql` as the server's pages write: on a handle that has read behind the counters.
+  void ServerWrite(const std::string& sql) {
+    db::Connection connection = site_.Connect();
+    bool schema_changed = false;
+    pelko::ReadCounterSnapshot(connection, schema_changed);
+    connection.Execute(sql);
   }
 
   // What the kept read and a whole read give; a difference is a failure.
@@ -332,39 +342,42 @@ TEST_F(ChangeLog, KeptRowsBroughtUpToDateAreThoseOfAWholeRead) {
       // a start text that lies in another month than it names: the months are read whole (3)
       {"UPDATE Reservations SET Date_Start = '2026-05-00 10:00:00' WHERE ID = 1000", 3},
   };
-  ExpectAsReadWhole("first read", 2);
+  ExpectAsReadWhole("first read", 0);  // with the handle's log triggers made
   ExpectAsReadWhole("nothing written", 2);
   OtherProgram other(site_.DatabaseFile());
   for (const Case& c : cases) {
-    other.Run(c.write);
+    // The uncounted cases change the schema or run several statements: another program's.
+    if (c.statements == 0) {
+      other.Run(c.write);
+    } else {
+      ServerWrite(c.write);
+    }
     ExpectAsReadWhole(c.write, c.statements);
   }
+  // Another program's write: read whole (two statements each), then brought up to date again.
+  other.Run("UPDATE Reservations SET Notes = 'foreign' WHERE Reservation_Name = 'Doe, Jane'");
+  ExpectAsReadWhole("another program's write", 4);
+  ServerWrite("UPDATE Reservations SET Notes = 'ours' WHERE Reservation_Name = 'Doe, Jane'");
+  ExpectAsReadWhole("the server's write after it", 2);
   // More writes than the log keeps: both are read whole after a change read that could not tell.
-  other.Run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i <= " +
-            std::to_string(data_model::kReservationLogRows) +
-            ") INSERT INTO Reservations (ID, Reservation_Name, Sign, Date_Start, Date_End, QueueNr, QTimer) "
-            "SELECT 2000 + i, 'Bulk, Bob', 'HB-BLK', '2026-03-15 10:00:00', '2026-03-15 11:00:00', 1, i FROM n");
+  ServerWrite("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i <= " +
+              std::to_string(data_model::kReservationLogRows) +
+              ") INSERT INTO Reservations (ID, Reservation_Name, Sign, Date_Start, Date_End, QueueNr, QTimer) "
+              "SELECT 2000 + i, 'Bulk, Bob', 'HB-BLK', '2026-03-15 10:00:00', '2026-03-15 11:00:00', 1, i FROM n");
   ExpectAsReadWhole("a trimmed log", 4);
-  other.Run("UPDATE Reservations SET Notes = 'two' WHERE QTimer = 7");
+  ServerWrite("UPDATE Reservations SET Notes = 'two' WHERE QTimer = 7");
   ExpectAsReadWhole("after the trimmed log", 2);
 }
 
-// A log dropped with its triggers (a database made before it) is made on first use; one dropped
-// alone (its triggers fail every write to Reservations until then) is made again by the next read.
+// A log dropped by another program (whose own writes never need it) is made again by the next
+// read, and logs the server's writes from then on.
 TEST_F(ChangeLog, AMissingLogIsMadeAgain) {
-  ExpectAsReadWhole("first read", 2);
+  ExpectAsReadWhole("first read", 0);
   OtherProgram other(site_.DatabaseFile());
   other.Run("DROP TABLE Reservation_Change_Log");
-  for (const char* event : {"INSERT", "UPDATE", "DELETE"})
-    other.Run(std::string("DROP TRIGGER Log_Reservations_") + event);
   OtherProgram(site_.DatabaseFile()).Run("UPDATE Reservations SET Notes = 'unlogged' WHERE Sign = 'HB-XYZ'");
-  ExpectAsReadWhole("a database made before the log", 0);
-  OtherProgram(site_.DatabaseFile()).Run("UPDATE Reservations SET Notes = 'logged' WHERE Sign = 'HB-XYZ'");
-  ExpectAsReadWhole("a write after the log was made", 2);
-
-  other.Run("DROP TABLE Reservation_Change_Log");
-  ExpectAsReadWhole("the log dropped alone", 0);
-  OtherProgram(site_.DatabaseFile()).Run("UPDATE Reservations SET Notes = 'again' WHERE Sign = 'HB-XYZ'");
+  ExpectAsReadWhole("the log dropped", 0);
+  ServerWrite("UPDATE Reservations SET Notes = 'logged' WHERE Sign = 'HB-XYZ'");
   ExpectAsReadWhole("a write after the log was made again", 2);
   EXPECT_EQ(testing_support::SqliteTool(site_.DatabaseFile(), "PRAGMA integrity_check"), "ok");
 }

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +106,55 @@ TEST_F(CounterSnapshots, ReadersOnThreadsNeverKeepCountersOlderThanACommit) {
       testing_support::RunLoopsTogether(std::chrono::milliseconds(1500), 200, loops);
   for (const std::string& failure : failures) EXPECT_EQ(failure, "");
   EXPECT_EQ(settings_now(), committed.load());
+}
+
+// Readers on threads, each keeping what it reads behind the reservations' counter in one shared
+// slot, while another program rebuilds Reservations again and again (a new table of the rows
+// and one more, the old one dropped, the new one renamed: no trigger counts the row): no reader
+// gives a count older than a rebuild committed before its read.
+TEST_F(CounterSnapshots, ReadersOnThreadsSeeEveryRebuiltTable) {
+  constexpr int kReaders = 3;
+  struct CountReader {
+    long long rows = 0;
+    void Add(const db::RowView& row) { rows = row.Integer(1); }
+    std::shared_ptr<const long long> Finish() const { return std::make_shared<const long long>(rows); }
+  };
+  std::mutex mutex;
+  pelko::Counted<long long> slot;
+  testing_support::OtherProgram writer(site_.DatabaseFile());
+  std::vector<db::Connection> readers;
+  for (int r = 0; r < kReaders; ++r) readers.push_back(site_.Connect());
+  std::atomic<long long> committed{std::stoll(writer.Rows("SELECT count(*) FROM Reservations"))};
+  std::vector<std::function<std::string()>> loops;
+  loops.emplace_back([&]() -> std::string {
+    writer.Run(
+        "BEGIN; CREATE TABLE Rebuilt AS SELECT * FROM Reservations; "
+        "INSERT INTO Rebuilt (Reservation_Name, Sign, Date_Start, Date_End) "
+        "VALUES ('Roe, Al', 'HB-ABC', '2026-03-12 13:00:00', '2026-03-12 14:00:00'); "
+        "DROP TABLE Reservations; ALTER TABLE Rebuilt RENAME TO Reservations; COMMIT");
+    committed.store(committed.load() + 1);
+    return "";
+  });
+  for (int r = 0; r < kReaders; ++r) {
+    loops.emplace_back([&, r]() -> std::string {
+      const long long before = committed.load();
+      db::Connection& connection = readers[static_cast<std::size_t>(r)];
+      bool schema_changed = false;
+      const std::optional<pelko::CounterSnapshot> snapshot = pelko::ReadCounterSnapshot(connection, schema_changed);
+      const pelko::Kept<long long> rows =
+          pelko::ReadKept(mutex, slot, connection,
+                          "SELECT c.Counter, CASE WHEN c.Counter IS ?1 THEN NULL ELSE (SELECT count(*) FROM "
+                          "Reservations) END "
+                          "FROM Reservation_Changes c",
+                          {}, [] { return CountReader(); }, {snapshot ? &*snapshot : nullptr, "Reservations"});
+      if (*rows < before)
+        return "a kept count from before a rebuild: " + std::to_string(*rows) + " after " + std::to_string(before);
+      return "";
+    });
+  }
+  const std::vector<std::string> failures =
+      testing_support::RunLoopsTogether(std::chrono::milliseconds(1500), 20, loops);
+  for (const std::string& failure : failures) EXPECT_EQ(failure, "");
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_F(KeptRows, ATableMadeAnewIsReadAnewAfterTheSchemaChanged) {
 
 TEST_F(KeptRows, ADatabaseMadeBeforeTheCountersGetsThem) {
   OtherProgram other(site_.DatabaseFile());
-  other.Run("DROP TABLE Change_Counters");
+  other.Run("DROP VIEW Change_Counters");
   std::vector<std::string> tables = {"Program_Settings", "Group_Rights"};
   for (const std::string_view texts : data_model::kTextTables) tables.emplace_back(texts);
   for (const std::string& table : tables)
@@ -182,9 +182,10 @@ TEST_F(KeptRows, ASignedInMessagePageWhoseRowsWereKeptRunsNoStatement) {
     EXPECT_NE(run.output.find("Denied"), std::string::npos);
     return db::StatementsStarted(site_.DatabaseFile()) - before;
   };
-  // Cold: the counters, then the settings row and the texts. Warm: none, the file's commit mark
-  // unchanged; after a commit that moves no counter, the counters alone.
-  EXPECT_LE(statements(), 3);
+  // Cold: the counters (with the file's schema version and the handle's log triggers, once), then
+  // the settings row and the texts. Warm: none, the file's commit mark unchanged; after a commit
+  // that moves no counter, the counters alone.
+  EXPECT_LE(statements(), 9);
   EXPECT_EQ(statements(), 0);
   site_.Execute("UPDATE Reservation_Changes SET Counter = Counter + 1");
   EXPECT_EQ(statements(), 1);

@@ -42,6 +42,10 @@ std::string Changes(const std::string& before, const std::string& after) {
       start = end + 1;
       if (line.starts_with("main.\"")) table = line;
       if (table.ends_with("_Changes\"") || table.ends_with("Change_Counters\"")) continue;
+      // The change counters' rows of sqlite_sequence ("<view>.<column>").
+      if (table == "main.\"sqlite_sequence\"" &&
+          (line.find("_Changes.") != std::string::npos || line.find("Change_Counters.") != std::string::npos))
+        continue;
       set.insert(line);
     }
     return set;

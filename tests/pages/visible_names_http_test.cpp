@@ -42,7 +42,10 @@ std::vector<std::string> Rows(const std::string& snapshot) {
     start = end + 1;
     if (line.starts_with("main.\""))
       counter = line.find("_Changes\"") != std::string::npos || line == "main.\"Change_Counters\"";
-    if (!counter) rows.push_back(line);
+    // The change counters' rows of sqlite_sequence ("<view>.<column>").
+    const bool counter_row = line.starts_with("'") && (line.find("_Changes.") != std::string::npos ||
+                                                       line.find("Change_Counters.") != std::string::npos);
+    if (!counter && !counter_row) rows.push_back(line);
   }
   return rows;
 }

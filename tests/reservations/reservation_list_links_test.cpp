@@ -227,7 +227,7 @@ TEST_F(ListLinks, ADatabaseMadeBeforeTheEventsCounterGetsIt) {
   site_.Execute("INSERT INTO Events (ID, Event, Color) VALUES (1, 'Solo', '#005500')");
   Add({1, "Doe, Jane", "member", "", "2026-05-01 08:00:00", "2026-05-01 10:30:00", "Solo"});
   testing_support::OtherProgram other(site_.DatabaseFile());
-  other.Run("DROP TABLE Event_Changes");
+  other.Run("DROP VIEW Event_Changes");
   for (const char* event : {"INSERT", "UPDATE", "DELETE"}) other.Run(std::string("DROP TRIGGER Count_Events_") + event);
   db::CloseIdleHandles(site_.DatabaseFile());
   const auto shows = [&](const std::string& part) {
