@@ -87,6 +87,7 @@ HttpResponse StatusPage(int status) {
   HttpResponse response;
   response.status = status;
   response.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
+  response.headers.emplace_back("Cache-Control", "no-store");  // it tells of this one request
   response.body = std::string("<!DOCTYPE html>\n<html><head><title>") + text.title + "</title></head><body><h1>" +
                   text.title + "</h1><p>" + text.text + "</p></body></html>\n";
   return response;

@@ -300,14 +300,14 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   // The place that the server's table links (connection_places.h).
   ConnectionPlace& Place() { return place_; }
 
-  // Gives the place up for a new connection: closes now while it waits for a request (idle, or a
-  // header that stalled), else after the answer of the request it is in.
+  // Gives the place up for a new connection: while it reads a request (LeaveForNewcomer), at once;
+  // else after the answer of the request it is in.
   void GiveWay() override {
     asio::post(socket_.get_executor(), [self = shared_from_this()] {
       std::lock_guard lock(self->mutex_);
       self->give_way_ = true;
       beast::error_code ignored;
-      if (self->awaiting_request_) self->socket_.cancel(ignored);  // its read ends, and it closes
+      if (self->reading_request_) self->socket_.cancel(ignored);  // its read ends, and it leaves
     });
   }
 
@@ -359,12 +359,24 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   }
   void SetDeadline(Clock::duration from_now) { SetDeadline(Clock::now() + from_now); }
 
-  // Tells the connection's place what it does from now on: once a request, and no lock asked
-  // twice for one phase (save an idle one, whose time starts anew).
+  // Tells the connection's place what it does from now on, and whether it has answered a request:
+  // once a request, and no lock asked twice for one phase (save an idle one and a body's, whose time
+  // starts anew).
   void EnterPhase(ConnectionPhase phase) {
-    if (phase == phase_ && phase != ConnectionPhase::kIdle) return;
+    const bool answered = served_ > 0;
+    const bool renews = phase == ConnectionPhase::kIdle || phase == ConnectionPhase::kBody;
+    if (phase == phase_ && answered == answered_ && !renews) return;
     phase_ = phase;
-    server_.places.Enter(place_, phase, Clock::now());
+    answered_ = answered;
+    server_.places.Enter(place_, phase, answered, Clock::now());
+  }
+
+  // Asked to give way while no request is read whole: one that has answered none, or whose request
+  // has begun, is answered 503 (to come back in a moment), never closed unanswered; one idle
+  // between requests closes, as a kept-alive connection may at any time.
+  void LeaveForNewcomer() {
+    if (served_ == 0 || phase_ != ConnectionPhase::kIdle) return Refuse();
+    Close();
   }
 
   void ReadRequest(Clock::duration wait) {
@@ -385,11 +397,12 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     // Waiting for a request's first byte: the connection is idle, and gives way first.
     EnterPhase(served_ == 0 ? ConnectionPhase::kFresh : ConnectionPhase::kIdle);
     std::lock_guard lock(mutex_);
-    if (give_way_) return Close();
+    if (give_way_) return LeaveForNewcomer();
     ArmDeadline(Clock::now() + wait);
-    awaiting_request_ = true;
+    reading_request_ = true;
     socket_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code error, std::size_t n) {
-      self->awaiting_request_ = false;
+      self->reading_request_ = false;
+      if (error && self->CancelledToGiveWay(error)) return self->LeaveForNewcomer();
       if (error) return self->Close();
       self->buffer_.commit(n);
       self->ReadHeader();
@@ -405,12 +418,12 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     if (error != http::error::need_more) return OnHeader(error);
     EnterPhase(ConnectionPhase::kArriving);
     std::lock_guard lock(mutex_);
-    if (give_way_) return Close();
+    if (give_way_) return LeaveForNewcomer();
     ArmDeadline(Clock::now() + std::chrono::seconds(options_.header_timeout_seconds));
-    awaiting_request_ = true;
+    reading_request_ = true;
     http::async_read_header(socket_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code error, std::size_t) {
-                              self->awaiting_request_ = false;
+                              self->reading_request_ = false;
                               self->OnHeader(error);
                             });
   }
@@ -418,7 +431,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   void OnHeader(const beast::error_code& error) {
     started_ = Clock::now();
     if (error) return RefuseRequest(error);
-    EnterPhase(ConnectionPhase::kBusy);
+    EnterPhase(parser_->is_done() ? ConnectionPhase::kBusy : ConnectionPhase::kBody);
     const auto& request = parser_->get();
     if (request.target().size() > static_cast<std::size_t>(options_.max_line_bytes)) return SendLast(StatusPage(414));
     int count = 0;
@@ -444,6 +457,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     }
     body_started_ = Clock::now();
     body_read_ = 0;
+    body_told_ = 0;
     if (platform::SameIgnoringCase(request[http::field::expect], "100-continue")) {
       std::lock_guard lock(mutex_);
       asio::async_write(socket_, asio::buffer(kContinue, sizeof kContinue - 1),
@@ -466,24 +480,41 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     return false;
   }
 
-  // Reads the body a part at a time; a client must keep up the floor rate (after a grace time).
+  // Reads the body a part at a time; a client must keep up the floor rate (after a grace time). Its
+  // place hears of each kBodyProgressBytes that came, so that a body that stops coming has stalled.
   void ReadBody() {
     const auto allowed = std::chrono::seconds(options_.header_timeout_seconds) +
                          std::chrono::milliseconds((body_read_ + kBodyWindow) * 1000 /
                                                    static_cast<std::size_t>(options_.min_body_bytes_per_second));
     std::lock_guard lock(mutex_);
+    if (give_way_) return LeaveForNewcomer();
     SetDeadline(body_started_ + allowed);
+    reading_request_ = true;
     http::async_read_some(socket_, buffer_, *parser_,
                           [self = shared_from_this()](beast::error_code error, std::size_t n) {
+                            self->reading_request_ = false;
                             if (error) return self->RefuseRequest(error);
                             self->body_read_ += n;
-                            if (self->parser_->is_done()) return self->Dispatch();
+                            if (self->parser_->is_done()) {
+                              self->EnterPhase(ConnectionPhase::kBusy);
+                              return self->Dispatch();
+                            }
+                            if (self->body_read_ - self->body_told_ >= kBodyProgressBytes) {
+                              self->body_told_ = self->body_read_;
+                              self->EnterPhase(ConnectionPhase::kBody);
+                            }
                             self->ReadBody();
                           });
   }
 
+  // Whether the read ended as GiveWay cancelled it (not its deadline).
+  bool CancelledToGiveWay(const beast::error_code& error) const {
+    return give_way_ && !timed_out_ && error == asio::error::operation_aborted;
+  }
+
   // A request that could not be read whole: its status, or a plain close when the client left.
   void RefuseRequest(const beast::error_code& error) {
+    if (CancelledToGiveWay(error)) return LeaveForNewcomer();
     if (timed_out_) return parser_->got_some() ? SendLast(StatusPage(408)) : Close();
     if (error == http::error::header_limit || error == http::error::buffer_overflow) return SendLast(StatusPage(431));
     if (error == http::error::body_limit) return SendLast(StatusPage(413));
@@ -850,8 +881,9 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   const std::string peer_;                           // the connection's peer address
   ConnectionPlace place_;                            // its place among the server's connections (see the class)
   ConnectionPhase phase_ = ConnectionPhase::kFresh;  // as its place was last told (EnterPhase)
+  bool answered_ = false;                            // as its place was last told
   std::atomic<bool> give_way_ = false;               // asked to give its place up: this answer is the last
-  std::atomic<bool> awaiting_request_ = false;       // a read waits for a request's first bytes or header
+  std::atomic<bool> reading_request_ = false;        // a read waits for a request's first bytes, header or body
   std::string client_text_;                          // the client of the last request read (ClientAddress::Text)
   std::string page_file_;                            // the template path of the last request's page ("" for a file)
   std::string network_of_;                           // the client whose network network_ is (Requester)
@@ -863,6 +895,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   Clock::time_point started_ = Clock::now();
   Clock::time_point body_started_;
   std::size_t body_read_ = 0;
+  std::size_t body_told_ = 0;  // of body_read_ when its place last heard of it (ReadBody)
   std::array<char, 4096> discard_{};
   std::size_t discarded_ = 0;  // bytes dropped since the closing answer
 };
@@ -997,6 +1030,8 @@ std::string WebServer::Url() const {
 void WebServer::TakeUpClubWork(platform::LaterClubWork work) { impl_->workers.TakeUpClubWork(std::move(work)); }
 
 Application& WebServer::App() { return impl_->site.App(); }
+
+const ConnectionPlaces& WebServer::Connections() const { return impl_->places; }
 
 void WebServer::Log(std::string_view line) { impl_->log.Add(line); }
 

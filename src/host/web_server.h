@@ -25,6 +25,8 @@
 
 namespace host {
 
+class ConnectionPlaces;
+
 // The content security policy that the site's own templates satisfy: their scripts come from the
 // site's files only (no inline script, handler attribute or javascript: address runs), their
 // styles from the site or inline (style attributes with skin values); nothing may frame the
@@ -128,6 +130,8 @@ class WebServer : private platform::NoCopy {
 
   // The application object shared by all requests.
   Application& App();
+  // The places of the open connections and what each is doing (connection_places.h).
+  const ConnectionPlaces& Connections() const;
 
   // Adds a line of the server's own (an event, not a request) to the request log; nothing when
   // the log is off.

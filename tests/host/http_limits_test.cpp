@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/connection_places.h"
 #include "host/host_fixture.h"
 #include "host/raw_connection.h"
 #include "support/http_client.h"
@@ -230,20 +231,29 @@ TEST(HttpConnections, IdleKeepAliveClosedAndConnectionsBeyondTheBoundRefused) {
   options.keep_alive_seconds = 1;
   options.max_connections = 4;
   HostFixture fixture(options);
-  // The idle one from an address of its own; three in the middle of a request (a body to come)
-  // from the address of the next one, which finds no place to be given up for it.
+  // The idle one from an address of its own; three answered once and in the middle of their next
+  // request (a page that waits) from the address of the next one, which finds no place to be
+  // given up for it.
   HttpConnection idle(fixture.Port(), "127.0.0.2");
   ASSERT_EQ(idle.Get("/probe.asp?do=end").status, 200);
-  std::vector<std::unique_ptr<RawConnection>> open;
+  std::vector<std::unique_ptr<HttpConnection>> open;
+  host_test::Gate().Close();
   for (int i = 0; i < 3; ++i) {
-    open.push_back(std::make_unique<RawConnection>(fixture.Port()));
-    open.back()->Send("POST /probe.asp HTTP/1.1\r\nHost: h\r\nContent-Length: 100\r\n\r\n");
+    open.push_back(std::make_unique<HttpConnection>(fixture.Port()));
+    ASSERT_EQ(open.back()->Get("/probe.asp?do=end").status, 200);
+    open.back()->Write("GET", "/probe.asp?do=wait");
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // their headers read
+  const auto busy_by = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (fixture.Server().Connections().PlacedFrom("127.0.0.1", host::ConnectionPhase::kBusy) < 3 &&
+         std::chrono::steady_clock::now() < busy_by) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   RawConnection extra(fixture.Port());
   const std::string answer = extra.ReadToClose();
+  host_test::Gate().Open();
   EXPECT_EQ(StatusOf(answer), 503);
   EXPECT_TRUE(AsksToClose(answer));
+  for (auto& connection : open) EXPECT_EQ(connection->Read().status, 200);
   // The idle keep-alive connection goes after its second.
   const auto waited_from = std::chrono::steady_clock::now();
   while (!idle.ClosedByPeer() && std::chrono::steady_clock::now() - waited_from < std::chrono::seconds(20)) {
