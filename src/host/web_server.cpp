@@ -543,6 +543,8 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     // made without an allocation.
     request.client_connected = [this] { return ClientWaits(); };
     keep_alive_ = parser_->keep_alive();  // from the flags the parser set, without reading the fields again
+    http11_ = message.version() >= 11;
+    half_closed_ = false;
     head_ = message.method() == http::verb::head;
     // Until the answer is written and the next read started, nothing else runs for this
     // connection: no read or write is pending and the deadline is dropped.
@@ -600,9 +602,12 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     parked->hashes = checks;
     auto self = shared_from_this();
     const platform::AddressKey key = request.client.Key();
+    std::lock_guard lock(mutex_);  // the watch starts before the gate can end the wait
+    WatchWhileHeld();
     const bool queued = platform::PasswordHashGate().Submit(
         &server_, key, checks->Turn(), [checks] { checks->RunAll(); }, [self] { return self->ClientWaits(); },
         [self, parked, checks, key](platform::HashOutcome outcome) {
+          self->EndWatch();
           if (outcome == platform::HashOutcome::kUnwanted)
             return asio::post(self->socket_.get_executor(), [self] { self->Close(); });
           if (outcome == platform::HashOutcome::kNoPlace) checks->Refuse();
@@ -610,6 +615,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
           self->Resume(parked);
         });
     if (queued) return;
+    EndWatch();
     checks->Refuse();
     Resume(parked);
   }
@@ -620,7 +626,10 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   void ParkForClubTurn(const HttpRequest& request) {
     auto parked = std::make_shared<HttpRequest>(request);
     parked->club_turn_resumed = true;
+    std::lock_guard lock(mutex_);  // the watch starts before the gate can end the wait
+    WatchWhileHeld();
     server_.workers.WhenClubTurnFree([self = shared_from_this(), parked] {
+      self->EndWatch();
       if (!self->ClientWaits()) return asio::post(self->socket_.get_executor(), [self] { self->Close(); });
       self->Resume(parked);
     });
@@ -636,14 +645,18 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
         WorkerPool::Lane::kPage, std::move(owner), Requester());
   }
 
-  // Whether the client still waits for the answer of the request that a worker runs: the server
-  // is not stopping, and the peer has neither closed nor reset the connection. Asked by the page
-  // on its worker while nothing else uses the socket (no read or write is pending meanwhile).
+  // Whether the client still waits for the answer of the request in hand: the server is not
+  // stopping, and the peer has neither reset the connection nor closed its side of it, save a
+  // client that is known to have shut its sending side only (WatchWhileHeld), which reads on.
+  // Asked by the page on its worker, and by the gates of a parked request.
   bool ClientWaits() {
     if (server_.stopping) return false;
+    std::lock_guard lock(mutex_);
+    if (!socket_.is_open()) return false;
     pollfd watch{socket_.native_handle(), POLLRDHUP, 0};
     if (::poll(&watch, 1, 0) <= 0) return true;
-    return (watch.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) == 0;
+    if ((watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return false;
+    return (watch.revents & POLLRDHUP) == 0 || half_closed_;
   }
 
   void SendLast(HttpResponse response) { Send(std::move(response), false); }
@@ -665,16 +678,47 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     WatchWhileHeld();
   }
 
-  // While its answer is held, a client that closes its connection gives it back at once (its
-  // descriptor and memory), not when the wait ends. The next request that arrives meanwhile
-  // stays in the socket for the read after the answer. Under mutex_.
+  // While its answer is held or its request parked, a client that closes its connection gives it
+  // back at once (its descriptor and memory), not when the wait ends. The next request that arrives
+  // meanwhile stays in the socket for the read after the answer. A client that may have shut its
+  // sending side only (an HTTP/1.1 one; its end of stream looks the same as a close) is sent an
+  // interim "100 Continue", which every HTTP/1.1 client reads past: a client that has closed
+  // answers it with a reset, and goes then; one that reads on gets its answer. Under mutex_.
   void WatchWhileHeld() {
     socket_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code error) {
       if (error) return;  // the answer went: cancelled
-      char byte = 0;
       std::lock_guard lock(self->mutex_);
-      if (::recv(self->socket_.native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0) self->Close();
+      if (self->socket_.is_open() && self->PeerEnded()) self->ClientEnded();
     });
+    if (PeerEnded()) ClientEnded();  // an end that came before the watch, which waits for the next event
+  }
+  // Whether the client has ended its side of the connection (an end of stream waits). Under mutex_.
+  bool PeerEnded() {
+    char byte = 0;
+    return ::recv(socket_.native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+  }
+  // Whether the connection has been reset or hung up. Under mutex_.
+  bool PeerReset() {
+    pollfd watch{socket_.native_handle(), 0, 0};
+    return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLERR)) != 0;
+  }
+  // The client's end of stream while it waits for its answer (WatchWhileHeld). Under mutex_.
+  void ClientEnded() {
+    if (half_closed_) return;
+    const auto probe = static_cast<ssize_t>(sizeof kContinue - 1);
+    if (!http11_ || ::send(socket_.native_handle(), kContinue, sizeof kContinue - 1, MSG_NOSIGNAL | MSG_DONTWAIT) != probe)
+      return Close();
+    half_closed_ = true;
+    socket_.async_wait(tcp::socket::wait_error, [self = shared_from_this()](beast::error_code error) {
+      if (!error) self->Close();  // a reset or hang-up: it has gone (else cancelled: the answer goes)
+    });
+    if (PeerReset()) Close();  // it came before the wait, which waits for the next event
+  }
+  // The wait is over: the watch ends before the answer is written (from any thread).
+  void EndWatch() {
+    std::lock_guard lock(mutex_);
+    beast::error_code ignored;
+    if (socket_.is_open()) socket_.cancel(ignored);
   }
 
   // An answer held by the club's work that its page handed over (a notice the club's worker
@@ -892,6 +936,8 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   int served_ = 0;
   bool keep_alive_ = false;
   bool head_ = false;
+  bool http11_ = false;                    // the request in hand is HTTP/1.1 (WatchWhileHeld)
+  std::atomic<bool> half_closed_ = false;  // its client has shut its sending side only, and reads on
   Clock::time_point started_ = Clock::now();
   Clock::time_point body_started_;
   std::size_t body_read_ = 0;
