@@ -11,7 +11,9 @@ namespace {
 constexpr std::size_t Index(ConnectionPhase phase) { return static_cast<std::size_t>(phase); }
 
 // Phases whose time starts anew each time the connection enters them again.
-constexpr bool Renews(ConnectionPhase phase) { return phase == ConnectionPhase::kIdle || phase == ConnectionPhase::kBody; }
+constexpr bool Renews(ConnectionPhase phase) {
+  return phase == ConnectionPhase::kIdle || phase == ConnectionPhase::kBody;
+}
 
 }  // namespace
 

@@ -292,7 +292,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   // Answers 503 at once, to come back in a moment: no place could be given up for it. What the
   // client sends meanwhile is read and dropped (Linger), so it reads the answer, not a reset.
   void Refuse() {
-    HttpResponse refused = StatusPage(503);
+    HttpResponse refused = StatusPage(503, options_.language);
     refused.headers.emplace_back("Retry-After", "2");
     SendLast(std::move(refused));
   }
@@ -433,18 +433,20 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     if (error) return RefuseRequest(error);
     EnterPhase(parser_->is_done() ? ConnectionPhase::kBusy : ConnectionPhase::kBody);
     const auto& request = parser_->get();
-    if (request.target().size() > static_cast<std::size_t>(options_.max_line_bytes)) return SendLast(StatusPage(414));
+    if (request.target().size() > static_cast<std::size_t>(options_.max_line_bytes))
+      return SendLast(StatusPage(414, options_.language));
     int count = 0;
     for (const auto& field : request) {
       const std::size_t line = field.name_string().size() + 2 + field.value().size();
       if (++count > options_.max_header_count || line > static_cast<std::size_t>(options_.max_line_bytes)) {
-        return SendLast(StatusPage(431));
+        return SendLast(StatusPage(431, options_.language));
       }
     }
-    if (request.count(http::field::transfer_encoding) > 0 && !parser_->chunked()) return SendLast(StatusPage(501));
+    if (request.count(http::field::transfer_encoding) > 0 && !parser_->chunked())
+      return SendLast(StatusPage(501, options_.language));
     const auto method = request.method();
     if (method != http::verb::get && method != http::verb::head && method != http::verb::post) {
-      HttpResponse refused = StatusPage(405);
+      HttpResponse refused = StatusPage(405, options_.language);
       refused.headers.emplace_back("Allow", "GET, HEAD, POST");
       return SendLast(std::move(refused));
     }
@@ -452,7 +454,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     if (IsSmallFormPage(request.target())) {
       const auto length = parser_->content_length();
       const auto bound = static_cast<std::uint64_t>(options_.small_form_max_body_bytes);
-      if (length && *length > bound) return SendLast(StatusPage(413));
+      if (length && *length > bound) return SendLast(StatusPage(413, options_.language));
       parser_->body_limit(bound);
     }
     body_started_ = Clock::now();
@@ -515,11 +517,12 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   // A request that could not be read whole: its status, or a plain close when the client left.
   void RefuseRequest(const beast::error_code& error) {
     if (CancelledToGiveWay(error)) return LeaveForNewcomer();
-    if (timed_out_) return parser_->got_some() ? SendLast(StatusPage(408)) : Close();
-    if (error == http::error::header_limit || error == http::error::buffer_overflow) return SendLast(StatusPage(431));
-    if (error == http::error::body_limit) return SendLast(StatusPage(413));
+    if (timed_out_) return parser_->got_some() ? SendLast(StatusPage(408, options_.language)) : Close();
+    if (error == http::error::header_limit || error == http::error::buffer_overflow)
+      return SendLast(StatusPage(431, options_.language));
+    if (error == http::error::body_limit) return SendLast(StatusPage(413, options_.language));
     if (IsGone(error)) return Close();
-    SendLast(StatusPage(400));
+    SendLast(StatusPage(400, options_.language));
   }
 
   // A page whose row does not say it may wait runs here, on the reading thread, when the pool has
@@ -706,7 +709,8 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   void ClientEnded() {
     if (half_closed_) return;
     const auto probe = static_cast<ssize_t>(sizeof kContinue - 1);
-    if (!http11_ || ::send(socket_.native_handle(), kContinue, sizeof kContinue - 1, MSG_NOSIGNAL | MSG_DONTWAIT) != probe)
+    if (!http11_ ||
+        ::send(socket_.native_handle(), kContinue, sizeof kContinue - 1, MSG_NOSIGNAL | MSG_DONTWAIT) != probe)
       return Close();
     half_closed_ = true;
     socket_.async_wait(tcp::socket::wait_error, [self = shared_from_this()](beast::error_code error) {

@@ -89,6 +89,9 @@ struct HostOptions {
     std::string template_file;
   };
   std::vector<FolderPage> folder_pages;
+  // The code of the installation's language ("en", "de", "fr", "it", "es"), in which the host
+  // writes the pages of its own (a refused connection's, a refused request's).
+  std::string language = "en";
   bool log_requests = true;
   std::filesystem::path log_file;  // the request log; empty: standard error
 };

@@ -199,6 +199,32 @@ TEST(ConnectionPlacesHttp, WithEveryPlaceInARequestANewConnectionIsAnswered503) 
   }
 }
 
+// A connection that finds no place is answered in the installation's language, which the page
+// names, and the answer is never kept by a cache.
+TEST(ConnectionPlacesHttp, ARefusedConnectionIsAnsweredInTheInstallationsLanguage) {
+  const struct Case {
+    const char* language;
+    const char* title;
+  } cases[] = {{"en", "Server busy"},
+               {"de", "Server ausgelastet"},
+               {"fr", "Serveur occupé"},
+               {"it", "Server occupato"},
+               {"es", "Servidor ocupado"}};
+  for (const Case& c : cases) {
+    host::HostOptions options = PatientOptions();
+    options.language = c.language;
+    options.max_connections_per_address = 0;  // no place for anyone
+    HostFixture fixture(options);
+    RawConnection refused(fixture.Port(), 0, "127.0.0.2");
+    refused.Send(kClick);
+    const std::string answer = refused.ReadToClose(kSafetyNet);
+    EXPECT_EQ(StatusOf(answer), 503) << c.language << ": " << answer;
+    EXPECT_NE(answer.find("\r\nCache-Control: no-store\r\n"), std::string::npos) << c.language;
+    EXPECT_NE(answer.find("<html lang=\"" + std::string(c.language) + "\">"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("<title>" + std::string(c.title) + "</title>"), std::string::npos) << answer;
+  }
+}
+
 // A slowloris fills its address's places with headers that never end. Once they have stalled, a
 // browser of the same address takes their places, and keeps its kept-alive connection while the
 // slowloris opens more: the slowloris never holds more than the bound, and its headers give way,
