@@ -240,8 +240,10 @@ TEST(HttpConnections, IdleKeepAliveClosedAndConnectionsBeyondTheBoundRefused) {
   host_test::Gate().Close();
   for (int i = 0; i < 3; ++i) {
     open.push_back(std::make_unique<HttpConnection>(fixture.Port()));
-    ASSERT_EQ(open.back()->Get("/probe.asp?do=end").status, 200);
+    // Sent together, so that the idle time-out of a second cannot fall between them.
+    open.back()->Write("GET", "/probe.asp?do=end");
     open.back()->Write("GET", "/probe.asp?do=wait");
+    ASSERT_EQ(open.back()->Read().status, 200);
   }
   const auto busy_by = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (fixture.Server().Connections().PlacedFrom("127.0.0.1", host::ConnectionPhase::kBusy) < 3 &&
