@@ -96,12 +96,13 @@ int ConnectionPlaces::PlacedFrom(const platform::AddressKey& key) const {
   return found == addresses_->end() ? 0 : found->second.count;
 }
 
-int ConnectionPlaces::PlacedFrom(const platform::AddressKey& key, ConnectionPhase phase) const {
+int ConnectionPlaces::PlacedFrom(const platform::AddressKey& key, ConnectionPhase phase, bool answered) const {
   const std::lock_guard lock(mutex_);
   const auto found = addresses_->find(key.Text());
   int count = 0;
   if (found == addresses_->end()) return count;
-  for (const ConnectionPlace* place = found->second.by_phase[Index(phase)].first; place; place = place->next_) ++count;
+  for (const ConnectionPlace* place = found->second.by_phase[Index(phase)].first; place; place = place->next_)
+    count += place->answered_ == answered ? 1 : 0;
   return count;
 }
 

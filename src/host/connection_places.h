@@ -106,10 +106,10 @@ class ConnectionPlaces : private platform::NoCopy {
   // The connection gives its place back (closed, or closing); nothing when it holds none.
   void Leave(ConnectionPlace& place);
 
-  // Connections placed, in all and of one address (in one phase).
+  // Connections placed, in all and of one address (in one phase, having had an answer or not).
   int Placed() const;
   int PlacedFrom(const platform::AddressKey& key) const;
-  int PlacedFrom(const platform::AddressKey& key, ConnectionPhase phase) const;
+  int PlacedFrom(const platform::AddressKey& key, ConnectionPhase phase, bool answered) const;
   // Addresses that hold a place.
   std::size_t Addresses() const;
 

@@ -47,10 +47,12 @@ host::HostOptions PatientOptions() {
   return options;
 }
 
-// Until the server's places show `count` connections of `from` in `phase`.
-bool ShowsInPhase(HostFixture& fixture, const std::string& from, ConnectionPhase phase, int count) {
+// Until the server's places show `count` connections of `from` in `phase` that have had an answer
+// before (`answered`) or not.
+bool ShowsInPhase(HostFixture& fixture, const std::string& from, ConnectionPhase phase, int count,
+                  bool answered = true) {
   const auto until = Clock::now() + kSafetyNet;
-  while (fixture.Server().Connections().PlacedFrom(from, phase) != count) {
+  while (fixture.Server().Connections().PlacedFrom(from, phase, answered) != count) {
     if (Clock::now() > until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -76,7 +78,7 @@ bool ClosedSoon(HttpConnection& connection) {
 // A kept-alive connection of `from`, answered once and idle at the server.
 std::unique_ptr<HttpConnection> IdleConnection(HostFixture& fixture, const std::string& from) {
   auto connection = std::make_unique<HttpConnection>(fixture.Port(), from);
-  const int idle = fixture.Server().Connections().PlacedFrom(from, ConnectionPhase::kIdle);
+  const int idle = fixture.Server().Connections().PlacedFrom(from, ConnectionPhase::kIdle, true);
   EXPECT_TRUE(Answered(*connection));
   EXPECT_TRUE(ShowsInPhase(fixture, from, ConnectionPhase::kIdle, idle + 1));
   return connection;
@@ -85,9 +87,9 @@ std::unique_ptr<HttpConnection> IdleConnection(HostFixture& fixture, const std::
 // A slowloris's connection of `from`: a header that never ends, arriving at the server.
 std::unique_ptr<RawConnection> SlowHeader(HostFixture& fixture, const std::string& from) {
   auto connection = std::make_unique<RawConnection>(fixture.Port(), 0, from);
-  const int arriving = fixture.Server().Connections().PlacedFrom(from, ConnectionPhase::kArriving);
+  const int arriving = fixture.Server().Connections().PlacedFrom(from, ConnectionPhase::kArriving, false);
   connection->Send(kPartialHeader);
-  EXPECT_TRUE(ShowsInPhase(fixture, from, ConnectionPhase::kArriving, arriving + 1));
+  EXPECT_TRUE(ShowsInPhase(fixture, from, ConnectionPhase::kArriving, arriving + 1, false));
   return connection;
 }
 
@@ -188,7 +190,7 @@ TEST(ConnectionPlacesHttp, WithEveryPlaceInARequestANewConnectionIsAnswered503) 
         busy.push_back(std::make_unique<RawConnection>(fixture.Port(), 0, c.from));
         busy.back()->Send(kWaitingClick);
       }
-      ASSERT_TRUE(ShowsInPhase(fixture, c.from, ConnectionPhase::kBusy, 3)) << c.from;
+      ASSERT_TRUE(ShowsInPhase(fixture, c.from, ConnectionPhase::kBusy, 3, false)) << c.from;
       RawConnection refused(fixture.Port(), 0, c.from);
       refused.Send(kClick);
       ExpectAskedToComeBack(refused, c.from);

@@ -246,8 +246,8 @@ TEST(HttpConnections, IdleKeepAliveClosedAndConnectionsBeyondTheBoundRefused) {
   }
   const auto busy_by = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (fixture.Server().Connections().Placed() != 4 ||
-         fixture.Server().Connections().PlacedFrom("127.0.0.1", host::ConnectionPhase::kBusy) +
-                 fixture.Server().Connections().PlacedFrom("127.0.0.2", host::ConnectionPhase::kBusy) <
+         fixture.Server().Connections().PlacedFrom("127.0.0.1", host::ConnectionPhase::kBusy, true) +
+                 fixture.Server().Connections().PlacedFrom("127.0.0.2", host::ConnectionPhase::kBusy, true) <
              4) {
     if (std::chrono::steady_clock::now() > busy_by) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
