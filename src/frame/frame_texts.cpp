@@ -10,6 +10,7 @@
 #include "frame/frame.h"
 #include "frame/frame_cache.h"
 #include "frame/frame_host.h"
+#include "frame/installation_language.h"
 #include "frame/languages.h"
 #include "frame/page_rows.h"
 #include "frame/session_names.h"
@@ -60,14 +61,10 @@ const std::string& Frame::SettleLanguage() {
   if (const std::string& held = SessionLanguage(); !held.empty()) return held;
   if (connection_ && connection_->IsOpen() && DbUpgradePending != "true") {
     // The users' most common language (the first of the most common in the database's order).
-    double highest = 0;
     const Kept<std::vector<LanguageCount>> languages =
         FrameCache::Of(Connection()).UserLanguages(Connection(), KeptCounters());
-    for (const LanguageCount& language : *languages) {
-      if (language.count > highest) {
-        SetSessionValue(session_names::kUserLanguage, vb::Variant(TrimBlanks(language.language)));
-        highest = language.count;
-      }
+    if (const std::optional<std::string> most = MostCommonLanguage(*languages)) {
+      SetSessionValue(session_names::kUserLanguage, vb::Variant(*most));
     }
   }
   if (SessionLanguage().empty()) {

@@ -50,6 +50,7 @@ void AnswerMissingRow(const MissingRow& missing) {
   response.AnswerWith(platform::Kept<host::Template>(
       std::make_shared<const host::Template>(host::Template::Load(site / kMissingRowTemplate, site))));
   response.SetStatus(503);
+  response.AddHeader("Cache-Control", "no-store");  // it tells of this one request
   response.SetContentType("text/html; charset=utf-8");
   Frame frame;
   WriteMissingRowPage(frame, missing.Row());

@@ -71,8 +71,10 @@ struct HttpResponse {
   std::string_view Header(std::string_view name) const;  // as HttpRequest::Header
 };
 
-// A short HTML page for `status` that tells nothing of the server ("Bad request", ...).
-HttpResponse StatusPage(int status);
+// A short HTML page for `status` that tells nothing of the server ("Bad request", ...), in the
+// language whose code `language` is ("en", "de", "fr", "it", "es"; any other: English), which its
+// html element names; sent with Cache-Control: no-store, as it tells of this one request.
+HttpResponse StatusPage(int status, std::string_view language = "en");
 
 // `text` with its "%XX" sequences decoded, as the host reads a request's path; "+" stays (it is a
 // space only in query values).

@@ -330,7 +330,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   // Answers 503 at once, to come back in a moment: no place could be given up for it. What the
   // client sends meanwhile is read and dropped (Linger), so it reads the answer, not a reset.
   void Refuse() {
-    HttpResponse refused = StatusPage(503);
+    HttpResponse refused = StatusPage(503, options_.language);
     refused.headers.emplace_back("Retry-After", "2");
     SendLast(std::move(refused));
   }
@@ -338,14 +338,14 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   // The place that the server's table links (connection_places.h).
   ConnectionPlace& Place() { return place_; }
 
-  // Gives the place up for a new connection: closes now while it waits for a request (idle, or a
-  // header that stalled), else after the answer of the request it is in.
+  // Gives the place up for a new connection: while it reads a request (LeaveForNewcomer), at once;
+  // else after the answer of the request it is in.
   void GiveWay() override {
     asio::post(socket_.get_executor(), [self = shared_from_this()] {
       std::lock_guard lock(self->mutex_);
       self->give_way_ = true;
       beast::error_code ignored;
-      if (self->awaiting_request_) self->socket_.cancel(ignored);  // its read ends, and it closes
+      if (self->reading_request_) self->socket_.cancel(ignored);  // its read ends, and it leaves
     });
   }
 
@@ -406,12 +406,24 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     if (in_request_.exchange(false)) server_.RequestEnded();
   }
 
-  // Tells the connection's place what it does from now on: once a request, and no lock asked
-  // twice for one phase (save an idle one, whose time starts anew).
+  // Tells the connection's place what it does from now on, and whether it has answered a request:
+  // once a request, and no lock asked twice for one phase (save an idle one and a body's, whose time
+  // starts anew).
   void EnterPhase(ConnectionPhase phase) {
-    if (phase == phase_ && phase != ConnectionPhase::kIdle) return;
+    const bool answered = served_ > 0;
+    const bool renews = phase == ConnectionPhase::kIdle || phase == ConnectionPhase::kBody;
+    if (phase == phase_ && answered == answered_ && !renews) return;
     phase_ = phase;
-    server_.places.Enter(place_, phase, Clock::now());
+    answered_ = answered;
+    server_.places.Enter(place_, phase, answered, Clock::now());
+  }
+
+  // Asked to give way while no request is read whole: one that has answered none, or whose request
+  // has begun, is answered 503 (to come back in a moment), never closed unanswered; one idle
+  // between requests closes, as a kept-alive connection may at any time.
+  void LeaveForNewcomer() {
+    if (served_ == 0 || phase_ != ConnectionPhase::kIdle) return Refuse();
+    Close();
   }
 
   void ReadRequest(Clock::duration wait) {
@@ -432,11 +444,12 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     // Waiting for a request's first byte: the connection is idle, and gives way first.
     EnterPhase(served_ == 0 ? ConnectionPhase::kFresh : ConnectionPhase::kIdle);
     std::lock_guard lock(mutex_);
-    if (give_way_) return Close();
+    if (give_way_) return LeaveForNewcomer();
     ArmDeadline(Clock::now() + wait);
-    awaiting_request_ = true;
+    reading_request_ = true;
     socket_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code error, std::size_t n) {
-      self->awaiting_request_ = false;
+      self->reading_request_ = false;
+      if (error && self->CancelledToGiveWay(error)) return self->LeaveForNewcomer();
       if (error) return self->Close();
       self->buffer_.commit(n);
       self->ReadHeader();
@@ -453,12 +466,12 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     if (error != http::error::need_more) return OnHeader(error);
     EnterPhase(ConnectionPhase::kArriving);
     std::lock_guard lock(mutex_);
-    if (give_way_) return Close();
+    if (give_way_) return LeaveForNewcomer();
     ArmDeadline(Clock::now() + std::chrono::seconds(options_.header_timeout_seconds));
-    awaiting_request_ = true;
+    reading_request_ = true;
     http::async_read_header(socket_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code error, std::size_t) {
-                              self->awaiting_request_ = false;
+                              self->reading_request_ = false;
                               self->OnHeader(error);
                             });
   }
@@ -466,20 +479,22 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   void OnHeader(const beast::error_code& error) {
     started_ = Clock::now();
     if (error) return RefuseRequest(error);
-    EnterPhase(ConnectionPhase::kBusy);
+    EnterPhase(parser_->is_done() ? ConnectionPhase::kBusy : ConnectionPhase::kBody);
     const auto& request = parser_->get();
-    if (request.target().size() > static_cast<std::size_t>(options_.max_line_bytes)) return SendLast(StatusPage(414));
+    if (request.target().size() > static_cast<std::size_t>(options_.max_line_bytes))
+      return SendLast(StatusPage(414, options_.language));
     int count = 0;
     for (const auto& field : request) {
       const std::size_t line = field.name_string().size() + 2 + field.value().size();
       if (++count > options_.max_header_count || line > static_cast<std::size_t>(options_.max_line_bytes)) {
-        return SendLast(StatusPage(431));
+        return SendLast(StatusPage(431, options_.language));
       }
     }
-    if (request.count(http::field::transfer_encoding) > 0 && !parser_->chunked()) return SendLast(StatusPage(501));
+    if (request.count(http::field::transfer_encoding) > 0 && !parser_->chunked())
+      return SendLast(StatusPage(501, options_.language));
     const auto method = request.method();
     if (method != http::verb::get && method != http::verb::head && method != http::verb::post) {
-      HttpResponse refused = StatusPage(405);
+      HttpResponse refused = StatusPage(405, options_.language);
       refused.headers.emplace_back("Allow", "GET, HEAD, POST");
       return SendLast(std::move(refused));
     }
@@ -487,11 +502,12 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     if (IsSmallFormPage(request.target())) {
       const auto length = parser_->content_length();
       const auto bound = static_cast<std::uint64_t>(options_.small_form_max_body_bytes);
-      if (length && *length > bound) return SendLast(StatusPage(413));
+      if (length && *length > bound) return SendLast(StatusPage(413, options_.language));
       parser_->body_limit(bound);
     }
     body_started_ = Clock::now();
     body_read_ = 0;
+    body_told_ = 0;
     if (platform::SameIgnoringCase(request[http::field::expect], "100-continue")) {
       std::lock_guard lock(mutex_);
       asio::async_write(socket_, asio::buffer(kContinue, sizeof kContinue - 1),
@@ -514,29 +530,47 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     return false;
   }
 
-  // Reads the body a part at a time; a client must keep up the floor rate (after a grace time).
+  // Reads the body a part at a time; a client must keep up the floor rate (after a grace time). Its
+  // place hears of each kBodyProgressBytes that came, so that a body that stops coming has stalled.
   void ReadBody() {
     const auto allowed = std::chrono::seconds(options_.header_timeout_seconds) +
                          std::chrono::milliseconds((body_read_ + kBodyWindow) * 1000 /
                                                    static_cast<std::size_t>(options_.min_body_bytes_per_second));
     std::lock_guard lock(mutex_);
+    if (give_way_) return LeaveForNewcomer();
     SetDeadline(body_started_ + allowed);
+    reading_request_ = true;
     http::async_read_some(socket_, buffer_, *parser_,
                           [self = shared_from_this()](beast::error_code error, std::size_t n) {
+                            self->reading_request_ = false;
                             if (error) return self->RefuseRequest(error);
                             self->body_read_ += n;
-                            if (self->parser_->is_done()) return self->Dispatch();
+                            if (self->parser_->is_done()) {
+                              self->EnterPhase(ConnectionPhase::kBusy);
+                              return self->Dispatch();
+                            }
+                            if (self->body_read_ - self->body_told_ >= kBodyProgressBytes) {
+                              self->body_told_ = self->body_read_;
+                              self->EnterPhase(ConnectionPhase::kBody);
+                            }
                             self->ReadBody();
                           });
   }
 
+  // Whether the read ended as GiveWay cancelled it (not its deadline).
+  bool CancelledToGiveWay(const beast::error_code& error) const {
+    return give_way_ && !timed_out_ && error == asio::error::operation_aborted;
+  }
+
   // A request that could not be read whole: its status, or a plain close when the client left.
   void RefuseRequest(const beast::error_code& error) {
-    if (timed_out_) return parser_->got_some() ? SendLast(StatusPage(408)) : Close();
-    if (error == http::error::header_limit || error == http::error::buffer_overflow) return SendLast(StatusPage(431));
-    if (error == http::error::body_limit) return SendLast(StatusPage(413));
+    if (CancelledToGiveWay(error)) return LeaveForNewcomer();
+    if (timed_out_) return parser_->got_some() ? SendLast(StatusPage(408, options_.language)) : Close();
+    if (error == http::error::header_limit || error == http::error::buffer_overflow)
+      return SendLast(StatusPage(431, options_.language));
+    if (error == http::error::body_limit) return SendLast(StatusPage(413, options_.language));
     if (IsGone(error)) return Close();
-    SendLast(StatusPage(400));
+    SendLast(StatusPage(400, options_.language));
   }
 
   // A page whose row does not say it may wait runs here, on the reading thread, when the pool has
@@ -560,6 +594,8 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     // made without an allocation.
     request.client_connected = [this] { return StatementsWanted(); };
     keep_alive_ = parser_->keep_alive();  // from the flags the parser set, without reading the fields again
+    http11_ = message.version() >= 11;
+    half_closed_ = false;
     head_ = message.method() == http::verb::head;
     // Until the answer is written and the next read started, nothing else runs for this
     // connection: no read or write is pending and the deadline is dropped.
@@ -617,9 +653,12 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     parked->hashes = checks;
     auto self = shared_from_this();
     const platform::AddressKey key = request.client.Key();
+    std::lock_guard lock(mutex_);  // the watch starts before the gate can end the wait
+    WatchWhileHeld();
     const bool queued = platform::PasswordHashGate().Submit(
         &server_, key, checks->Turn(), [checks] { checks->RunAll(); }, [self] { return self->ClientWaits(); },
         [self, parked, checks, key](platform::HashOutcome outcome) {
+          self->EndWatch();
           if (outcome == platform::HashOutcome::kUnwanted)
             return asio::post(self->socket_.get_executor(), [self] { self->Close(); });
           if (outcome == platform::HashOutcome::kNoPlace) checks->Refuse();
@@ -627,6 +666,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
           self->Resume(parked);
         });
     if (queued) return;
+    EndWatch();
     checks->Refuse();
     Resume(parked);
   }
@@ -637,7 +677,10 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   void ParkForClubTurn(const HttpRequest& request) {
     auto parked = std::make_shared<HttpRequest>(request);
     parked->club_turn_resumed = true;
+    std::lock_guard lock(mutex_);  // the watch starts before the gate can end the wait
+    WatchWhileHeld();
     server_.workers.WhenClubTurnFree([self = shared_from_this(), parked] {
+      self->EndWatch();
       if (!self->ClientWaits()) return asio::post(self->socket_.get_executor(), [self] { self->Close(); });
       self->Resume(parked);
     });
@@ -653,14 +696,18 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
         WorkerPool::Lane::kPage, std::move(owner), Requester());
   }
 
-  // Whether the client still waits for the answer of the request that a worker runs: the server
-  // is not stopping, and the peer has neither closed nor reset the connection. Asked by the page
-  // on its worker while nothing else uses the socket (no read or write is pending meanwhile).
+  // Whether the client still waits for the answer of the request in hand: the server is not
+  // stopping, and the peer has neither reset the connection nor closed its side of it, save a
+  // client that is known to have shut its sending side only (WatchWhileHeld), which reads on.
+  // Asked by the page on its worker, and by the gates of a parked request.
   bool ClientWaits() {
     if (server_.stopping) return false;
+    std::lock_guard lock(mutex_);
+    if (!socket_.is_open()) return false;
     pollfd watch{socket_.native_handle(), POLLRDHUP, 0};
     if (::poll(&watch, 1, 0) <= 0) return true;
-    return (watch.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) == 0;
+    if ((watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return false;
+    return (watch.revents & POLLRDHUP) == 0 || half_closed_;
   }
 
   // Whether the page's long work is still wanted (Response::IsClientConnected): its client waits,
@@ -687,16 +734,48 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     WatchWhileHeld();
   }
 
-  // While its answer is held, a client that closes its connection gives it back at once (its
-  // descriptor and memory), not when the wait ends. The next request that arrives meanwhile
-  // stays in the socket for the read after the answer. Under mutex_.
+  // While its answer is held or its request parked, a client that closes its connection gives it
+  // back at once (its descriptor and memory), not when the wait ends. The next request that arrives
+  // meanwhile stays in the socket for the read after the answer. A client that may have shut its
+  // sending side only (an HTTP/1.1 one; its end of stream looks the same as a close) is sent an
+  // interim "100 Continue", which every HTTP/1.1 client reads past: a client that has closed
+  // answers it with a reset, and goes then; one that reads on gets its answer. Under mutex_.
   void WatchWhileHeld() {
     socket_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code error) {
       if (error) return;  // the answer went: cancelled
-      char byte = 0;
       std::lock_guard lock(self->mutex_);
-      if (::recv(self->socket_.native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0) self->Close();
+      if (self->socket_.is_open() && self->PeerEnded()) self->ClientEnded();
     });
+    if (PeerEnded()) ClientEnded();  // an end that came before the watch, which waits for the next event
+  }
+  // Whether the client has ended its side of the connection (an end of stream waits). Under mutex_.
+  bool PeerEnded() {
+    char byte = 0;
+    return ::recv(socket_.native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+  }
+  // Whether the connection has been reset or hung up. Under mutex_.
+  bool PeerReset() {
+    pollfd watch{socket_.native_handle(), 0, 0};
+    return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLERR)) != 0;
+  }
+  // The client's end of stream while it waits for its answer (WatchWhileHeld). Under mutex_.
+  void ClientEnded() {
+    if (half_closed_) return;
+    const auto probe = static_cast<ssize_t>(sizeof kContinue - 1);
+    if (!http11_ ||
+        ::send(socket_.native_handle(), kContinue, sizeof kContinue - 1, MSG_NOSIGNAL | MSG_DONTWAIT) != probe)
+      return Close();
+    half_closed_ = true;
+    socket_.async_wait(tcp::socket::wait_error, [self = shared_from_this()](beast::error_code error) {
+      if (!error) self->Close();  // a reset or hang-up: it has gone (else cancelled: the answer goes)
+    });
+    if (PeerReset()) Close();  // it came before the wait, which waits for the next event
+  }
+  // The wait is over: the watch ends before the answer is written (from any thread).
+  void EndWatch() {
+    std::lock_guard lock(mutex_);
+    beast::error_code ignored;
+    if (socket_.is_open()) socket_.cancel(ignored);
   }
 
   // An answer held by the club's work that its page handed over (a notice the club's worker
@@ -905,8 +984,9 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   const std::string peer_;                           // the connection's peer address
   ConnectionPlace place_;                            // its place among the server's connections (see the class)
   ConnectionPhase phase_ = ConnectionPhase::kFresh;  // as its place was last told (EnterPhase)
+  bool answered_ = false;                            // as its place was last told
   std::atomic<bool> give_way_ = false;               // asked to give its place up: this answer is the last
-  std::atomic<bool> awaiting_request_ = false;       // a read waits for a request's first bytes or header
+  std::atomic<bool> reading_request_ = false;        // a read waits for a request's first bytes, header or body
   std::atomic<bool> in_request_ = false;             // a request is in flight (BeginRequest)
   std::string client_text_;                          // the client of the last request read (ClientAddress::Text)
   const PageClass* page_class_ = nullptr;            // the class of the last request's page (null: none known)
@@ -916,9 +996,12 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   int served_ = 0;
   bool keep_alive_ = false;
   bool head_ = false;
+  bool http11_ = false;                    // the request in hand is HTTP/1.1 (WatchWhileHeld)
+  std::atomic<bool> half_closed_ = false;  // its client has shut its sending side only, and reads on
   Clock::time_point started_ = Clock::now();
   Clock::time_point body_started_;
   std::size_t body_read_ = 0;
+  std::size_t body_told_ = 0;  // of body_read_ when its place last heard of it (ReadBody)
   std::array<char, 4096> discard_{};
   std::size_t discarded_ = 0;  // bytes dropped since the closing answer
 };
@@ -1055,6 +1138,8 @@ std::string WebServer::Url() const {
 void WebServer::TakeUpClubWork(platform::LaterClubWork work) { impl_->workers.TakeUpClubWork(std::move(work)); }
 
 Application& WebServer::App() { return impl_->site.App(); }
+
+const ConnectionPlaces& WebServer::Connections() const { return impl_->places; }
 
 void WebServer::Log(std::string_view line) { impl_->log.Add(line); }
 

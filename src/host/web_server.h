@@ -25,6 +25,8 @@
 
 namespace host {
 
+class ConnectionPlaces;
+
 // The content security policy that the site's own templates satisfy: their scripts come from the
 // site's files only (no inline script, handler attribute or javascript: address runs), their
 // styles from the site or inline (style attributes with skin values); nothing may frame the
@@ -88,6 +90,9 @@ struct HostOptions {
     std::string template_file;
   };
   std::vector<FolderPage> folder_pages;
+  // The code of the installation's language ("en", "de", "fr", "it", "es"), in which the host
+  // writes the pages of its own (a refused connection's, a refused request's).
+  std::string language = "en";
   bool log_requests = true;
   std::filesystem::path log_file;  // the request log; empty: standard error
 };
@@ -138,6 +143,8 @@ class WebServer : private platform::NoCopy {
 
   // The application object shared by all requests.
   Application& App();
+  // The places of the open connections and what each is doing (connection_places.h).
+  const ConnectionPlaces& Connections() const;
 
   // Adds a line of the server's own (an event, not a request) to the request log; nothing when
   // the log is off.

@@ -31,6 +31,7 @@
 #include "frame/data_model/schema.h"
 #include "frame/data_model/seed.h"
 #include "frame/installation.h"
+#include "frame/installation_language.h"
 #include "frame/page_rows.h"
 #include "host/web_server.h"
 #include "mail/notify_sender.h"
@@ -143,6 +144,15 @@ int ServeUntilStopped(const CommandLine& line, const platform::InstallationSetti
   return signalled ? 0 : 1;
 }
 
+// The language of the pages that the host writes itself: a new visitor's (installation_language.h).
+const pelko::Language& InstallationLanguage(const std::filesystem::path& database) {
+  db::Connection connection;
+  connection.OpenFile(database, false);
+  const pelko::Language& language = pelko::InstallationLanguage(connection);
+  connection.Close();
+  return language;
+}
+
 }  // namespace
 
 int RunServe(const CommandLine& line) {
@@ -194,7 +204,10 @@ int RunServe(const CommandLine& line) {
   if (std::filesystem::is_directory(database.parent_path())) serve_lock.emplace(db::AcquireServeLock(database));
   // The file is whole when the serve lock goes, whichever way the run ends (below the lock: first).
   const db::FilesClosedAtEnd files_closed;
-  if (std::filesystem::exists(database)) AddMissingIndexes(database);
+  if (std::filesystem::exists(database)) {
+    AddMissingIndexes(database);
+    options.language = std::string(InstallationLanguage(database).code);
+  }
 
   // The stop signals are taken by one waiting thread; every other thread blocks them. SIGHUP is
   // what a closed terminal sends the server it started: a stop like the others, never the

@@ -28,6 +28,7 @@ void AnswerBusy(Frame& frame) {
   response.Clear();
   response.SetStatus(503);
   response.AddHeader("Retry-After", kRetrySeconds);
+  response.AddHeader("Cache-Control", "no-store");  // it tells of this one attempt
   response.SetContentType("text/html; charset=utf-8");
   frame.Out.Markup("<!DOCTYPE html>\n<html lang=\"");
   frame.Out.Text(LanguageOrEnglish(frame.Language()).code);

@@ -2,7 +2,10 @@
 // from several loopback addresses (127.0.0.x, ::1): a clubhouse's kept-alive browsers behind one
 // address, the idle connection that gives way at an address's bound, the 503 for a connection
 // that finds every place in the middle of a request, a slowloris beside a browser of the same
-// address, and an owner's connection on a server full of an attacker's.
+// address, strangers' connections that give way to a member's on a full server, each answered
+// 503, and an owner's connection on a server full of an attacker's. Each step waits until the
+// server's places show what the step needs (the connections' phases), never for a time that a
+// loaded machine may overrun; the one wait on the clock is the stall's own least time.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,18 +22,41 @@
 
 namespace {
 
+using host::ConnectionPhase;
 using host_test::HostFixture;
 using host_test::RawConnection;
 using testing_support::HttpConnection;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kPartialHeader = "GET /probe.asp HTTP/1.1\r\nHost: h\r\nX-Slow: ";  // and never more
-// A request in its middle: its header whole, its body yet to come.
-constexpr const char* kBodyToCome = "POST /probe.asp HTTP/1.1\r\nHost: h\r\nContent-Length: 100\r\n\r\n";
 constexpr const char* kClick = "GET /probe.asp?do=end HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n";
+// A click whose page waits at the gate (host_test::Gate) until the test opens it.
+constexpr const char* kWaitingClick = "GET /probe.asp?do=wait HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n";
+constexpr auto kSafetyNet = std::chrono::seconds(60);  // only a failing test waits so long
 
 int StatusOf(const std::string& answer) {
   return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::stoi(answer.substr(9, 3)) : 0;
+}
+
+// Options whose clocks a loaded machine cannot overrun in a test: no kept-alive connection or
+// header times out meanwhile (what these tests look at is who gives way, not the time-outs).
+host::HostOptions PatientOptions() {
+  host::HostOptions options;
+  options.keep_alive_seconds = 600;
+  options.header_timeout_seconds = 600;
+  return options;
+}
+
+// Until the server's places show `count` connections of `from` in `phase` that have had an answer
+// before (`answered`) or not.
+bool ShowsInPhase(HostFixture& fixture, const std::string& from, ConnectionPhase phase, int count,
+                  bool answered = true) {
+  const auto until = Clock::now() + kSafetyNet;
+  while (fixture.Server().Connections().PlacedFrom(from, phase, answered) != count) {
+    if (Clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 // Whether the server answers a click on the connection (false: it was closed).
@@ -42,25 +68,73 @@ bool Answered(HttpConnection& connection) {
   }
 }
 
-// Until the server has closed the connection (at most 20 s).
-template <typename Connection>
-bool ClosedSoon(Connection& connection) {
-  const auto until = Clock::now() + std::chrono::seconds(20);
-  while (!connection.ClosedByPeer() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// Until the server has closed the connection.
+bool ClosedSoon(HttpConnection& connection) {
+  const auto until = Clock::now() + kSafetyNet;
+  while (!connection.ClosedByPeer() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return connection.ClosedByPeer();
+}
+
+// A kept-alive connection of `from`, answered once and idle at the server.
+std::unique_ptr<HttpConnection> IdleConnection(HostFixture& fixture, const std::string& from) {
+  auto connection = std::make_unique<HttpConnection>(fixture.Port(), from);
+  const int idle = fixture.Server().Connections().PlacedFrom(from, ConnectionPhase::kIdle, true);
+  EXPECT_TRUE(Answered(*connection));
+  EXPECT_TRUE(ShowsInPhase(fixture, from, ConnectionPhase::kIdle, idle + 1));
+  return connection;
+}
+
+// A slowloris's connection of `from`: a header that never ends, arriving at the server.
+std::unique_ptr<RawConnection> SlowHeader(HostFixture& fixture, const std::string& from) {
+  auto connection = std::make_unique<RawConnection>(fixture.Port(), 0, from);
+  const int arriving = fixture.Server().Connections().PlacedFrom(from, ConnectionPhase::kArriving, false);
+  connection->Send(kPartialHeader);
+  EXPECT_TRUE(ShowsInPhase(fixture, from, ConnectionPhase::kArriving, arriving + 1, false));
+  return connection;
+}
+
+// The answer of a connection that gave way before its request was read whole: a 503 that asks it to
+// come back, sent whole and then closed, never a bare close.
+void ExpectAskedToComeBack(RawConnection& connection, const std::string& what) {
+  const std::string answer = connection.ReadToClose(kSafetyNet);
+  EXPECT_EQ(StatusOf(answer), 503) << what << ": " << answer;
+  EXPECT_NE(answer.find("\r\nRetry-After: "), std::string::npos) << what;
+  EXPECT_NE(answer.find("\r\nCache-Control: no-store\r\n"), std::string::npos) << what;
+  EXPECT_NE(answer.find("\r\nConnection: close\r\n"), std::string::npos) << what;
+  EXPECT_NE(answer.find("</html>"), std::string::npos) << what << ": the page whole";
+  EXPECT_TRUE(connection.ClosedByPeer()) << what;
 }
 
 // The server's answer to a new connection's click, read to its close.
 std::string AnswerToNew(int port, const std::string& from) {
   RawConnection client(port, 0, from);
   client.Send(kClick);
-  return client.ReadToClose(std::chrono::seconds(10));
+  return client.ReadToClose(kSafetyNet);
+}
+
+// The probe pages that wait at the gate (do=wait) are held while it lives, and let go after.
+struct GateClosed {
+  GateClosed() { host_test::Gate().Close(); }
+  ~GateClosed() { host_test::Gate().Open(); }
+};
+
+// Kept-alive connections of `from`, each answered once and in the middle of its next request,
+// whose page waits at the closed gate.
+std::vector<std::unique_ptr<HttpConnection>> WaitingPages(HostFixture& fixture, const std::string& from, int count) {
+  std::vector<std::unique_ptr<HttpConnection>> waiting;
+  for (int i = 0; i < count; ++i) {
+    waiting.push_back(std::make_unique<HttpConnection>(fixture.Port(), from));
+    EXPECT_TRUE(Answered(*waiting.back()));
+    waiting.back()->Write("GET", "/probe.asp?do=wait");
+  }
+  EXPECT_TRUE(ShowsInPhase(fixture, from, ConnectionPhase::kBusy, count));
+  return waiting;
 }
 
 // Fifty browsers of a clubhouse behind one address, six kept-alive connections each, click on every
 // connection in turn: each click is answered on its own connection, none is closed.
 TEST(ConnectionPlacesHttp, AClubhouseBehindOneAddressKeepsEveryConnection) {
-  HostFixture fixture;  // the default bounds
+  HostFixture fixture(PatientOptions());  // the default bounds
   std::vector<std::unique_ptr<HttpConnection>> browsers;
   for (int i = 0; i < 50 * 6; ++i) browsers.push_back(std::make_unique<HttpConnection>(fixture.Port(), "127.0.0.5"));
   for (int round = 0; round < 3; ++round) {
@@ -74,15 +148,12 @@ TEST(ConnectionPlacesHttp, AClubhouseBehindOneAddressKeepsEveryConnection) {
 // others stay. Another address has its own bound, and a trusted proxy's connections count in the
 // total only.
 TEST(ConnectionPlacesHttp, AtAnAddressBoundTheLongestIdleGivesWay) {
-  host::HostOptions options;
+  host::HostOptions options = PatientOptions();
   options.max_connections_per_address = 4;
   options.trusted_proxies = {"127.0.0.9"};
   HostFixture fixture(options);
   std::vector<std::unique_ptr<HttpConnection>> held;
-  for (int i = 0; i < 4; ++i) {
-    held.push_back(std::make_unique<HttpConnection>(fixture.Port(), "127.0.0.2"));
-    ASSERT_TRUE(Answered(*held.back())) << "connection " << i;
-  }
+  for (int i = 0; i < 4; ++i) held.push_back(IdleConnection(fixture, "127.0.0.2"));
   ASSERT_TRUE(Answered(*held[0])) << "the first is now idle the shortest";
   HttpConnection fifth(fixture.Port(), "127.0.0.2");
   EXPECT_TRUE(Answered(fifth)) << "past the bound";
@@ -108,77 +179,130 @@ TEST(ConnectionPlacesHttp, WithEveryPlaceInARequestANewConnectionIsAnswered503) 
     const char* other;
   } cases[] = {{"127.0.0.1", "127.0.0.2", "127.0.0.3"}, {"::", "::1", "127.0.0.2"}};
   for (const Case& c : cases) {
-    host::HostOptions options;
+    host::HostOptions options = PatientOptions();
     options.address = c.server;
     options.max_connections_per_address = 3;
     HostFixture fixture(options);
     std::vector<std::unique_ptr<RawConnection>> busy;
-    for (int i = 0; i < 3; ++i) {
-      busy.push_back(std::make_unique<RawConnection>(fixture.Port(), 0, c.from));
-      busy.back()->Send(kBodyToCome);
+    {
+      const GateClosed gate;
+      for (int i = 0; i < 3; ++i) {
+        busy.push_back(std::make_unique<RawConnection>(fixture.Port(), 0, c.from));
+        busy.back()->Send(kWaitingClick);
+      }
+      ASSERT_TRUE(ShowsInPhase(fixture, c.from, ConnectionPhase::kBusy, 3, false)) << c.from;
+      RawConnection refused(fixture.Port(), 0, c.from);
+      refused.Send(kClick);
+      ExpectAskedToComeBack(refused, c.from);
+      EXPECT_EQ(StatusOf(AnswerToNew(fixture.Port(), c.other)), 200) << c.other;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // their headers read
-    const std::string answer = AnswerToNew(fixture.Port(), c.from);
-    EXPECT_EQ(StatusOf(answer), 503) << c.from << ": " << answer;
-    EXPECT_NE(answer.find("\r\nRetry-After: "), std::string::npos) << c.from;
-    EXPECT_NE(answer.find("\r\nConnection: close\r\n"), std::string::npos) << c.from;
-    EXPECT_NE(answer.find("</html>"), std::string::npos) << c.from << ": the page whole";
-    EXPECT_EQ(StatusOf(AnswerToNew(fixture.Port(), c.other)), 200) << c.other;
-    for (auto& connection : busy) EXPECT_FALSE(connection->ClosedByPeer()) << c.from << ": a request's place stays";
+    for (auto& connection : busy)
+      EXPECT_EQ(StatusOf(connection->ReadToClose(kSafetyNet)), 200) << c.from << ": a request's place stays";
+  }
+}
+
+// A connection that finds no place is answered in the installation's language, which the page
+// names, and the answer is never kept by a cache.
+TEST(ConnectionPlacesHttp, ARefusedConnectionIsAnsweredInTheInstallationsLanguage) {
+  const struct Case {
+    const char* language;
+    const char* title;
+  } cases[] = {{"en", "Server busy"},
+               {"de", "Server ausgelastet"},
+               {"fr", "Serveur occupé"},
+               {"it", "Server occupato"},
+               {"es", "Servidor ocupado"}};
+  for (const Case& c : cases) {
+    host::HostOptions options = PatientOptions();
+    options.language = c.language;
+    options.max_connections_per_address = 0;  // no place for anyone
+    HostFixture fixture(options);
+    RawConnection refused(fixture.Port(), 0, "127.0.0.2");
+    refused.Send(kClick);
+    const std::string answer = refused.ReadToClose(kSafetyNet);
+    EXPECT_EQ(StatusOf(answer), 503) << c.language << ": " << answer;
+    EXPECT_NE(answer.find("\r\nCache-Control: no-store\r\n"), std::string::npos) << c.language;
+    EXPECT_NE(answer.find("<html lang=\"" + std::string(c.language) + "\">"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("<title>" + std::string(c.title) + "</title>"), std::string::npos) << answer;
   }
 }
 
 // A slowloris fills its address's places with headers that never end. Once they have stalled, a
 // browser of the same address takes their places, and keeps its kept-alive connection while the
-// slowloris opens more: the slowloris never holds more than the bound, and its headers give way.
+// slowloris opens more: the slowloris never holds more than the bound, and its headers give way,
+// each answered 503.
 TEST(ConnectionPlacesHttp, ASlowlorisDoesNotShutOutABrowserOfItsAddress) {
-  host::HostOptions options;
+  host::HostOptions options = PatientOptions();
   options.max_connections_per_address = 4;
   HostFixture fixture(options);
-  HttpConnection browser(fixture.Port(), "127.0.0.6");
-  ASSERT_TRUE(Answered(browser));
+  const std::unique_ptr<HttpConnection> browser = IdleConnection(fixture, "127.0.0.6");
   std::vector<std::unique_ptr<RawConnection>> slow;
-  const auto add_slow = [&] {
-    slow.push_back(std::make_unique<RawConnection>(fixture.Port(), 0, "127.0.0.6"));
-    slow.back()->Send(kPartialHeader);
-  };
-  for (int i = 0; i < 3; ++i) add_slow();
-  std::this_thread::sleep_for(host::kStalledHeader + std::chrono::milliseconds(300));
-  add_slow();  // past the bound: a stalled one gives way, not the browser's idle connection
-  EXPECT_TRUE(ClosedSoon(*slow[0])) << "the slowloris's oldest header";
-  EXPECT_TRUE(Answered(browser)) << "the browser's kept connection";
+  for (int i = 0; i < 3; ++i) slow.push_back(SlowHeader(fixture, "127.0.0.6"));
+  std::this_thread::sleep_for(host::kStalled + std::chrono::milliseconds(100));  // each has stalled since
+  slow.push_back(std::make_unique<RawConnection>(fixture.Port(), 0, "127.0.0.6"));
+  slow.back()->Send(kPartialHeader);  // past the bound: a stalled one gives way, not the browser's idle connection
+  ExpectAskedToComeBack(*slow[0], "the slowloris's oldest header");
+  EXPECT_TRUE(Answered(*browser)) << "the browser's kept connection";
   HttpConnection second(fixture.Port(), "127.0.0.6");
   EXPECT_TRUE(Answered(second)) << "the browser's new connection";
-  EXPECT_TRUE(ClosedSoon(*slow[1])) << "the slowloris's next stalled header";
-  EXPECT_TRUE(Answered(browser));
+  ExpectAskedToComeBack(*slow[1], "the slowloris's next stalled header");
+  EXPECT_TRUE(Answered(*browser));
   EXPECT_FALSE(slow[2]->ClosedByPeer());
   EXPECT_FALSE(slow[3]->ClosedByPeer());
 }
 
-// With the server full of an attacker's connections, each in the middle of a request, an owner's
-// new connection from an address holding few takes the place of one of the address holding most,
-// and is served; the attacker's next one is answered 503.
-TEST(ConnectionPlacesHttp, OnAFullServerAnOwnerTakesThePlaceOfAnAttackersConnection) {
-  host::HostOptions options;
+// On a full server, strangers' connections that have had no answer (headers that never end, from
+// several addresses) give way to new ones before a member's kept-alive connections do, however few
+// the strangers' addresses hold: each new connection, a stranger's or the member's, takes the place
+// of the stranger's connection open longest, which is answered 503; the member's stay and are
+// served.
+TEST(ConnectionPlacesHttp, OnAFullServerAStrangersConnectionGivesWayBeforeAMembers) {
+  host::HostOptions options = PatientOptions();
   options.max_connections = 8;
   HostFixture fixture(options);
-  std::vector<std::unique_ptr<RawConnection>> attack;
-  for (int i = 0; i < 8; ++i) {
-    attack.push_back(std::make_unique<RawConnection>(fixture.Port(), 0, i < 6 ? "127.0.0.2" : "127.0.0.3"));
-    attack.back()->Send(kBodyToCome);
+  std::vector<std::unique_ptr<HttpConnection>> member;
+  for (int i = 0; i < 2; ++i) member.push_back(IdleConnection(fixture, "127.0.0.4"));
+  std::vector<std::unique_ptr<RawConnection>> strangers;
+  for (int i = 0; i < 6; ++i) strangers.push_back(SlowHeader(fixture, i < 4 ? "127.0.0.2" : "127.0.0.3"));
+  ASSERT_EQ(fixture.Server().Connections().Placed(), 8);
+  std::vector<std::unique_ptr<RawConnection>> later;
+  later.push_back(std::make_unique<RawConnection>(fixture.Port(), 0, "127.0.0.2"));
+  later.back()->Send(kPartialHeader);
+  ExpectAskedToComeBack(*strangers[0], "the stranger's oldest, for another of its own");
+  HttpConnection member_new(fixture.Port(), "127.0.0.4");
+  EXPECT_TRUE(Answered(member_new)) << "the member's new connection";
+  ExpectAskedToComeBack(*strangers[1], "the stranger's next, for the member's");
+  later.push_back(std::make_unique<RawConnection>(fixture.Port(), 0, "127.0.0.3"));
+  later.back()->Send(kPartialHeader);
+  ExpectAskedToComeBack(*strangers[2], "the next, for another address's");
+  for (std::size_t i = 0; i < member.size(); ++i) EXPECT_TRUE(Answered(*member[i])) << "the member's " << i;
+  for (std::size_t i = 3; i < strangers.size(); ++i) EXPECT_FALSE(strangers[i]->ClosedByPeer()) << i;
+}
+
+// With the server full of an attacker's kept-alive connections, each answered once and in the
+// middle of its next request, an owner's new connection from an address holding few takes the
+// place of one of the address holding most, and is served; the attacker's next one is answered 503.
+TEST(ConnectionPlacesHttp, OnAFullServerAnOwnerTakesThePlaceOfAnAttackersConnection) {
+  host::HostOptions options = PatientOptions();
+  options.max_connections = 8;
+  HostFixture fixture(options);
+  std::vector<std::unique_ptr<HttpConnection>> attack;
+  {
+    const GateClosed gate;
+    attack = WaitingPages(fixture, "127.0.0.2", 6);
+    for (auto& connection : WaitingPages(fixture, "127.0.0.3", 2)) attack.push_back(std::move(connection));
+    const std::unique_ptr<HttpConnection> owner = IdleConnection(fixture, "127.0.0.4");  // served
+    const std::unique_ptr<HttpConnection> owner_second = IdleConnection(fixture, "127.0.0.4");
+    RawConnection refused(fixture.Port(), 0, "127.0.0.2");
+    refused.Send(kClick);
+    ExpectAskedToComeBack(refused, "the attacker's next one");
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // their headers read
-  HttpConnection owner(fixture.Port(), "127.0.0.4");
-  EXPECT_TRUE(Answered(owner)) << "the owner's first connection";
-  HttpConnection owner_second(fixture.Port(), "127.0.0.4");
-  EXPECT_TRUE(Answered(owner_second)) << "and a second one";
-  EXPECT_EQ(StatusOf(AnswerToNew(fixture.Port(), "127.0.0.2")), 503) << "the attacker's next one";
   // The attacker's connections that gave way are answered and closed once their requests end.
-  for (auto& connection : attack) connection->Send(std::string(100, 'x'));
   int closed = 0;
   for (auto& connection : attack) {
-    const std::string answer = connection->ReadToClose(std::chrono::milliseconds(300));
-    if (connection->ClosedByPeer() || answer.find("\r\nConnection: close\r\n") != std::string::npos) ++closed;
+    const testing_support::HttpReply reply = connection->Read();
+    EXPECT_EQ(reply.status, 200);
+    if (reply.Header("Connection") == "close") ++closed;
   }
   EXPECT_EQ(closed, 2) << "one for each of the owner's";
 }

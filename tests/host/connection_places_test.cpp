@@ -1,12 +1,14 @@
 // tests/host/connection_places_test.cpp: who gives way for a new connection at an address's bound
-// and at the total bound (tables of the phases the connections are in), a table of 100,000
-// addresses at its bound, and admitting, moving and leaving from threads at once.
+// and at the total bound (tables of the phases the connections are in, and of whether they have
+// had an answer), a table of 100,000 addresses at its bound, and admitting, moving and leaving
+// from threads at once.
 #include "host/connection_places.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,14 +38,16 @@ class Connections {
  public:
   Connections(int max_connections, int max_per_address) : places_(max_connections, max_per_address) {}
 
-  // Admits one and tells its phase since `ago` before now; false when refused.
-  bool Add(const std::string& from, ConnectionPhase phase = ConnectionPhase::kBusy, milliseconds ago = {}) {
+  // Admits one and tells its phase since `ago` before now, and whether it has had an answer (by
+  // default every one that has sent anything); false when refused.
+  bool Add(const std::string& from, ConnectionPhase phase = ConnectionPhase::kBusy, milliseconds ago = {},
+           std::optional<bool> answered = {}) {
     held_.push_back(std::make_unique<Held>());
     Held& one = *held_.back();
     std::vector<std::shared_ptr<ConnectionSeat>> give_way;
     if (!places_.Admit(one.place, one.seat, from, now_ - ago, give_way)) return false;
     for (const auto& seat : give_way) seat->GiveWay();
-    places_.Enter(one.place, phase, now_ - ago);
+    places_.Enter(one.place, phase, answered.value_or(phase != ConnectionPhase::kFresh), now_ - ago);
     return true;
   }
   // The connections asked to give way, by their order of adding.
@@ -66,17 +70,21 @@ class Connections {
 constexpr auto kFresh = ConnectionPhase::kFresh;
 constexpr auto kIdle = ConnectionPhase::kIdle;
 constexpr auto kArriving = ConnectionPhase::kArriving;
+constexpr auto kBody = ConnectionPhase::kBody;
 constexpr auto kBusy = ConnectionPhase::kBusy;
 
 struct Holder {
   const char* from;
   ConnectionPhase phase;
   milliseconds ago;
+  std::optional<bool> answered = {};  // by default: it has sent anything
 };
+constexpr bool kNeverAnswered = false;
 
-// At an address's bound (3), the connection that costs least gives way: a header that has stalled
-// (arriving 2 s and more), then one that has sent nothing, then the one idle longest; one in the
-// middle of a request never, so then the new one is refused. Other addresses are not asked.
+// At an address's bound (3), the connection that costs least gives way: a header or body that has
+// stalled (a header arriving 2 s and more, a body that brought nothing for as long), then one that
+// has sent nothing, then the one idle longest; one in the middle of a request never, so then the
+// new one is refused. Other addresses are not asked.
 TEST(ConnectionPlacesTest, AtAnAddressBoundTheLeastCostlyGivesWay) {
   const struct Case {
     const char* what;
@@ -95,6 +103,15 @@ TEST(ConnectionPlacesTest, AtAnAddressBoundTheLeastCostlyGivesWay) {
       {"a header still arriving for a moment is not stalled",
        {{"a", kBusy, {}}, {"a", kArriving, milliseconds(1500)}, {"a", kIdle, milliseconds(10)}},
        {2}},
+      {"a stalled body before an idle one",
+       {{"a", kIdle, milliseconds(900)}, {"a", kBody, milliseconds(2500)}, {"a", kBusy, {}}},
+       {1}},
+      {"the one stalled longest",
+       {{"a", kArriving, milliseconds(2500)}, {"a", kBody, milliseconds(4000)}, {"a", kBusy, {}}},
+       {1}},
+      {"a body still coming is in the middle of a request",
+       {{"a", kBusy, {}}, {"a", kBody, milliseconds(1500)}, {"a", kBusy, {}}},
+       {}},
       {"all in the middle of a request",
        {{"a", kBusy, {}}, {"a", kBusy, {}}, {"a", kArriving, milliseconds(1500)}},
        {}},
@@ -105,7 +122,7 @@ TEST(ConnectionPlacesTest, AtAnAddressBoundTheLeastCostlyGivesWay) {
   for (const Case& c : cases) {
     Connections connections(100, 3);
     for (const Holder& holder : c.holders)
-      ASSERT_TRUE(connections.Add(holder.from, holder.phase, holder.ago)) << c.what;
+      ASSERT_TRUE(connections.Add(holder.from, holder.phase, holder.ago, holder.answered)) << c.what;
     const bool admitted = connections.Add("a", kFresh);
     EXPECT_EQ(admitted, !c.giver.empty()) << c.what;
     EXPECT_EQ(connections.Asked(), c.giver) << c.what;
@@ -113,10 +130,11 @@ TEST(ConnectionPlacesTest, AtAnAddressBoundTheLeastCostlyGivesWay) {
   }
 }
 
-// At the total bound (6), the address holding most gives one (the least costly first, in the end
-// one in the middle of a request) when it holds more than twice the new one's address; else the
-// new one's own address gives way as at its bound; else the new one is refused. A trusted proxy's
-// connection (no key) holds none of its own.
+// At the total bound (6), among connections that have all had answers and none stalled, the
+// address holding most gives one (the least costly first, in the end one in the middle of a
+// request) when it holds more than twice the new one's address; else the new one's own address
+// gives way as at its bound; else the new one is refused. A trusted proxy's connection (no key)
+// holds none of its own.
 TEST(ConnectionPlacesTest, AtTheTotalBoundTheAddressHoldingMostGivesWay) {
   const struct Case {
     const char* what;
@@ -172,6 +190,70 @@ TEST(ConnectionPlacesTest, AtTheTotalBoundTheAddressHoldingMostGivesWay) {
   }
 }
 
+// At the total bound (6), wherever it comes from, a connection that has stalled gives way first (the
+// one stalled longest), then one that has never had an answer (the longest in its phase of those
+// that sent no whole request, then one whose first page runs), before any connection that has had
+// answers, however many the address holding most holds.
+TEST(ConnectionPlacesTest, AtTheTotalBoundAStrangersConnectionGivesWayFirst) {
+  const Holder idle_a{"a", kIdle, milliseconds(900)};
+  const struct Case {
+    const char* what;
+    std::vector<Holder> holders;
+    const char* from;
+    std::vector<int> giver;
+  } cases[] = {
+      {"a stalled header of an address holding one",
+       {idle_a, idle_a, idle_a, idle_a, {"b", kArriving, milliseconds(2500)}, {"c", kIdle, {}}},
+       "d",
+       {4}},
+      {"a stalled body of an address holding one",
+       {idle_a, idle_a, idle_a, idle_a, {"b", kBody, milliseconds(2500)}, {"c", kIdle, {}}},
+       "d",
+       {4}},
+      {"a body still coming of a member is no stranger's",
+       {idle_a, idle_a, idle_a, idle_a, {"b", kBody, milliseconds(1500)}, {"c", kIdle, {}}},
+       "d",
+       {0}},
+      {"the one stalled longest",
+       {{"b", kArriving, milliseconds(3000)}, {"c", kBody, milliseconds(5000)}, idle_a, idle_a, idle_a, idle_a},
+       "d",
+       {1}},
+      {"a connection that has sent nothing yet",
+       {idle_a, idle_a, idle_a, idle_a, {"b", kFresh, milliseconds(10)}, {"c", kIdle, {}}},
+       "d",
+       {4}},
+      {"a first header still arriving",
+       {idle_a, idle_a, idle_a, idle_a, {"b", kArriving, milliseconds(100), kNeverAnswered}, {"c", kBusy, {}}},
+       "d",
+       {4}},
+      {"the longest in its phase of those that sent no whole request",
+       {{"b", kFresh, milliseconds(100)},
+        {"c", kArriving, milliseconds(900), kNeverAnswered},
+        idle_a,
+        idle_a,
+        idle_a,
+        idle_a},
+       "d",
+       {1}},
+      {"then one whose first page runs",
+       {{"b", kBusy, {}, kNeverAnswered}, {"c", kBusy, {}}, idle_a, idle_a, idle_a, idle_a},
+       "d",
+       {0}},
+      {"of the new one's own address too",
+       {idle_a, idle_a, idle_a, idle_a, {"d", kFresh, milliseconds(10)}, {"c", kIdle, {}}},
+       "d",
+       {4}},
+  };
+  for (const Case& c : cases) {
+    Connections connections(6, 100);
+    for (const Holder& holder : c.holders)
+      ASSERT_TRUE(connections.Add(holder.from, holder.phase, holder.ago, holder.answered)) << c.what;
+    EXPECT_TRUE(connections.Add(c.from, kFresh)) << c.what;
+    EXPECT_EQ(connections.Asked(), c.giver) << c.what;
+    EXPECT_EQ(connections.Places().Placed(), 6) << c.what;
+  }
+}
+
 // A connection that gave way, or left, holds nothing: leaving again or telling a phase changes no
 // count, and the last place of an address takes its entry with it.
 TEST(ConnectionPlacesTest, APlaceGivenUpOrLeftCountsNoMore) {
@@ -181,7 +263,7 @@ TEST(ConnectionPlacesTest, APlaceGivenUpOrLeftCountsNoMore) {
   ASSERT_TRUE(connections.Add("a", kBusy));  // the idle one gave way
   EXPECT_EQ(connections.Asked(), std::vector<int>{0});
   ConnectionPlaces& places = connections.Places();
-  places.Enter(connections.At(0).place, kIdle, Clock::now());
+  places.Enter(connections.At(0).place, kIdle, true, Clock::now());
   places.Leave(connections.At(0).place);
   EXPECT_EQ(places.PlacedFrom("a"), 2);
   places.Leave(connections.At(1).place);
@@ -219,7 +301,7 @@ TEST(ConnectionPlacesTest, ConnectionsComeAndGoFromThreads) {
         const std::string from = "a" + std::to_string((t + i) % 3);
         if (!places.Admit(held.back()->place, held.back()->seat, from, Clock::now(), give_way)) continue;
         for (const auto& seat : give_way) seat->GiveWay();
-        places.Enter(held.back()->place, i % 2 ? kIdle : kBusy, Clock::now());
+        places.Enter(held.back()->place, i % 2 ? kIdle : kBusy, i % 4 < 2, Clock::now());
       }
       for (auto& one : held) places.Leave(one->place);
       if (places.Placed() > 64) return std::string("more placed than the bound");

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/connection_places.h"
 #include "host/host_fixture.h"
 #include "host/raw_connection.h"
 #include "support/http_client.h"
@@ -230,26 +231,39 @@ TEST(HttpConnections, IdleKeepAliveClosedAndConnectionsBeyondTheBoundRefused) {
   options.keep_alive_seconds = 1;
   options.max_connections = 4;
   HostFixture fixture(options);
-  // The idle one from an address of its own; three in the middle of a request (a body to come)
-  // from the address of the next one, which finds no place to be given up for it.
-  HttpConnection idle(fixture.Port(), "127.0.0.2");
-  ASSERT_EQ(idle.Get("/probe.asp?do=end").status, 200);
-  std::vector<std::unique_ptr<RawConnection>> open;
-  for (int i = 0; i < 3; ++i) {
-    open.push_back(std::make_unique<RawConnection>(fixture.Port()));
-    open.back()->Send("POST /probe.asp HTTP/1.1\r\nHost: h\r\nContent-Length: 100\r\n\r\n");
+  // Four connections answered once and in the middle of their next request (a page that waits):
+  // one from an address of its own, three from the address of the next one, which finds no place
+  // to be given up for it. None is idle meanwhile, so no idle time-out frees a place however long
+  // a loaded machine takes.
+  std::vector<std::unique_ptr<HttpConnection>> open;
+  host_test::Gate().Close();
+  for (const char* from : {"127.0.0.2", "127.0.0.1", "127.0.0.1", "127.0.0.1"}) {
+    open.push_back(std::make_unique<HttpConnection>(fixture.Port(), from));
+    // Sent together, so that the idle time-out of a second cannot fall between them.
+    open.back()->Write("GET", "/probe.asp?do=end");
+    open.back()->Write("GET", "/probe.asp?do=wait");
+    ASSERT_EQ(open.back()->Read().status, 200);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // their headers read
-  RawConnection extra(fixture.Port());
+  const auto busy_by = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (fixture.Server().Connections().Placed() != 4 ||
+         fixture.Server().Connections().PlacedFrom("127.0.0.1", host::ConnectionPhase::kBusy, true) +
+                 fixture.Server().Connections().PlacedFrom("127.0.0.2", host::ConnectionPhase::kBusy, true) <
+             4) {
+    if (std::chrono::steady_clock::now() > busy_by) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  RawConnection extra(fixture.Port(), 0, "127.0.0.1");
   const std::string answer = extra.ReadToClose();
+  host_test::Gate().Open();
   EXPECT_EQ(StatusOf(answer), 503);
   EXPECT_TRUE(AsksToClose(answer));
-  // The idle keep-alive connection goes after its second.
+  for (auto& connection : open) EXPECT_EQ(connection->Read().status, 200);
+  // Each kept-alive connection, idle now, goes after its second.
   const auto waited_from = std::chrono::steady_clock::now();
-  while (!idle.ClosedByPeer() && std::chrono::steady_clock::now() - waited_from < std::chrono::seconds(20)) {
+  while (!open.front()->ClosedByPeer() && std::chrono::steady_clock::now() - waited_from < std::chrono::seconds(20)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  EXPECT_TRUE(idle.ClosedByPeer());
+  EXPECT_TRUE(open.front()->ClosedByPeer());
 }
 
 // Each request moves the idle deadline on: a connection in use outlives its idle time many times

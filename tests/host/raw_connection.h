@@ -63,6 +63,8 @@ class RawConnection : private platform::NoCopy {
     return text;
   }
 
+  // Whether the server has sent anything (an answer, or its close) that the test has not read.
+  bool AnythingCame() { return Readable(0); }
   // Whether the server has closed the connection: an end of stream waits (after any answer).
   bool ClosedByPeer() {
     char byte = 0;

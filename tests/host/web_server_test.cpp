@@ -547,11 +547,13 @@ TEST(WebServerConnections, IdleKeepAliveConnectionsDoNotStarveNewClients) {
     idle.push_back(std::make_unique<HttpConnection>(fixture.Port()));
     ASSERT_EQ(idle.back()->Get("/probe.asp?do=end").status, 200);
   }
-  auto started = std::chrono::steady_clock::now();
   HttpReply reply = HttpGet(fixture.Port(), "/probe.asp?do=end");
-  auto elapsed = std::chrono::steady_clock::now() - started;
   EXPECT_EQ(reply.status, 200);
-  EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
+  // Served while every idle connection stays: it waited for none of them to time out (however
+  // long a loaded machine took).
+  int closed = 0;
+  for (const auto& connection : idle) closed += connection->ClosedByPeer() ? 1 : 0;
+  EXPECT_EQ(closed, 0);
   idle.clear();
 }
 

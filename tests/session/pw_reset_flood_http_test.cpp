@@ -179,6 +179,7 @@ TEST_F(PwResetFlood, AnswersPastTheAddressBacklogWaitForAPlaceOrAreAnsweredBusy)
                                            past.Body(kAnswer));
     EXPECT_EQ(busy.status, 503);
     EXPECT_EQ(busy.Header("Retry-After"), "5");
+    EXPECT_EQ(busy.Header("Cache-Control"), "no-store");
     EXPECT_NE(busy.body.find("Please try again in a moment."), std::string::npos) << busy.body;
   } catch (const std::exception& error) {
     ADD_FAILURE() << "no answer within " << kPrompt.count() << " ms: " << error.what();

@@ -145,6 +145,7 @@ TEST_F(SignInCrowd, OneMoreThanMayWaitIsAnsweredBusyInTheMembersLanguage) {
     const HttpReply busy = testing_support::SignIn(late, Member(1), kPassword);
     EXPECT_EQ(busy.status, 503);
     EXPECT_EQ(busy.Header("Retry-After"), "5");
+    EXPECT_EQ(busy.Header("Cache-Control"), "no-store");
     EXPECT_TRUE(busy.body.starts_with("<!DOCTYPE html>\n<html lang=\"de\">")) << busy.body;
     EXPECT_NE(busy.body.find("Bitte versuchen Sie es gleich noch einmal."), std::string::npos) << busy.body;
     EXPECT_NE(busy.body.find("<a href=\"default.asp\">Anmelden</a>"), std::string::npos) << busy.body;

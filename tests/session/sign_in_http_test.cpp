@@ -2,8 +2,12 @@
 // host: the site's own templates, a fixture database in a page folder below a fixture parent
 // folder (which holds the hosted-installation list), the installation settings file with the
 // administrator password and the notice account, and a loopback SMTP server for the notices.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -125,6 +129,49 @@ TEST_F(SignInHttp, MemberWrongPasswordAndOfflineRefusal) {
   EXPECT_EQ(SignIn(offline, "jane", "Cub+Pilot").Header("Location"), "default.asp");
   EXPECT_EQ(offline.Get("/loggedin.asp").Header("Location"), "loggedout.asp");
   EXPECT_EQ(SignIn(offline, "Administrator", "Tail-Wind+7").Header("Location"), "home.asp?origin=login");
+}
+
+// A client that posts the sign-in form and then shuts its sending side (as a script that sends
+// its request whole and waits for the answer does) is answered, right password and wrong alike:
+// the end of its stream is not taken for a client that has gone. Its answer comes after an
+// interim "100 Continue" that an HTTP/1.1 client reads past.
+TEST_F(SignInHttp, ASignInWhoseClientShutsItsSendingSideIsAnswered) {
+  const struct Case {
+    const char* password;
+    const char* location;
+  } cases[] = {{"Cub Pilot", "home.asp?origin=login"}, {"piper", "default.asp?SecondTry=True"}};
+  for (const Case& c : cases) {
+    testing_support::Browser browser(port_);
+    const testing_support::HttpReply page = browser.Get("/default.asp");
+    ASSERT_EQ(page.status, 200);
+    testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"login.asp\"");
+    form.Set("ID", "jane");
+    form.Set("Password", c.password);
+    const std::string body = form.Body();
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port_));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string request =
+        "POST /" + form.action + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) +
+        "\r\nCookie: " + browser.Cookie() + "\r\nReferer: " + browser.Address("/default.asp") +
+        "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\n\r\n" + body;
+    ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    ::shutdown(fd, SHUT_WR);
+    std::string answer;
+    char chunk[4096];
+    for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, 0)) > 0;) answer.append(chunk, static_cast<std::size_t>(n));
+    ::close(fd);
+    const std::size_t final_answer = answer.find("HTTP/1.1 302 ");
+    EXPECT_NE(final_answer, std::string::npos) << c.password << ": " << answer;
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 302 ") || answer.starts_with("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 302 "))
+        << c.password << ": " << answer;
+    EXPECT_NE(answer.find("\r\nLocation: " + std::string(c.location) + "\r\n"), std::string::npos)
+        << c.password << ": " << answer;
+  }
 }
 
 // A wrong password posted without a session (a guess that keeps no cookie) leaves no session
