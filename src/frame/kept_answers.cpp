@@ -53,9 +53,12 @@ AnswerCounters AnswerCountersOf(const CounterSnapshot& snapshot) {
 
 // ---- KeptBytes ----
 
-KeptBytes::KeptBytes(std::string_view bytes) : size_(bytes.size()) {
-  if (bytes.empty()) return;
-  if (bytes.size() >= kMappedBytes) {
+KeptBytes::KeptBytes(std::string_view bytes) : KeptBytes(std::vector<std::string_view>{bytes}) {}
+
+KeptBytes::KeptBytes(const std::vector<std::string_view>& pieces) {
+  for (const std::string_view piece : pieces) size_ += piece.size();
+  if (size_ == 0) return;
+  if (size_ >= kMappedBytes) {
     void* pages =
         mmap(nullptr, RoundedUp(size_, kPageBytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages == MAP_FAILED) throw std::bad_alloc();
@@ -64,7 +67,12 @@ KeptBytes::KeptBytes(std::string_view bytes) : size_(bytes.size()) {
   } else {
     data_ = new char[size_];
   }
-  std::memcpy(data_, bytes.data(), size_);
+  std::size_t at = 0;
+  for (const std::string_view piece : pieces) {
+    if (piece.empty()) continue;
+    std::memcpy(data_ + at, piece.data(), piece.size());
+    at += piece.size();
+  }
 }
 
 KeptBytes::~KeptBytes() { Release(); }
@@ -270,20 +278,22 @@ void KeptAnswerUse::Send() {
 void KeptAnswerUse::Keep(std::shared_ptr<const KeptAnswerExtra> extra) {
   host::Response& response = frame_host::Response();
   if (response.Status() != 200 || response.Redirected() || !page_template_) return;
-  const std::string written = response.TakeBody();
-  // The runs between the parts, one after the other, and the parts apart.
-  std::string runs;
-  runs.reserve(written.size());
+  // The runs between the parts copied into memory of their own size (the response's buffer, as
+  // large as the largest page it served, goes back to the host with the answer), the parts apart.
+  const std::string_view written = response.Body();
+  std::vector<std::string_view> runs;
   std::vector<std::size_t> places;
   std::vector<std::string> parts;
   std::size_t from = 0;
+  std::size_t kept = 0;
   for (const auto& [start, end] : parts_) {
-    runs.append(written, from, start - from);
-    places.push_back(runs.size());
+    runs.push_back(written.substr(from, start - from));
+    kept += start - from;
+    places.push_back(kept);
     parts.emplace_back(written.substr(start, end - start));
     from = end;
   }
-  runs.append(written, from);
+  runs.push_back(written.substr(from));
   auto answer = std::make_shared<const KeptAnswer>(KeptAnswer{counters_, page_template_, KeptBytes(runs),
                                                               std::move(places), std::move(extra)});
   store_->Keep(key_, answer, KeptAnswerBytes());

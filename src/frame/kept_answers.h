@@ -64,6 +64,8 @@ class KeptBytes : private platform::NoCopy {
 
   KeptBytes() = default;
   explicit KeptBytes(std::string_view bytes);
+  // The pieces one after the other.
+  explicit KeptBytes(const std::vector<std::string_view>& pieces);
   ~KeptBytes();
   KeptBytes(KeptBytes&& other) noexcept;
   KeptBytes& operator=(KeptBytes&& other) noexcept;
