@@ -239,8 +239,8 @@ TEST_F(CalendarKeptHttp, MembersAskingTheSameViewInTurnGetTheirOwnPages) {
 
 // Members of one group, who see every booking, ask the same views in turn, with bookings written
 // between by the pages and by the stock sqlite3: the group's view is kept once, each member's page
-// carries his own link key and the marks of his own bookings only, in identity and gzip alike,
-// and the rest of it is the same for all of them.
+// carries his own link key and the marks of his own bookings and notes only, in identity and gzip
+// alike, and the rest of it is the same for all of them.
 TEST_F(CalendarKeptHttp, MembersOfAGroupShareOneKeptViewWithTheirOwnParts) {
   for (const auto& [login, last] : {std::pair{"ann", "Ash"}, {"bob", "Birch"}}) {
     testing_support::NewUser user = testing_support::Person(login, last, "Jo", "Member");
@@ -252,6 +252,9 @@ TEST_F(CalendarKeptHttp, MembersOfAGroupShareOneKeptViewWithTheirOwnParts) {
       "INSERT INTO Reservations (ID, Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer) "
       "VALUES (701, 'Ash, Jo', 'ann', 'HB-ABC', 'Flight', '2026-03-12 11:00:00', '2026-03-12 12:00:00', 1, 7), "
       "(702, 'Birch, Jo', 'bob', 'HB-ABC', 'Flight', '2026-03-12 12:00:00', '2026-03-12 13:00:00', 1, 8)");
+  site_.Execute(
+      "INSERT INTO Comments (ID, Notes, Date_Start, Date_End, Login_Id) "
+      "VALUES (801, 'Ann keeps the hangar', '2026-03-12 00:00:00', '2026-03-12 23:59:00', 'ann')");
   struct Member {
     std::string login;
     std::unique_ptr<Browser> browser;
@@ -267,7 +270,7 @@ TEST_F(CalendarKeptHttp, MembersOfAGroupShareOneKeptViewWithTheirOwnParts) {
   }
   site_.Execute("UPDATE Reservations SET ID = 700 WHERE Login_Id = 'jane'");
   members[0].marks = {"r700"};
-  members[1].marks = {"r701"};
+  members[1].marks = {"r701", "c801"};
   members[2].marks = {"r702"};
   db::Connection connection = site_.Connect();
   pelko::KeptAnswers& kept = db::SharedWithFile<pelko::KeptAnswers>(connection);
@@ -312,7 +315,7 @@ TEST_F(CalendarKeptHttp, MembersOfAGroupShareOneKeptViewWithTheirOwnParts) {
   site_.Execute(
       "INSERT INTO Reservations (ID, Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer) "
       "VALUES (704, 'Birch, Jo', 'bob', 'HB-ABC', 'Flight', '2026-03-12 15:00:00', '2026-03-12 16:00:00', 1, 10)");
-  members[1].marks = {"r701", "r703"};
+  members[1].marks = {"r701", "r703", "c801"};
   members[2].marks = {"r702", "r704"};
   check_turn("after the writes");
   connection.Close();
