@@ -295,6 +295,29 @@ TEST_F(Sender, ViewNotificationOncePerSession) {
   EXPECT_EQ(sink_.Messages().size(), 1u);
 }
 
+// The page's rule as the previous view found it never outlives a write to either of its tables by
+// another program: the page listed under another menu item, that item's letters changed.
+TEST_F(Sender, ViewNotificationFollowsTheRuleTablesWrittenBetweenViews) {
+  SetHost(3, 1, "to@club.test", "", "", "Viewed under 3", "");
+  SetTriggers(3, "S");
+  const PageRun quiet = Run(Probe("view", "/event_view.asp"));
+  ASSERT_FALSE(quiet.failed()) << quiet.error;
+  EXPECT_EQ(quiet.session.Get("event_view_s").ToText(), "");
+  ASSERT_FALSE(Run(Probe("view", "/event_view.asp")).failed());
+
+  site_.Execute("UPDATE Menuitems SET ReplyProgramPages = 'event_view' WHERE MenuitemNumber = 3");
+  const PageRun moved = Run(Probe("view", "/event_view.asp"));
+  ASSERT_FALSE(moved.failed()) << moved.error;
+  EXPECT_EQ(moved.session.Get("event_view_s").ToText(), "mailsent");
+  ASSERT_TRUE(sink_.WaitForMessages(1));
+  EXPECT_EQ(sink_.Messages()[0].subject, "Viewed under 3");
+
+  SetTriggers(3, "");
+  const PageRun cleared = Run(Probe("view", "/event_view.asp"));
+  ASSERT_FALSE(cleared.failed()) << cleared.error;
+  EXPECT_EQ(cleared.session.Get("event_view_s").ToText(), "");
+}
+
 TEST_F(Sender, UpdateAppendsTheChangeListAndSkipsAnEmptyOne) {
   SetTriggers(4, "U");
   SetHost(4, 1, "to@club.test", "", "", "Changed", "Changes:\n");
