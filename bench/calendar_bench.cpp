@@ -24,7 +24,12 @@
 // answer beside the day view's. CPU lists as taskset takes them, e.g. 0-3 and 4-7.
 // coding: plain (the default: uncompressed), gzip, or both (each view uncompressed, then gzip).
 // With CALENDAR_BENCH_PAGES=<folder> each view's page is also saved there as <view>.html
-// (what bench/compression_bench.cpp reads).
+// (what bench/compression_bench.cpp reads). With CALENDAR_BENCH_MEMBERS=<n> that many members
+// sign in (at most 200, each his own session) and every wrk thread asks as its own share of them
+// in turn, a session each request (the club's many members asking the same views); with
+// CALENDAR_BENCH_KEPT_MB=<m> the kept answers get m MB (0: none kept). The process's resident
+// memory (the in-process server's, wrk and nginx run apart) and what the kept answers hold are
+// printed after the comparison.
 //   calendar_bench serve [server CPUs]
 //       fills the same site, signs in eight sessions, prints "port N" and a "cookie ..." line per
 //       session and serves until its standard input ends, measuring nothing: so that one client
@@ -64,6 +69,9 @@
 #include "frame/counted_read.h"
 #include "platform/db/connection.h"
 #include "platform/value/ascii.h"
+#include "frame/installation.h"
+#include "frame/kept_answers.h"
+#include "platform/db/connection.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 #include "wrk.h"
@@ -341,9 +349,16 @@ int main(int argc, char** argv) {
   FilledSite filled(server_cpus);
   testing_support::FixtureSite& site = filled.Site();
   const int port = filled.Port();
-  // One signed-in session per client; they all see every reservation.
+  if (const char* kept_mb = std::getenv("CALENDAR_BENCH_KEPT_MB")) {
+    pelko::Installation installation = pelko::CurrentInstallation();
+    installation.kept_answer_bytes = static_cast<std::size_t>(std::atoll(kept_mb)) * 1024 * 1024;
+    pelko::UseInstallation(installation);
+  }
+  const char* members_text = std::getenv("CALENDAR_BENCH_MEMBERS");
+  const int members = std::clamp(members_text ? std::atoi(members_text) : 0, 0, kMembers);
+  // One signed-in session per client (or per member asked in turn); they all see every reservation.
   std::vector<std::string> cookies;
-  for (int c = 0; c < std::max(1, clients); ++c) {
+  for (int c = 0; c < std::max({1, clients, members}); ++c) {
     testing_support::Browser browser(port);
     testing_support::SignInThroughHook(browser, "m" + std::to_string(1 + c));
     cookies.push_back(browser.Cookie());
@@ -383,12 +398,17 @@ int main(int argc, char** argv) {
     plain_bytes.push_back(body.size());
     std::ofstream(nginx_dir / "www" / (view + ".html"), std::ios::binary) << body;
   }
-  // wrk thread k keeps cookie k: one session per client.
+  // wrk thread k keeps cookie k: one session per client; with members asked in turn, thread k
+  // takes cookies k, k + clients, ... one a request (no two threads share a session).
   std::string lua = "cookies = {";
   for (const std::string& cookie : cookies) lua += "\"" + cookie + "\",";
   lua +=
       "}\nlocal n = 0\nfunction setup(thread) n = n + 1; thread:set(\"id\", n) end\n"
-      "function init(args) wrk.headers[\"Cookie\"] = cookies[((id - 1) % #cookies) + 1] end\n";
+      "function init(args) wrk.headers[\"Cookie\"] = cookies[((id - 1) % #cookies) + 1]; at = id end\n";
+  if (members > 0) {
+    lua += "function request() wrk.headers[\"Cookie\"] = cookies[at]; at = at + " + std::to_string(clients) +
+           "; if at > #cookies then at = id end; return wrk.format() end\n";
+  }
   std::ofstream(nginx_dir / "sessions.lua") << lua;
   const std::string pin_client = client_cpus.empty() ? "" : "taskset -c " + client_cpus + " ";
   // nginx compresses each answer at level 1 when the request accepts gzip (bench/nginx.h).
@@ -479,6 +499,14 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("load average after the comparison: %s\n", bench::LoadAverage().c_str());
+  {
+    db::Connection connection = site.Connect();
+    const pelko::KeptAnswers& kept = db::SharedWithFile<pelko::KeptAnswers>(connection);
+    std::printf("%d members asked in turn; kept answers: %zu holding %.1f MB (bound %.0f MB); server RSS %.1f MB\n",
+                members, kept.Count(), static_cast<double>(kept.Bytes()) / (1024 * 1024),
+                static_cast<double>(pelko::KeptAnswerBytes()) / (1024 * 1024), bench::ResidentMegabytes());
+    connection.Close();
+  }
   nginx_server.reset();
   filled.Stop();
   std::error_code ignored;  // nginx may still be removing its pid file

@@ -68,6 +68,19 @@ if [ "${#sources[@]}" -gt 0 ]; then
   print_findings "$findings"
 fi
 
+# --- The calendar's request values: read where its kept answer's key is made --------------------
+# A kept calendar view is found by the request values its key holds (calendar.cpp's ViewKey and
+# the request state it reads): a view, an entry's part or any other calendar file that read a
+# request value or header of its own would show one request's value to every later request.
+mapfile -t calendar_code < <(printf '%s\n' "${files[@]}" | grep -E '^src/calendar/.*\.(h|cpp)$' |
+  grep -vE '^src/calendar/calendar\.cpp$')
+if [ "${#calendar_code[@]}" -gt 0 ]; then
+  findings=$(grep -nHE '(ServerVariable|QueryStringValue|RequestValue|RequestObject|Cookies)\(' "${calendar_code[@]}" |
+    code_lines | cut -d: -f1-2 |
+    sed 's/$/: a calendar request value read outside calendar.cpp (read it where the kept view'"'"'s key is made)/')
+  print_findings "$findings"
+fi
+
 # --- Menu item numbers from their header -------------------------------------------------------
 # The numbers of the menu items and their count stand once, in src/frame/menu_items.h. Anywhere else
 # in src/ a copy of them is a finding: a constant named for a menu item given a number

@@ -4,7 +4,9 @@
    and date boxes and the view chooser reload the page; the month time grids open scrolled to the
    shown day. The page holds no script of its own: the texts, the link state (data attributes of
    the root, #cal-texts and #cal-state), each entry's ID and rights (data-d, data-r; an entry
-   without data-r has the rights "UD") and the
+   without data-r has the rights "UD"; the reader's own entries, which he may change and delete
+   whatever the entry says, are listed apart in #cal-own's data-own: "r<id>" a reservation,
+   "c<id>" a comment, each with ":<series>" when in a series) and the
    detail texts (the template #cal-details: one element a reservation, one table a member or item
    that a row heading names, and the labels of those tables; in the month by week view each
    reservation's first entry, whose label and attributes the detail text is composed from) are
@@ -74,7 +76,18 @@
       comment: state ? state.dataset.comment || '' : '',
       state: state ? state.dataset.state : ''
     };
+    own = {};
+    var mine = document.getElementById('cal-own');
+    ((mine && mine.dataset.own) || '').split(' ').forEach(function (mark) {
+      if (!mark) return;
+      var colon = mark.indexOf(':');
+      if (colon < 0) own[mark] = '0';
+      else own[mark.slice(0, colon)] = mark.slice(colon + 1);
+    });
   }
+
+  // The reader's own entries ("r<id>", "c<id>") with their series ids.
+  var own = {};
 
   // The detail text of a reservation, written once per page and named by its ID; a text without
   // an ID has the ID after the one before it.
@@ -171,10 +184,13 @@
     var kind = el.classList.contains('ce--comment') ? 0 : 1;
     var rights = el.hasAttribute('data-r') ? el.getAttribute('data-r') : 'UD';
     var id = el.getAttribute('data-d') || '';
+    var mark = (kind ? 'r' : 'c') + id;
+    var mine = Object.prototype.hasOwnProperty.call(own, mark);
+    if (mine) rights = 'UD';
     var actions = [];
     if (rights && id) {
       var act = el.querySelector('.ce-act');
-      var series = (act && act.getAttribute('data-s')) || '0';
+      var series = mine ? own[mark] : (act && act.getAttribute('data-s')) || '0';
       var ref = encodeURIComponent(id);
       var back = texts.state || '';
       if (rights.indexOf('U') >= 0) {

@@ -11,6 +11,7 @@
 #include "calendar/month_rows_view.h"
 #include "calendar/month_time_view.h"
 #include "calendar/month_week_view.h"
+#include "calendar/own_entries.h"
 #include "frame/menu_items.h"
 #include "frame/missing_row.h"
 #include "frame/session_names.h"
@@ -78,23 +79,64 @@ ccalendar::~ccalendar() = default;
 
 void ccalendar::Execccalendar() {
   Opening();
-  // Everything the view shows of the request is in its query (a GET's; the day comes with the key).
-  kept_answer_ = KeptAnswerUse::Begin(frame_, Frame::ServerVariable("QUERY_STRING").ToText());
+  ReadViewer();
+  old_opera_ = calendar::IsOldOpera(Frame::ServerVariable("HTTP_User-Agent").ToText());
+  kept_answer_ = KeptAnswerUse::Begin(frame_, ViewKey());
   if (kept_answer_ && kept_answer_->Found()) return SendKeptAnswer();
   PageOpening();
   Prologue();
   ViewSections();
   ViewChooserAndFooter();
-  Closing();
-  if (kept_answer_) kept_answer_->Keep();
+  const std::shared_ptr<const calendar::OwnEntries> own = calendar::OwnEntries::Of(*page_);
+  OwnMarksAndClosing(own.get());
+  if (kept_answer_) kept_answer_->Keep(own);
 }
 
-// The kept answer in place of the page's own writing; the closing's notice and session log as
-// after a written page (what the closing writes is dropped for the kept answer).
+// What the view shows of the request: its query (a GET's; the day comes with the key), the
+// User-Agent's one test, and who asks where he sees only part of the rows (his own, or those he
+// created) or his own entries' letters are written into them.
+std::string ccalendar::ViewKey() const {
+  std::string key;
+  const auto add = [&key](std::string_view part) {
+    key += std::to_string(part.size());
+    key += ':';
+    key += part;
+  };
+  add(Frame::ServerVariable("QUERY_STRING").ToText());
+  add(old_opera_ ? "opera 6" : "");
+  if (!viewer_.marks_apart) {
+    add(viewer_.user_id);
+    add(viewer_.admin_id);
+    add(viewer_.user_name);
+  }
+  return key;
+}
+
+// The kept answer in place of the page's own writing, with this request's parts written as a
+// written page writes them: the link key, the viewer's own marks, the page's foot (the
+// page-view notice and the session log run as after a written page).
 void ccalendar::SendKeptAnswer() {
   frame_.Blocks.SkipTo("page view notice");
-  Closing();
+  WriteLinkKey();
+  OwnMarksAndClosing(dynamic_cast<const calendar::OwnEntries*>(kept_answer_->FoundExtra()));
   kept_answer_->Send();
+}
+
+void ccalendar::WriteLinkKey() {
+  KeptAnswerUse::PerRequest(kept_answer_, [this] { frame_.Out.Text(Frame::LinkKey()); });
+}
+
+// The marks of the viewer's own entries (a view whose marks are apart), then the closing.
+void ccalendar::OwnMarksAndClosing(const calendar::OwnEntries* own) {
+  KeptAnswerUse::PerRequest(kept_answer_, [&] {
+    // Its element's blocks stand after the page's last one.
+    BlockCursor at = frame_.Blocks.Pass();
+    at.SkipTo("own marks");
+    at.Next();
+    if (own != nullptr && viewer_.marks_apart) frame_.Out.Text(own->MarksOf(viewer_));
+    at.Next();
+    Closing();
+  });
 }
 
 // ---- Opening (to the heading) ----
@@ -159,6 +201,7 @@ void ccalendar::Title() {
   page.state = calendar::ReadRequestState({[](std::string_view name) { return Frame::QueryStringValue(name); },
                                            [](std::string_view name) { return Frame::RequestValue(name); }},
                                           vb::Date());
+  page.state.old_opera = old_opera_;
   const calendar::RequestState& state = page.state;
   const Option* shown = &kOptions[0];
   for (const Option& option : kOptions) {
@@ -203,7 +246,7 @@ void ccalendar::Prologue() {
   const vb::Variant english = frame_.SettingValue("English_Date_Format");
   page.english = IsYes(english);
   frame_.Blocks.Next();
-  ReadViewer();
+  page.viewer = viewer_;
   frame_.Blocks.Next();
   ScriptTexts();
   frame_.Blocks.Next();
@@ -217,7 +260,7 @@ void ccalendar::Prologue() {
 }
 
 void ccalendar::ReadViewer() {
-  calendar::Viewer& viewer = page_->viewer;
+  calendar::Viewer& viewer = viewer_;
   viewer.user_id = Frame::SessionValue(session_names::kUserId).ToText();
   viewer.admin_id = Frame::SessionValue(session_names::kAdminId).ToText();
   viewer.user_name = Frame::SessionValue(session_names::kUserName).ToText();
@@ -227,6 +270,7 @@ void ccalendar::ReadViewer() {
   viewer.rights6 = frame_.RightString(menu_items::kUsers);
   viewer.rights9 = frame_.RightString(menu_items::kItems);
   viewer.rights16 = frame_.RightString(menu_items::kCalendar);
+  viewer.marks_apart = viewer.SharesPage();
 }
 
 void ccalendar::ScriptTexts() {
@@ -249,7 +293,9 @@ void ccalendar::ScriptTexts() {
   }
   const std::string suffix = calendar::LinkStateSuffix(page.state);
   frame_.Blocks.Next();
-  page.out.Text(Frame::WithLinkKey(suffix));  // the state the script's deletion links carry, with the link key
+  // The state the script's deletion links carry, with the link key.
+  page.out.Text(Frame::LinkKeyField(suffix));
+  WriteLinkKey();
   frame_.Blocks.Next();
   page.out.Text(suffix);
 }

@@ -122,8 +122,7 @@ void DayNavigation(const CalendarContext& page, BlockCursor& at) {
   page.WriteSetting("Font");
   link(state.next_month, state.next_year, 1, 28);
   at.Next();
-  const std::string agent = vb::UCase(Frame::ServerVariable("HTTP_User-Agent").ToText());
-  if (agent.find("OPERA 6") == std::string::npos) at.Next();
+  if (!state.old_opera) at.Next();
 }
 
 void DayTimeView(const CalendarContext& page) {

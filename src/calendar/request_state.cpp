@@ -7,6 +7,7 @@
 #include "frame/stored_text.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/regional.h"
+#include "platform/vb/strings.h"
 
 namespace pelko::calendar {
 namespace {
@@ -115,6 +116,10 @@ std::string LinkStateSuffix(const RequestState& state) {
 std::string DayText(const RequestState& state, int day_of_month, bool english) {
   const std::string day = std::to_string(day_of_month);
   return english ? state.month + "/" + day + "/" + state.year : day + "/" + state.month + "/" + state.year;
+}
+
+bool IsOldOpera(std::string_view user_agent) {
+  return vb::UCase(std::string(user_agent)).find("OPERA 6") != std::string::npos;
 }
 
 }  // namespace pelko::calendar

@@ -35,6 +35,7 @@ struct RequestState {
   std::string view;           // one of the twelve names
   std::string row_kind;       // the row views' kind, "" for the others
   ViewFamily family = ViewFamily::kMonthWeek;
+  bool old_opera = false;  // the browser is Opera 6 (IsOldOpera): the day view leaves a block out
 
   int month_number = 1;  // the month and the year as numbers
   int year_number = 2000;
@@ -59,6 +60,9 @@ struct RequestValues {
 // Reads the state; `today` is the server's date, `order` the settings' date-text order (for
 // the first day of the month).
 RequestState ReadRequestState(const RequestValues& values, vb::DateTime today);
+
+// Whether a User-Agent names Opera 6, whose day view leaves the navigation's last block out.
+bool IsOldOpera(std::string_view user_agent);
 
 // "&yaxis=…&_yaxis=…&Details=…&navmonth=…&navyear=…&calendardate=…&dropdownboxmonth=…", each
 // value URL-encoded.

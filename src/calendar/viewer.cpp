@@ -34,6 +34,11 @@ const std::string& Viewer::ListOf(Part part) const {
   return users_list;
 }
 
+bool Viewer::SharesPage() const {
+  return IsPublic() ||
+         (HasLetter(rights4, 'S') && HasLetter(rights6, 'S') && HasLetter(rights9, 'S') && HasLetter(rights16, 'S'));
+}
+
 bool Viewer::Filters(Part part) const { return !HasLetter(RightsOf(part), 'S') && admin_id.empty(); }
 
 bool Viewer::IsOwnName(const vb::Variant& reservation_name) const {
@@ -63,7 +68,7 @@ bool Viewer::IsOpen(const vb::Variant& reservation_name) const {
 
 std::string Viewer::ReservationRights(const vb::Variant& login_id, const vb::Variant& reservation_name) const {
   if (IsPublic()) return {};
-  const bool own = IsOwnLogin(login_id) || IsOwnName(reservation_name);
+  const bool own = !marks_apart && (IsOwnLogin(login_id) || IsOwnName(reservation_name));
   std::string letters;
   if (own || HasLetter(rights2, 'U')) letters += 'U';
   if (own || HasLetter(rights2, 'D')) letters += 'D';
@@ -72,7 +77,7 @@ std::string Viewer::ReservationRights(const vb::Variant& login_id, const vb::Var
 
 std::string Viewer::CommentRights(const vb::Variant& login_id) const {
   if (IsPublic()) return {};
-  const bool own = IsOwnLogin(login_id);
+  const bool own = !marks_apart && IsOwnLogin(login_id);
   std::string letters;
   if (own || HasLetter(rights2, 'U')) letters += 'U';
   if (own || HasLetter(rights2, 'D')) letters += 'D';

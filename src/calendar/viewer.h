@@ -29,8 +29,15 @@ struct Viewer {
   std::string rights1, rights2, rights4, rights6, rights9, rights16;
   // ",<value>,<value>," or "" when every row passes.
   std::string users_list, items_list, events_list;
+  // The viewer's own entries are marked apart (own_entries.h): ReservationRights and
+  // CommentRights give them the letters of anyone else's.
+  bool marks_apart = false;
 
   bool IsPublic() const { return user_id == kPublicAccount; }
+  // Whether what the viewer sees depends on who he is only through the letters of his own
+  // entries: he sees every name, item, event and reservation (the letters "S" of menu items 4, 6,
+  // 9 and 16), so every member of his group sees the same view with his own entries marked apart.
+  bool SharesPage() const;
   bool CanAdd() const { return !IsPublic() && rights1.find('I') != std::string::npos; }
   // The users, items or events filter of the row views and the lists applies (no "S", no
   // Admin_ID): only rows that the viewer created.

@@ -302,9 +302,11 @@ class Frame : private platform::NoCopy {
   // purge, the language choice; host/session.h): LinkKey() the key itself (a template's own block
   // for it), WithLinkKey(address) the address built with a query and the key added (an address a
   // script follows), LinkKeyQuery() writes "&LinkKey=<key>" escaped for a link's address, after
-  // the link's last value.
+  // the link's last value; LinkKeyField(address) the address with the key's name and "=" added,
+  // for a page that writes the key itself apart (a kept answer's per-request part).
   static std::string LinkKey();
   static std::string WithLinkKey(std::string address);
+  static std::string LinkKeyField(std::string address);
   void LinkKeyQuery() const;
   // The document's start (no block): "<!DOCTYPE html>" and the html element's start tag up to
   // its lang attribute, the code of `language` from the one language list (the session's
@@ -385,13 +387,18 @@ class Frame : private platform::NoCopy {
   // sign-in page).
   void KeptTitleAndStyle();
 
+  // Whether the session is the public calendar account's.
+  bool PublicAccount() const;
+  // How the session signed in, as the menu and the foot tell it: 0 without an Admin_ID, 1 with
+  // one, 2 as the fixed administrator id.
+  int SignInKind() const;
+
  private:
   std::string TextEditorLinkName() const;  // the footer's text editor link, in the session's language
   void FetchInto(std::string_view column, bool switch_buffering_on);
-  // The steps of the rights lookup: whether the session is the public calendar account's, the
+  // The steps of the rights lookup: the
   // group of the session's sign-in values ("Administrator" also when `administrator` holds;
   // nothing without a Users row), reading the rights record of RequestGroup.
-  bool PublicAccount() const;
   // Whether the group holds the rights of the page's row (guard_item, guard_letters); item 0 asks
   // none.
   bool PageRowRightsHeld() const;

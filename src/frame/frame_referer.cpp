@@ -70,9 +70,9 @@ void Frame::RefererToken(std::string_view token) {
 
 std::string Frame::LinkKey() { return frame_host::Session().LinkKey(); }
 
-std::string Frame::WithLinkKey(std::string address) {
-  return address + "&" + std::string(host::kLinkKeyName) + "=" + LinkKey();
-}
+std::string Frame::WithLinkKey(std::string address) { return LinkKeyField(std::move(address)) + LinkKey(); }
+
+std::string Frame::LinkKeyField(std::string address) { return address + "&" + std::string(host::kLinkKeyName) + "="; }
 
 void Frame::LinkKeyQuery() const {
   Out.Markup("&amp;");

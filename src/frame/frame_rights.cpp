@@ -53,6 +53,12 @@ std::optional<std::string> UserRowGroup(db::Connection& connection, std::string_
 
 bool Frame::PublicAccount() const { return SessionText(SessionField::kUserId) == "FreeCalendar"; }
 
+int Frame::SignInKind() const {
+  const std::string& admin_id = SessionText(SessionField::kAdminId);
+  if (admin_id.empty()) return 0;
+  return IsAdministrator(admin_id) ? 2 : 1;
+}
+
 // "Administrator" for an Admin_ID, a single sign-in or `administrator`, while the session's Users
 // row stands (the fixed administrator id needs none); else the UserGroup of the user's Users row;
 // nothing when the row is gone.

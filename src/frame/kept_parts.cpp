@@ -5,7 +5,6 @@
 
 #include <functional>
 
-#include "frame/administrator.h"
 #include "frame/frame.h"
 #include "frame/frame_cache.h"
 #include "frame/frame_host.h"
@@ -54,7 +53,6 @@ void Frame::KeptSteps(std::string_view part, const std::function<void()>& steps)
   const std::shared_ptr<const void> page_template = response.PageTemplate().Owner();
   // Only a run over the request's own kept rows and texts is kept: nothing else goes into it.
   if (DbUpgradePending == "true" || !connection_ || !settings_ || !texts_owner_ || !page_template) return steps();
-  const std::string& admin_id = SessionText(SessionField::kAdminId);
   KeptPartKey key{.part = part,
                   .position = Blocks.Position(),
                   .page_row = &CurrentPageRow(),
@@ -65,9 +63,7 @@ void Frame::KeptSteps(std::string_view part, const std::function<void()>& steps)
                   .language = Language(),
                   .group = RequestGroup,
                   .page = PageName,
-                  .sign_in = admin_id.empty()            ? 0
-                             : IsAdministrator(admin_id) ? 2
-                                                         : 1};
+                  .sign_in = SignInKind()};
 
   KeptParts& kept = db::SharedWithFile<KeptParts>(Connection());
   if (const std::shared_ptr<const KeptPart> found = kept.Find(key)) {

@@ -3,6 +3,7 @@
 
 #include <brotli/encode.h>
 #include <isa-l/igzip_lib.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -103,7 +104,15 @@ void AddVary(HttpResponse& response) {
 
 }  // namespace
 
-ContentCoding AcceptedCoding(std::string_view accept_encoding) {
+namespace {
+
+// What an Accept-Encoding header says of br and gzip.
+struct Acceptance {
+  bool brotli = false;
+  bool gzip = false;
+};
+
+Acceptance ReadAcceptance(std::string_view accept_encoding) {
   bool brotli = false;
   bool gzip = false;
   bool any = false;
@@ -120,9 +129,26 @@ ContentCoding AcceptedCoding(std::string_view accept_encoding) {
     if (name == "gzip" || name == "x-gzip") (accepted ? gzip : gzip_refused) = true;
     if (name == "*") any = accepted;
   }
-  if (brotli || (any && !brotli_refused)) return ContentCoding::kBrotli;
-  if (gzip || (any && !gzip_refused)) return ContentCoding::kGzip;
+  return {brotli || (any && !brotli_refused), gzip || (any && !gzip_refused)};
+}
+
+}  // namespace
+
+ContentCoding AcceptedCoding(std::string_view accept_encoding) {
+  const Acceptance acceptance = ReadAcceptance(accept_encoding);
+  if (acceptance.brotli) return ContentCoding::kBrotli;
+  if (acceptance.gzip) return ContentCoding::kGzip;
   return ContentCoding::kIdentity;
+}
+
+bool AcceptsCoding(std::string_view accept_encoding, ContentCoding coding) {
+  const Acceptance acceptance = ReadAcceptance(accept_encoding);
+  switch (coding) {
+    case ContentCoding::kBrotli: return acceptance.brotli;
+    case ContentCoding::kGzip: return acceptance.gzip;
+    case ContentCoding::kIdentity: break;
+  }
+  return true;
 }
 
 std::string_view CodingName(ContentCoding coding) {
@@ -167,7 +193,11 @@ GzipEncoder::~GzipEncoder() = default;
 GzipEncoder::GzipEncoder(GzipEncoder&&) noexcept = default;
 GzipEncoder& GzipEncoder::operator=(GzipEncoder&&) noexcept = default;
 
-void GzipEncoder::CompressInto(std::string_view data, std::string& out) {
+void GzipEncoder::CompressInto(std::string_view data, std::string& out) { Deflate(data, true, out); }
+
+void GzipEncoder::DeflateRunInto(std::string_view data, std::string& out) { Deflate(data, false, out); }
+
+void GzipEncoder::Deflate(std::string_view data, bool gzip, std::string& out) {
   // The whole body is at hand, so it is compressed in one call straight into `out`, made as large
   // as a page's compressed bytes mostly are (a quarter of the body: what a string's growth fills
   // with zeros stays a small share of the time); a body that does not shrink so far gets twice
@@ -181,9 +211,10 @@ void GzipEncoder::CompressInto(std::string_view data, std::string& out) {
   if (level_ == 0) {  // igzip only reads the code
     isal_deflate_set_hufftables(&stream, const_cast<isal_hufftables*>(&HtmlHuffmanCode()), IGZIP_HUFFTABLE_CUSTOM);
   }
-  stream.gzip_flag = IGZIP_GZIP;
-  stream.end_of_stream = 1;
-  stream.flush = NO_FLUSH;
+  // A run ends with a full flush and no final block: the stream goes on with what is joined to it.
+  stream.gzip_flag = gzip ? IGZIP_GZIP : IGZIP_DEFLATE;
+  stream.end_of_stream = gzip ? 1 : 0;
+  stream.flush = gzip ? NO_FLUSH : FULL_FLUSH;
   stream.next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(data.data()));  // igzip only reads it
   stream.avail_in = static_cast<std::uint32_t>(data.size());
   out.resize(data.size() / 4 + 1024);
@@ -195,7 +226,8 @@ void GzipEncoder::CompressInto(std::string_view data, std::string& out) {
     stream.avail_out = static_cast<std::uint32_t>(out.size() - written);
     if (isal_deflate(&stream) != COMP_OK) throw std::runtime_error("gzip: compressing failed");
     written = out.size() - stream.avail_out;
-    if (stream.internal_state.state == ZSTATE_END) break;
+    // A run is done when igzip took every byte and left room: its flush is written whole.
+    if (gzip ? stream.internal_state.state == ZSTATE_END : stream.avail_in == 0 && stream.avail_out > 0) break;
     if (stream.avail_out == 0) {
       out.resize(out.size() * 2);
     } else if (stream.avail_in == unread && written == before) {
@@ -287,6 +319,70 @@ void ResponseCompressor::Apply(const HttpRequest& request, HttpResponse& respons
   if (compressed.empty() || compressed.size() >= response.body.size()) return buffers.Give(std::move(compressed));
   buffers.Give(std::exchange(response.body, std::move(compressed)));
   response.headers.emplace_back("Content-Encoding", std::string(CodingName(coding)));
+}
+
+DeflatedRun DeflateRun(std::string_view data, std::size_t body_size) {
+  DeflatedRun run;
+  run.length = data.size();
+  run.crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(data.data()), data.size()));
+  if (!data.empty()) ThreadEncoder(LevelsFor(body_size).gzip).DeflateRunInto(data, run.bytes);
+  run.bytes.shrink_to_fit();
+  return run;
+}
+
+namespace {
+
+// A part deflated on the spot from this size on; a smaller one is stored as it is.
+constexpr std::size_t kDeflatedPartBytes = 512;
+
+// `data` as stored deflate blocks (none final) appended to `out`.
+void AppendStored(std::string_view data, std::string& out) {
+  constexpr std::size_t kMostStored = 65535;
+  while (!data.empty()) {
+    const std::size_t size = std::min(data.size(), kMostStored);
+    const auto length = static_cast<std::uint16_t>(size);
+    const auto complement = static_cast<std::uint16_t>(~length);
+    const char header[5] = {0, static_cast<char>(length & 0xFF), static_cast<char>(length >> 8),
+                            static_cast<char>(complement & 0xFF), static_cast<char>(complement >> 8)};
+    out.append(header, sizeof header);
+    out.append(data.substr(0, size));
+    data.remove_prefix(size);
+  }
+}
+
+void AppendLittleEndian(std::uint32_t value, std::string& out) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+}  // namespace
+
+void JoinGzip(std::span<const DeflatedRunView> runs, std::span<const std::string_view> parts, std::string& out) {
+  if (runs.size() != parts.size() + 1) throw std::logic_error("gzip: one run more than parts to join");
+  // The header: deflate, no name or time, the fastest level's mark, Unix.
+  static constexpr char kHeader[10] = {0x1F, static_cast<char>(0x8B), 8, 0, 0, 0, 0, 0, 4, 3};
+  out.assign(kHeader, sizeof kHeader);
+  uLong crc = 0;
+  std::size_t length = 0;
+  std::string part_run;
+  for (std::size_t n = 0; n < runs.size(); ++n) {
+    const DeflatedRunView& run = runs[n];
+    out.append(run.bytes);
+    crc = crc32_combine(crc, run.crc, static_cast<z_off_t>(run.length));
+    length += run.length;
+    if (n == parts.size()) break;
+    const std::string_view part = parts[n];
+    if (part.size() >= kDeflatedPartBytes) {
+      ThreadEncoder(kGzipLowestLevel).DeflateRunInto(part, part_run);
+      out.append(part_run);
+    } else {
+      AppendStored(part, out);
+    }
+    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(part.data()), part.size());
+    length += part.size();
+  }
+  out.append("\x03\x00", 2);  // the final block: empty, of the fixed code
+  AppendLittleEndian(static_cast<std::uint32_t>(crc), out);
+  AppendLittleEndian(static_cast<std::uint32_t>(length), out);
 }
 
 void CompressPageInto(std::string_view body, ContentCoding coding, std::string& out) {

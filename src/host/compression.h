@@ -10,12 +10,18 @@
 // that would not be smaller is sent as it is. The levels are fixed by the body's size (measured
 // with bench/compression_bench.cpp: fast levels for small pages and for bodies past 512 KB), so
 // that one answer's CPU stays bounded; each thread keeps its gzip encoders; a static file's
-// compressed bytes are kept and reused while its bytes are the same. Layer: host (Tessel).
+// compressed bytes are kept and reused while its bytes are the same. A body kept in runs with
+// parts between them that differ per request (frame/kept_answers.h) is compressed run by run
+// (DeflateRun: raw deflate that ends on a byte and leaves the stream open) and joined with this
+// request's parts into one gzip stream (JoinGzip), so a kept run is compressed once whatever is
+// written between the runs. Layer: host (Tessel).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +36,9 @@ enum class ContentCoding { kIdentity, kGzip, kBrotli };
 // The coding to send for an Accept-Encoding header: br when it accepts br, else gzip when it
 // accepts gzip (also through "*"), else identity. "q=0" refuses a coding.
 ContentCoding AcceptedCoding(std::string_view accept_encoding);
+
+// Whether an Accept-Encoding header accepts `coding` (identity always), as AcceptedCoding reads it.
+bool AcceptsCoding(std::string_view accept_encoding, ContentCoding coding);
 
 // The Content-Encoding name of a coding ("br", "gzip"; "" for identity).
 std::string_view CodingName(ContentCoding coding);
@@ -53,8 +62,12 @@ class GzipEncoder {
   GzipEncoder& operator=(GzipEncoder&&) noexcept;
   // `data` compressed as the gzip format into `out` (replacing its text, keeping its memory).
   void CompressInto(std::string_view data, std::string& out);
+  // `data` as raw deflate blocks, none of them final, ending on a byte boundary with nothing
+  // pending (a full flush: no later block refers back into it), into `out` as CompressInto.
+  void DeflateRunInto(std::string_view data, std::string& out);
 
  private:
+  void Deflate(std::string_view data, bool gzip, std::string& out);
   struct State;  // igzip's stream and the level's tables
   int level_;
   std::unique_ptr<State> state_;
@@ -76,6 +89,28 @@ inline constexpr std::size_t kMinimumBytes = 1024;
 // (replacing its text, keeping its memory): what Apply sends for a page, and what a page that
 // keeps its compressed answer (frame/kept_answers.h) keeps.
 void CompressPageInto(std::string_view body, ContentCoding coding, std::string& out);
+
+// A run of a body compressed apart (DeflateRunInto at the gzip level of the whole body's size),
+// with the CRC-32 and length of its bytes, as JoinGzip joins it.
+struct DeflatedRun {
+  std::string bytes;
+  std::uint32_t crc = 0;
+  std::size_t length = 0;
+};
+DeflatedRun DeflateRun(std::string_view data, std::size_t body_size);
+
+// A view of a deflated run kept elsewhere.
+struct DeflatedRunView {
+  std::string_view bytes;
+  std::uint32_t crc = 0;
+  std::size_t length = 0;
+};
+
+// The gzip stream of runs[0], parts[0], runs[1], ..., parts[n-1], runs[n] into `out` (replacing
+// its text): each run's kept bytes as they are, each part deflated on the spot (stored as it is
+// when small), one gzip header and trailer (the CRC-32 of the whole from its pieces'). `parts`
+// holds one fewer than `runs`.
+void JoinGzip(std::span<const DeflatedRunView> runs, std::span<const std::string_view> parts, std::string& out);
 
 // Compresses answers in place as the request accepts; keeps the compressed bytes of static files.
 class ResponseCompressor {

@@ -2,7 +2,10 @@
 #include "mail/mail_rule.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
+#include "frame/counted_read.h"
 #include "frame/frame.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -37,6 +40,70 @@ bool RowListsPage(const db::RowView& row, std::string_view trimmed_name) {
 constexpr std::string_view kItemsBesideTriggers =
     "SELECT m.ReplyProgramPages, m.MenuitemNumber, s.* FROM Menuitems m "
     "LEFT JOIN (SELECT 1 AS Present, * FROM Mail_Settings LIMIT 1) s ORDER BY m.rowid";
+
+// The pages' lookups as read, kept with the file behind the counters of the two tables they read
+// (Notice_Changes): a notification point that finds its page's lookup current runs no statement
+// for it. Keyed by the page name (a page of the page table); a request whose counters were not
+// read (none, or the schema changed under its handle) drops them all.
+class KeptPageTriggers {
+ public:
+  std::optional<PageTrigger> Find(const std::string& page, const CounterSnapshot& counters,
+                                  const db::Connection& connection) {
+    const std::lock_guard lock(mutex_);
+    const auto found = by_page_.find(page);
+    if (found == by_page_.end() || !Current(found->second, counters, connection)) return std::nullopt;
+    return found->second.trigger;
+  }
+
+  void Keep(const std::string& page, const PageTrigger& trigger, const CounterSnapshot& counters,
+            const db::Connection& connection) {
+    const Entry entry{counters.Value(kMailCounter), counters.Value(kMenuCounter), trigger};
+    if (!Current(entry, counters, connection)) return;  // a counter unread, or the connection wrote
+    const std::lock_guard lock(mutex_);
+    if (by_page_.size() >= kMostPages) by_page_.clear();
+    by_page_.insert_or_assign(page, entry);
+  }
+
+  void Clear() {
+    const std::lock_guard lock(mutex_);
+    by_page_.clear();
+  }
+
+ private:
+  static constexpr std::string_view kMailCounter = "MailSettings";
+  static constexpr std::string_view kMenuCounter = "Menuitems";
+  static constexpr std::size_t kMostPages = 256;
+  struct Entry {
+    std::optional<long long> mail_settings;
+    std::optional<long long> menu_items;
+    PageTrigger trigger;
+  };
+
+  static bool Current(const Entry& entry, const CounterSnapshot& counters, const db::Connection& connection) {
+    return entry.mail_settings && entry.menu_items &&
+           counters.Confirms(connection, kMailCounter, entry.mail_settings) &&
+           counters.Confirms(connection, kMenuCounter, entry.menu_items);
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, Entry, std::less<>> by_page_;
+};
+
+// MenuItemAndTrigger of the page, as kept while the request's counters confirm it.
+PageTrigger KeptMenuItemAndTrigger(Frame& frame, std::string_view page_name) {
+  db::Connection& connection = frame.Connection();
+  KeptPageTriggers& kept = db::SharedWithFile<KeptPageTriggers>(connection);
+  const CounterSnapshot* counters = frame.Counters();
+  if (counters == nullptr) {
+    kept.Clear();
+    return MenuItemAndTrigger(connection, page_name);
+  }
+  const std::string page(page_name);
+  if (std::optional<PageTrigger> found = kept.Find(page, *counters, connection)) return std::move(*found);
+  PageTrigger read = MenuItemAndTrigger(connection, page_name);
+  kept.Keep(page, read, *counters, connection);
+  return read;
+}
 
 }  // namespace
 
@@ -96,7 +163,7 @@ MailRule mail_settings_select(Frame& frame) {
   frame.Blocks.Next();
   rule.page_name = PageNameFromScript(Frame::ServerVariable("script_name").ToText());
   frame.Blocks.Next();
-  PageTrigger found = MenuItemAndTrigger(frame.Connection(), rule.page_name);
+  PageTrigger found = KeptMenuItemAndTrigger(frame, rule.page_name);
   rule.menu_item = std::move(found.menu_item);
   frame.Blocks.Next();
   rule.MailTrigger = found.letters ? std::move(*found.letters) : TriggerLettersOf(frame.Connection(), rule.menu_item);

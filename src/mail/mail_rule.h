@@ -50,7 +50,9 @@ PageTrigger MenuItemAndTrigger(db::Connection& connection, std::string_view page
 
 // The lookup as a step of a page: three template blocks (before the page name, after it, after
 // the Menuitems walk) from the frame's block cursor. Raises (request ends) when no row lists the
-// page or Mail_Settings has no row.
+// page or Mail_Settings has no row. The page's MenuItemAndTrigger is kept with the file behind the
+// counters of Mail_Settings and Menuitems (data_model/change_counters.h): while the request's
+// counters confirm it, the lookup runs no statement for it.
 MailRule mail_settings_select(Frame& frame);
 
 }  // namespace pelko::mail

@@ -118,7 +118,7 @@ const std::array kPages = {
     PELKO_PAGE(pw_reset, {.blocks = 93, .takes_password = true}),
     PELKO_PAGE(calendar, {.guard_item = menu_items::kCalendar,
                           .month_names = true,
-                          .blocks = 1096,
+                          .blocks = 1098,
                           .calendar_styles = true,
                           .public_calendar = true,
                           .may_wait = true}),

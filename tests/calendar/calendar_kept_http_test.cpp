@@ -1,8 +1,10 @@
 // tests/calendar/calendar_kept_http_test.cpp: the calendar's kept answers end to end over HTTP
 // against the real host and the site's own templates: a view is sent as kept until the data it
 // shows changes (by the pages or by the stock sqlite3), each session gets its own page in its own
-// language and rights, the kept answers stay within their memory, and readers and a writer at
-// once never see a view older than the last commit before they asked.
+// language and rights, the members of a group who see the same page share one kept view with
+// their own parts (link key, own entries, foot) written per request and never in another's page,
+// the User-Agent's block is the asking browser's, the kept answers stay within their memory, and
+// readers and a writer at once never see a view older than the last commit before they asked.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,26 @@ int ShownDetails(const std::string& page) {
   int n = 0;
   for (std::size_t at = details.find("<p"); at != std::string::npos; at = details.find("<p", at + 1)) ++n;
   return n;
+}
+
+// The own entries' marks a page carries (#cal-own's data-own).
+std::string OwnMarks(const std::string& page) {
+  const std::string start = "id=\"cal-own\" data-own=\"";
+  const std::size_t at = page.find(start);
+  if (at == std::string::npos) return "<none>";
+  const std::size_t from = at + start.size();
+  return page.substr(from, page.find('"', from) - from);
+}
+
+// The page with every occurrence of `key` taken out and its own marks emptied: what two members
+// of a group share.
+std::string Shared(std::string page, const std::string& key) {
+  for (std::size_t at = page.find(key); at != std::string::npos; at = page.find(key, at)) page.erase(at, key.size());
+  const std::string marks = OwnMarks(page);
+  if (const std::size_t at = page.find("data-own=\"" + marks + "\""); at != std::string::npos) {
+    page.replace(at, marks.size() + 11, "data-own=\"\"");
+  }
+  return page.substr(0, page.find("id=\"cal-own\""));  // the foot after it greets its reader
 }
 
 int Count(const std::string& text, const std::string& sought) {
@@ -214,6 +237,126 @@ TEST_F(CalendarKeptHttp, MembersAskingTheSameViewInTurnGetTheirOwnPages) {
   }
 }
 
+// Members of one group, who see every booking, ask the same views in turn, with bookings written
+// between by the pages and by the stock sqlite3: the group's view is kept once, each member's page
+// carries his own link key and the marks of his own bookings and notes only, in identity and gzip
+// alike, and the rest of it is the same for all of them.
+TEST_F(CalendarKeptHttp, MembersOfAGroupShareOneKeptViewWithTheirOwnParts) {
+  for (const auto& [login, last] : {std::pair{"ann", "Ash"}, {"bob", "Birch"}}) {
+    testing_support::NewUser user = testing_support::Person(login, last, "Jo", "Member");
+    user.password = "Cub Pilot 7";
+    testing_support::AddUser(site_, user);
+  }
+  testing_support::SetGroupRights(site_, "Member", {{1, "VI"}, {4, "VS"}, {6, "VS"}, {9, "VS"}, {16, "VS"}});
+  site_.Execute(
+      "INSERT INTO Reservations (ID, Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer) "
+      "VALUES (701, 'Ash, Jo', 'ann', 'HB-ABC', 'Flight', '2026-03-12 11:00:00', '2026-03-12 12:00:00', 1, 7), "
+      "(702, 'Birch, Jo', 'bob', 'HB-ABC', 'Flight', '2026-03-12 12:00:00', '2026-03-12 13:00:00', 1, 8)");
+  site_.Execute(
+      "INSERT INTO Comments (ID, Notes, Date_Start, Date_End, Login_Id) "
+      "VALUES (801, 'Ann keeps the hangar', '2026-03-12 00:00:00', '2026-03-12 23:59:00', 'ann')");
+  struct Member {
+    std::string login;
+    std::unique_ptr<Browser> browser;
+    std::string key;
+    std::vector<std::string> marks;  // his bookings' marks in the views
+  };
+  std::vector<Member> members;
+  for (const char* login : {"jane", "ann", "bob"}) {
+    Member member{login, SignedIn(login), "", {}};
+    member.key = testing_support::LinkKeyOf(*member.browser);
+    ASSERT_FALSE(member.key.empty()) << login;
+    members.push_back(std::move(member));
+  }
+  site_.Execute("UPDATE Reservations SET ID = 700 WHERE Login_Id = 'jane'");
+  members[0].marks = {"r700"};
+  members[1].marks = {"r701", "c801"};
+  members[2].marks = {"r702"};
+  db::Connection connection = site_.Connect();
+  pelko::KeptAnswers& kept = db::SharedWithFile<pelko::KeptAnswers>(connection);
+  const auto check_turn = [&](const std::string& when) {
+    for (const char* view : {kDay, kDayByItem, kMonth}) {
+      std::optional<std::size_t> kept_after_first;
+      std::string shared;
+      for (int turn = 0; turn < 2; ++turn) {
+        for (Member& member : members) {
+          SCOPED_TRACE(when + ", " + view + ", " + member.login + ", turn " + std::to_string(turn));
+          const HttpReply plain = member.browser->Get(view);
+          const HttpReply zipped = member.browser->Get(view, {{"Accept-Encoding", "gzip, br"}});
+          ASSERT_EQ(plain.status, 200);
+          EXPECT_EQ(plain.Header("Cache-Control"), "no-store");
+          EXPECT_EQ(zipped.Header("Content-Encoding"), "gzip");
+          EXPECT_EQ(Gunzip(zipped.body), plain.body);
+          const std::string& page = plain.body;
+          EXPECT_NE(page.find(member.key), std::string::npos);
+          for (const Member& other : members) {
+            if (&other == &member) continue;
+            EXPECT_EQ(page.find(other.key), std::string::npos) << "another's link key";
+            for (const std::string& mark : other.marks) EXPECT_EQ(OwnMarks(page).find(mark), std::string::npos);
+          }
+          std::string expected;
+          for (const std::string& mark : member.marks) expected += (expected.empty() ? "" : " ") + mark;
+          EXPECT_EQ(OwnMarks(page), expected);
+          const std::string same = Shared(page, member.key);
+          if (shared.empty()) shared = same;
+          EXPECT_EQ(same, shared) << "what the group shares";
+          if (!kept_after_first) kept_after_first = kept.Count();
+        }
+      }
+      EXPECT_EQ(kept.Count(), *kept_after_first) << when << ", " << view << ": one kept view for the group";
+    }
+  };
+  check_turn("at first");
+  // A booking of ann's by the stock sqlite3 and one of bob's by the pages' own connection.
+  testing_support::SqliteTool(Database(),
+                              "INSERT INTO Reservations (ID, Reservation_Name, Login_Id, Sign, Event, Date_Start, "
+                              "Date_End, QueueNr, QTimer) VALUES (703, 'Ash, Jo', 'ann', 'HB-ABC', 'Flight', "
+                              "'2026-03-12 14:00:00', '2026-03-12 15:00:00', 1, 9)");
+  site_.Execute(
+      "INSERT INTO Reservations (ID, Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer) "
+      "VALUES (704, 'Birch, Jo', 'bob', 'HB-ABC', 'Flight', '2026-03-12 15:00:00', '2026-03-12 16:00:00', 1, 10)");
+  members[1].marks = {"r701", "r703", "c801"};
+  members[2].marks = {"r702", "r704"};
+  check_turn("after the writes");
+  connection.Close();
+}
+
+// A member who sees only part of the club's rows (no "S" on the calendar) is kept a view of his
+// own: another member of his group never gets it.
+TEST_F(CalendarKeptHttp, AMemberWhoSeesPartOfTheRowsIsKeptAViewOfHisOwn) {
+  testing_support::NewUser other = testing_support::Person("vera", "Vogt", "Jo", "Viewer");
+  other.password = "Cub Pilot 7";
+  testing_support::AddUser(site_, other);
+  site_.Execute("UPDATE Reservations SET Login_Id = 'kurt', Reservation_Name = 'Kurz, Jo'");
+  std::unique_ptr<Browser> kurt = SignedIn("kurt");
+  std::unique_ptr<Browser> vera = SignedIn("vera");
+  for (const char* view : {kDay, kDayByItem}) {
+    const std::string kurt_page = kurt->Get(view).body;
+    const std::string vera_page = vera->Get(view).body;
+    EXPECT_EQ(ShownDetails(kurt_page), 1) << view;
+    EXPECT_EQ(ShownDetails(vera_page), 0) << view;
+    EXPECT_EQ(kurt->Get(view).body, kurt_page) << view;
+    EXPECT_EQ(vera->Get(view).body, vera_page) << view;
+  }
+}
+
+// The day view leaves a block out for Opera 6 (an empty one in today's template): the browser's
+// test is in the kept view's key, so each kind of browser is kept a day view of its own, and a
+// view asked again by the same kind is the kept one.
+TEST_F(CalendarKeptHttp, TheDayViewIsKeptPerKindOfBrowser) {
+  std::unique_ptr<Browser> jane = SignedIn("jane");
+  db::Connection connection = site_.Connect();
+  pelko::KeptAnswers& kept = db::SharedWithFile<pelko::KeptAnswers>(connection);
+  const std::string usual = jane->Get(kDay, {{"User-Agent", "Mozilla/5.0"}}).body;
+  const std::size_t one = kept.Count();
+  const std::string opera = jane->Get(kDay, {{"User-Agent", "Opera 6.0 (Windows)"}}).body;
+  EXPECT_EQ(kept.Count(), one + 1);
+  EXPECT_EQ(jane->Get(kDay, {{"User-Agent", "Mozilla/5.0"}}).body, usual);
+  EXPECT_EQ(jane->Get(kDay, {{"User-Agent", "Opera 6.0 (Windows)"}}).body, opera);
+  EXPECT_EQ(kept.Count(), one + 1);
+  connection.Close();
+}
+
 // Many distinct views keep no more than the installation's memory for kept answers, the oldest
 // dropped first; a view asked again after its answer went is written anew, the same.
 TEST_F(CalendarKeptHttp, KeptAnswersStayWithinTheirMemory) {
@@ -248,11 +391,12 @@ TEST_F(CalendarKeptHttp, ReadersNeverSeeAViewOlderThanTheirRequest) {
   for (int n = 0; n < 3; ++n) readers.push_back(SignedIn(n == 1 ? "jane" : "boss"));
   std::vector<std::function<std::string()>> loops;
   for (auto& reader : readers) {
-    loops.push_back([&committed, browser = reader.get()]() -> std::string {
+    loops.push_back([&committed, browser = reader.get(), key = testing_support::LinkKeyOf(*reader)]() -> std::string {
       const int before = committed.load();
       const HttpReply page = browser->Get(kDay, {{"Accept-Encoding", "gzip"}});
       const std::string body = page.Header("Content-Encoding") == "gzip" ? Gunzip(page.body) : page.body;
       if (page.status != 200 || body.find("</html>") == std::string::npos) return "not a whole page";
+      if (body.find(key) == std::string::npos) return "a page without its reader's link key";
       const int shown = ShownDetails(body);
       if (shown < before) return "a view of " + std::to_string(shown) + " bookings after " + std::to_string(before);
       return "";

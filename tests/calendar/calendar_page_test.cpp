@@ -61,7 +61,8 @@ TEST_F(CalendarPage, ThePageViewNoticeGoesOutOncePerSession) {
 
   request.session.emplace_back("calendar_s", vb::Variant("mailsent"));
   run = Run(request);
-  EXPECT_NE(run.output.find("[1028]Foot[1029]Previous month[1030]Next month[1031]Month[1032]Date[1033][1060]"),
+  EXPECT_NE(run.output.find("[1028]Foot[1029]Previous month[1030]Next "
+                            "month[1031]Month[1032]Date[1096][1097][1033][1060]"),
             std::string::npos);
 
   site_.Execute("UPDATE Mail_Settings SET Menuitem16 = 's'");

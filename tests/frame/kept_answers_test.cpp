@@ -1,6 +1,7 @@
 // tests/frame/kept_answers_test.cpp: the kept answers' store: current only at the counters and
-// template it was kept with, bounded in bytes with the least recently used dropped first, and
-// each compressed form made once; readers and keepers on threads at once.
+// template it was kept with, bounded by what it holds (bodies in allocations of their own size,
+// compressed forms, keys, entries) with the least recently used dropped first, and the gzip form
+// made once; readers and keepers on threads at once.
 #include "frame/kept_answers.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,33 @@ const AnswerCounters kCounters = {1, 2, 3};
 const auto kTemplate = std::make_shared<const int>(0);
 
 std::shared_ptr<const KeptAnswer> Answer(const std::string& body, AnswerCounters counters = kCounters) {
-  return std::make_shared<const KeptAnswer>(KeptAnswer{std::move(counters), kTemplate, body});
+  return std::make_shared<const KeptAnswer>(
+      KeptAnswer{std::move(counters), kTemplate, pelko::KeptBytes(body), {}, nullptr});
+}
+
+// Bytes kept hold exactly their size: a large body in pages of its own, a small one in one block.
+TEST(KeptBytesTest, HoldTheirBytesInAnAllocationOfTheirSize) {
+  const struct {
+    std::size_t size;
+    std::size_t held_at_most;
+  } cases[] = {
+      {0, 0},
+      {1, 32},
+      {pelko::KeptBytes::kMappedBytes - 1, pelko::KeptBytes::kMappedBytes + 32},
+      {pelko::KeptBytes::kMappedBytes, pelko::KeptBytes::kMappedBytes},
+      {1024 * 1024 + 1, 1024 * 1024 + 4096},
+  };
+  for (const auto& c : cases) {
+    std::string text(c.size, 'k');
+    if (!text.empty()) text.back() = 'e';
+    pelko::KeptBytes bytes(text);
+    EXPECT_EQ(bytes.View(), text) << c.size;
+    EXPECT_GE(bytes.HeldBytes(), c.size);
+    EXPECT_LE(bytes.HeldBytes(), c.held_at_most) << c.size;
+    pelko::KeptBytes moved(std::move(bytes));
+    EXPECT_EQ(moved.View(), text);
+    EXPECT_EQ(bytes.HeldBytes(), 0U);  // NOLINT(bugprone-use-after-move): a moved-from one holds nothing
+  }
 }
 
 TEST(KeptAnswersTest, AnAnswerIsCurrentOnlyAtItsCountersAndTemplate) {
@@ -54,7 +81,9 @@ TEST(KeptAnswersTest, AnAnswerIsCurrentOnlyAtItsCountersAndTemplate) {
 TEST(KeptAnswersTest, TheLeastRecentlyUsedGoFirstPastTheBound) {
   KeptAnswers kept;
   const std::string body(1000, 'x');
-  const std::size_t each = 1 + body.size();  // key and body
+  kept.Keep("a", Answer(body), 1 << 20);
+  const std::size_t each = kept.Bytes();  // the body, its key and entry
+  EXPECT_GT(each, body.size());
   kept.Keep("a", Answer(body), 3 * each);
   kept.Keep("b", Answer(body), 3 * each);
   kept.Keep("c", Answer(body), 3 * each);
@@ -69,16 +98,20 @@ TEST(KeptAnswersTest, TheLeastRecentlyUsedGoFirstPastTheBound) {
   EXPECT_EQ(kept.Count(), 3U);
 }
 
-TEST(KeptAnswersTest, ACompressedFormIsMadeOnceAndCounted) {
+TEST(KeptAnswersTest, TheGzipFormIsMadeOnceAndCounted) {
   KeptAnswers kept;
-  const auto answer = Answer(std::string(20000, 'z'));
+  const std::string body = std::string(20000, 'z') + std::string(100000, 'w');
+  const auto answer =
+      std::make_shared<const KeptAnswer>(KeptAnswer{kCounters, kTemplate, pelko::KeptBytes(body), {20000}, nullptr});
   kept.Keep("a", answer, 1 << 20);
   const std::size_t before = kept.Bytes();
-  const auto gzip = kept.Coded("a", answer, host::ContentCoding::kGzip);
+  const auto gzip = kept.Gzip("a", answer);
   ASSERT_NE(gzip, nullptr);
-  EXPECT_LT(gzip->size(), answer->body.size());
-  EXPECT_EQ(kept.Coded("a", answer, host::ContentCoding::kGzip), gzip);  // the same bytes, not made again
-  EXPECT_EQ(kept.Bytes(), before + gzip->size());
+  ASSERT_EQ(gzip->runs.size(), 2U);  // a run each side of the part
+  EXPECT_EQ(gzip->runs[0].length, 20000U);
+  EXPECT_LT(gzip->runs[0].bytes.size() + gzip->runs[1].bytes.size(), body.size());
+  EXPECT_EQ(kept.Gzip("a", answer), gzip);  // the same form, not made again
+  EXPECT_EQ(kept.Bytes(), before + gzip->HeldBytes());
 }
 
 TEST(KeptAnswersTest, ReadersAndKeepersOnThreads) {
@@ -95,8 +128,8 @@ TEST(KeptAnswersTest, ReadersAndKeepersOnThreads) {
         found = Answer(key + " " + std::to_string(now[0].value_or(-1)) + std::string(3000, '.'), now);
         kept.Keep(key, found, 64 * 1024);
       }
-      const auto coded = kept.Coded(key, found, host::ContentCoding::kGzip);
-      if (!coded || coded->empty()) return "no compressed form";
+      const auto coded = kept.Gzip(key, found);
+      if (!coded || coded->runs.empty()) return "no compressed form";
       return "";
     });
   }

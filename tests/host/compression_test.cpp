@@ -202,6 +202,42 @@ TEST(GzipAnswerTest, EverySizeIsValidGzipSmallerThanThePageOrSentAsItIs) {
   }
 }
 
+// A body kept in runs and joined with other parts between them each time is one valid gzip
+// stream of the whole: runs of every level's size (empty ones too), parts small (stored), large
+// (deflated on the spot) and past a stored block's 64 KB, none at all.
+TEST(GzipAnswerTest, RunsJoinedWithPartsBetweenThemDecodeToTheWhole) {
+  const struct {
+    const char* what;
+    std::vector<std::string> runs;
+    std::vector<std::string> parts;
+  } cases[] = {
+      {"one run, no part", {Markup(5000, 1)}, {}},
+      {"small parts between frame-sized runs", {Markup(3000, 2), Markup(2000, 3), Markup(700, 4)}, {"k=AbC", ""}},
+      {"empty runs around a part", {"", ""}, {"only the part"}},
+      {"a large part, deflated", {Markup(70 * 1024, 5), Markup(100, 6)}, {Markup(4000, 7)}},
+      {"a part past one stored block", {Markup(600 * 1024, 8), Markup(30, 9)}, {Noise(70000, 10).substr(0, 300)}},
+      {"an incompressible part", {Markup(2000, 11), ""}, {Noise(100000, 12)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string whole;
+    std::size_t size = 0;
+    for (const std::string& run : c.runs) size += run.size();
+    std::vector<host::DeflatedRun> deflated;
+    for (std::size_t n = 0; n < c.runs.size(); ++n) {
+      whole += c.runs[n];
+      if (n < c.parts.size()) whole += c.parts[n];
+      deflated.push_back(host::DeflateRun(c.runs[n], size));
+    }
+    std::vector<host::DeflatedRunView> views;
+    for (const host::DeflatedRun& run : deflated) views.push_back({run.bytes, run.crc, run.length});
+    const std::vector<std::string_view> parts(c.parts.begin(), c.parts.end());
+    std::string out = "left over";
+    host::JoinGzip(views, parts, out);
+    EXPECT_EQ(Gunzip(out), whole);
+  }
+}
+
 // Each thread compresses with encoders of its own: pages of every level on several threads at once
 // (each thread's bodies differ from the others' and from its own earlier ones) all decode to their
 // page, and so do the static files that the threads share.

@@ -1,11 +1,15 @@
 // tests/mail/notify_sender_test.cpp: the sender end to end against a loopback SMTP server.
 //
 // Recipients after NoMailToActor, informed users in Bcc, host rows with fallback, expanded subject
-// and body with a query section, deletion narrowing, the view notification once per session, the
+// and body with a query section, deletion narrowing, the view notification once per session and as
+// the rule tables stand (written by another program between views and beside views on threads), the
 // update's change list, and the template blocks the sender writes.
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "mail_fixture.h"
 #include "platform/log/event_log.h"
@@ -293,6 +297,60 @@ TEST_F(Sender, ViewNotificationOncePerSession) {
   EXPECT_EQ(second.output, "");
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(sink_.Messages().size(), 1u);
+}
+
+// The page's rule as the previous view found it never outlives a write to either of its tables by
+// another program: the page listed under another menu item, that item's letters changed.
+TEST_F(Sender, ViewNotificationFollowsTheRuleTablesWrittenBetweenViews) {
+  SetHost(3, 1, "to@club.test", "", "", "Viewed under 3", "");
+  SetTriggers(3, "S");
+  const PageRun quiet = Run(Probe("view", "/event_view.asp"));
+  ASSERT_FALSE(quiet.failed()) << quiet.error;
+  EXPECT_EQ(quiet.session.Get("event_view_s").ToText(), "");
+  ASSERT_FALSE(Run(Probe("view", "/event_view.asp")).failed());
+
+  site_.Execute("UPDATE Menuitems SET ReplyProgramPages = 'event_view' WHERE MenuitemNumber = 3");
+  const PageRun moved = Run(Probe("view", "/event_view.asp"));
+  ASSERT_FALSE(moved.failed()) << moved.error;
+  EXPECT_EQ(moved.session.Get("event_view_s").ToText(), "mailsent");
+  ASSERT_TRUE(sink_.WaitForMessages(1));
+  EXPECT_EQ(sink_.Messages()[0].subject, "Viewed under 3");
+
+  SetTriggers(3, "");
+  const PageRun cleared = Run(Probe("view", "/event_view.asp"));
+  ASSERT_FALSE(cleared.failed()) << cleared.error;
+  EXPECT_EQ(cleared.session.Get("event_view_s").ToText(), "");
+}
+
+// Views on threads while another program turns the rule off and on: once its last write (on) is
+// done, every view starting after it finds the rule on.
+TEST_F(Sender, ViewsOnThreadsSeeTheRuleTheOtherProgramLeft) {
+  SetHost(4, 1, "to@club.test", "", "", "Viewed", "");
+  std::atomic<bool> written = false;
+  std::atomic<int> views = 0, failed = 0, off_after = 0;
+  std::vector<std::thread> readers;
+  for (int thread = 0; thread < 3; ++thread) {
+    readers.emplace_back([&] {
+      for (int after = 0; after < 3;) {
+        const bool last_written = written;
+        const PageRun run = Run(Probe("view", "/event_view.asp"));
+        failed += run.failed() ? 1 : 0;
+        if (last_written) {
+          off_after += run.session.Get("event_view_s").ToText() == "mailsent" ? 0 : 1;
+          ++after;
+        }
+        ++views;
+      }
+    });
+  }
+  for (int turn = 0; turn < 6; ++turn) {
+    while (views < 3 * (turn + 1)) std::this_thread::yield();
+    SetTriggers(4, turn % 2 == 0 ? "" : "S");
+  }
+  written = true;
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(off_after, 0);
 }
 
 TEST_F(Sender, UpdateAppendsTheChangeListAndSkipsAnEmptyOne) {

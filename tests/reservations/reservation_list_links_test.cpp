@@ -205,15 +205,15 @@ TEST_F(ListLinks, WritesOfAnotherProgramAreSeenByTheNextPage) {
 // While nothing changes, a page finds the users, items and events its rows link to, the events'
 // inks and the items' colours without a statement of their own: the request's counters confirm
 // them, and the counters themselves stand without a statement while nothing was committed, as the
-// rows the page-view notice needs do. Its statements are the list's count and rows, and the mail
-// rule's.
+// rows the page-view notice needs do, and so does the mail rule. Its statements are the list's
+// count and rows.
 TEST_F(ListLinks, AKeptPageReadsWhatItsCellsShowWithoutStatements) {
   site_.Execute("INSERT INTO Aircrafts (ID, Sign) VALUES (1, 'HB-A')");
   site_.Execute("INSERT INTO Events (ID, Event, Color) VALUES (1, 'Solo', '#005500')");
   Add({1, "Doe, Jane", "member", "HB-A", "2026-05-01 08:00:00", "2026-05-01 10:30:00", "Solo"});
   ListStatements({});  // fills the new row's sort keys: a write
   ListStatements({});  // reads what the page keeps
-  EXPECT_EQ(ListStatements({}), 3);
+  EXPECT_EQ(ListStatements({}), 2);
   const PageRun run = List({});
   EXPECT_NE(run.output.find("user_edit.asp?ID=1\""), std::string::npos);
   EXPECT_NE(run.output.find("item_edit.asp?ID=1\""), std::string::npos);

@@ -346,6 +346,7 @@ TEST_F(ListPage, FirstSearchAfterAWriteRunsAFewStatements) {
     return counts;
   };
   add_rows(1, 3);
+  statements();  // what the page keeps whatever its rows (its mail rule), read once
   const std::vector<long long> small = statements();
   add_rows(4, 57);
   const std::vector<long long> large = statements();

@@ -11,11 +11,11 @@ source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 
-mkdir -p "$tree/scripts" "$tree/src/frame" "$tree/src/pages" "$tree/src/shop" "$tree/tests/shop"
+mkdir -p "$tree/scripts" "$tree/src/frame" "$tree/src/pages" "$tree/src/shop" "$tree/src/calendar" "$tree/tests/shop"
 cp "$source_dir/scripts/lint.sh" "$tree/scripts/"
 cp "$source_dir/.clang-format" "$tree/"
 cp "$source_dir/src/frame/session_names.h" "$tree/src/frame/"
-for folder in src/frame src/pages src/shop tests/shop; do echo "# $folder" >"$tree/$folder/README.md"; done
+for folder in src/frame src/pages src/shop src/calendar tests/shop; do echo "# $folder" >"$tree/$folder/README.md"; done
 
 failures=0
 # check NAME FILE EXPECTED BODY: plants FILE (its header comment, then BODY) and runs lint.sh;
@@ -67,6 +67,11 @@ check "the one lower-casing used"   src/shop/shop.cpp        "" \
   'std::string Key(std::string_view text) { return platform::AsciiLower(text); }'
 check "encoding in a page"          src/shop/shop.cpp        "encoding in a page" \
   'std::string F(std::string_view text) { return vb::HTMLEncode(text); }'
+calendar_request='a calendar request value read outside calendar.cpp'
+check "a request header in a view"  src/calendar/shop_view.cpp "$calendar_request" \
+  'bool Old() { return Frame::ServerVariable("HTTP_User-Agent").ToText().empty(); }'
+check "request values where the key is made" src/calendar/calendar.cpp "" \
+  'std::string Key() { return Frame::ServerVariable("QUERY_STRING").ToText(); }'
 check "a guard item by number"      src/pages/page_table.cpp "$guard" \
   '    PELKO_PAGE(layout_settings, {.guard_item = 12, .blocks = 403}),'
 check "a guard item by number, tight" src/pages/page_table.cpp "$guard" \

@@ -271,8 +271,8 @@ const std::vector<Setting>& Settings() {
         [](S& s) -> int& { return s.query_time_limit_seconds; }, 1, 600));
     t.push_back(Whole(
         "kept_answer_megabytes",
-        "Memory, in MB, of the page answers kept whole until the data they show changes (the calendar's "
-        "views), the oldest dropped first; 0 keeps none.",
+        "Memory, in MB, that the page answers kept until the data they show changes (the calendar's "
+        "views, one for all who see the same page) may hold, the oldest dropped first; 0 keeps none.",
         [](S& s) -> int& { return s.kept_answer_megabytes; }, 0, 65536));
     Setting origins =
         Text("page_prefix_origins",
