@@ -7,8 +7,10 @@
 // SIGINT or SIGTERM (pages still running hear that their client no longer waits, so the queries
 // that users wrote stop at once and the stop takes no longer than the pages' own steps); the
 // notices that an earlier run left in the mail queue folder go to the club's worker at the start; at
-// every end, a failed start too, the database is closed whole before its serve lock goes. A port
-// that another socket holds gives "port N is already in use" and exit code 2. Layer: server.
+// every end, a failed start too, the database is closed whole before its serve lock goes, and a
+// stop that cannot leave it whole (another program's read, a full disk) says so in a line of its
+// own before "stopped" and exits with code 3. A port that another socket holds gives "port N is
+// already in use" and exit code 2. Layer: server.
 #include <pthread.h>
 #include <signal.h>
 
@@ -139,7 +141,7 @@ int RunServe(const CommandLine& line) {
   const std::filesystem::path database = options.site_dir / "database" / "Reservation.mdb";
   if (std::filesystem::is_directory(database.parent_path())) serve_lock.emplace(db::AcquireServeLock(database));
   // The file is whole when the serve lock goes, whichever way the run ends (below the lock: first).
-  const db::FilesClosedAtEnd files_closed;
+  db::FilesClosedAtEnd files_closed(&SayFileLeftWithLog);
   if (std::filesystem::exists(database)) AddMissingIndexes(database);
 
   // SIGINT and SIGTERM are taken by one waiting thread; every other thread blocks them.
@@ -193,7 +195,9 @@ int RunServe(const CommandLine& line) {
   // Listen can also end without a signal (the socket failed): wake the waiter so it can end.
   if (!signalled) pthread_kill(waiter.native_handle(), SIGTERM);
   waiter.join();
+  const bool whole = files_closed.Close();  // each file left with its log said in a line of its own
   std::cerr << "pelko: stopped\n";
+  if (!whole) return kExitFileLeftWithLog;
   return signalled ? 0 : 1;
 }
 

@@ -1,6 +1,7 @@
-// src/server/stored_value_repairs.cpp: the once-only repairs of stored values and their record.
+// src/server/stored_value_repairs.cpp: the once-only repairs of stored values and their two records.
 #include "server/stored_value_repairs.h"
 
+#include <string>
 #include <string_view>
 
 #include "events/event_store.h"
@@ -8,6 +9,7 @@
 #include "items/item_store.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/log/event_log.h"
 #include "users/user_form_store.h"
 
 namespace server {
@@ -18,7 +20,9 @@ struct Repair {
   int (*run)(db::Connection&);
 };
 
-// In the order they run: a sign made plain first is then put in its stored form.
+// In the order they run: a sign made plain first is then put in its stored form. A file's form
+// (its user_version) counts the repairs it has been through in this order: a new repair goes at
+// the end.
 constexpr Repair kRepairs[] = {
     {"plain group names", &pelko::EnsurePlainGroupNames},
     {"plain item values", &pelko::items::EnsurePlainItemValues},
@@ -28,6 +32,7 @@ constexpr Repair kRepairs[] = {
     {"stored item signs", &pelko::items::EnsureStoredSigns},
     {"stored event names", &pelko::events::EnsureStoredEventNames},
 };
+constexpr long long kRepairCount = static_cast<long long>(std::size(kRepairs));
 
 void EnsureRecordTable(db::Connection& connection) {
   if (!connection.HasTable("Repairs_Done"))
@@ -42,16 +47,42 @@ void Record(db::Connection& connection, std::string_view name) {
   connection.Execute("INSERT INTO Repairs_Done (Repair, Done) VALUES (?, datetime('now'))", std::string(name));
 }
 
+// The form of the file's stored values: how many of kRepairs its values have been through, kept in
+// the header's user_version, which no statement on a table changes (a table emptied or dropped, a
+// VACUUM, a copy by .backup keep it). 0 (SQLite's own) in a file that no build of this kind marked.
+long long StoredForm(db::Connection& connection) {
+  return static_cast<long long>(vb::CDbl(connection.Execute("PRAGMA main.user_version").Field(0)));
+}
+
+void MarkStoredForm(db::Connection& connection) {
+  if (StoredForm(connection) < kRepairCount)
+    connection.ExecuteOnce("PRAGMA main.user_version = " + std::to_string(kRepairCount));  // a fixed number
+}
+
+// "repair "plain item values" changed Aircrafts 2 rows, Reservations 3 rows", or nothing when it
+// changed no row.
+void LogChanges(std::string_view repair, const db::RowsChanged& changed) {
+  std::string line;
+  for (const auto& [table, rows] : changed.ByTable())
+    line += (line.empty() ? "" : ", ") + table + " " + std::to_string(rows) + (rows == 1 ? " row" : " rows");
+  if (!line.empty()) platform::LogEvent("repair \"" + std::string(repair) + "\" changed " + line);
+}
+
 }  // namespace
 
 int RepairStoredValuesOnce(db::Connection& connection) {
   EnsureRecordTable(connection);
+  const long long form = StoredForm(connection);
   int changed = 0;
-  for (const Repair& repair : kRepairs) {
-    if (Done(connection, repair.name)) continue;
+  for (long long i = 0; i < kRepairCount; ++i) {
+    const Repair& repair = kRepairs[i];
+    if (i < form || Done(connection, repair.name)) continue;  // either record says it ran
+    const db::RowsChanged rows(connection);
     changed += repair.run(connection);
+    LogChanges(repair.name, rows);
     Record(connection, repair.name);
   }
+  MarkStoredForm(connection);
   return changed;
 }
 
@@ -60,6 +91,7 @@ void RecordRepairsDone(db::Connection& connection) {
   for (const Repair& repair : kRepairs) {
     if (!Done(connection, repair.name)) Record(connection, repair.name);
   }
+  MarkStoredForm(connection);
 }
 
 }  // namespace server

@@ -334,6 +334,7 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
     connection.Execute("DROP TABLE Standard_Order");
     connection.Execute("CREATE TABLE Text_Order (Version TEXT)");
     connection.Execute("DROP TABLE Repairs_Done");  // nor any record of the repairs of its values
+    connection.Execute("PRAGMA user_version = 0");
     // An earlier version's edit stored an aircraft's sign and type with markers, its bookings
     // following the sign; another marked sign reads as one that a third aircraft bears.
     connection.Execute(
@@ -377,7 +378,7 @@ TEST(ServeCommand, LoginIdsStoredAsTypedAreStoredAsTheyReadOnOpen) {
   const InitedSite site("serve_names_test");
   {
     testing_support::OtherProgram earlier(site.database);
-    earlier.Run("DROP TABLE Repairs_Done");  // a file of an earlier build
+    earlier.Run("DROP TABLE Repairs_Done; PRAGMA user_version = 0");  // a file of an earlier build
     earlier.Run(
         "INSERT INTO Users (Login_Id, Lastname, Firstname) VALUES ('bert\xE2\x80\x8B', 'Bert', 'Bo'), "
         "('Mu\xCC\x88ller', 'M\xC3\xBCller', 'Hans'), ('dora\xC2\xA0', 'Dora', 'Di'), ('dora', 'Dora', 'Dan'); "
@@ -446,7 +447,7 @@ TEST(ServeCommand, NamesOfEveryKindStoredAsTypedAreStoredAsTheyReadOnOpen) {
   const InitedSite site("serve_kinds_test");
   {
     testing_support::OtherProgram earlier(site.database);
-    earlier.Run("DROP TABLE Repairs_Done");  // a file of an earlier build
+    earlier.Run("DROP TABLE Repairs_Done; PRAGMA user_version = 0");  // a file of an earlier build
     for (const Kind& kind : kinds) {
       for (const Spelling& spelling : spellings) {
         earlier.Run(with(kind.row + "; " + kind.carrier, spelling.typed));
@@ -820,7 +821,8 @@ TEST(ServeCommand, AStoppedServersFileCopiedAloneHoldsEveryAcknowledgedWrite) {
 
 // The repairs of stored values run on the file of an earlier build once: what is stored after
 // them, through the item form or by the sqlite3 tool, keeps its form over the restarts, literal
-// markers and names as typed alike.
+// markers and names as typed alike, also when the record of the repairs is emptied or dropped
+// between them.
 TEST(ServeCommand, ARepairOfStoredValuesRunsOnceNeverOnWhatWasStoredSince) {
   const InitedSite site("serve_once_test", kItemPages, "off");
   const fs::path& database = site.database;
@@ -856,8 +858,61 @@ TEST(ServeCommand, ARepairOfStoredValuesRunsOnceNeverOnWhatWasStoredSince) {
       EXPECT_EQ(testing_support::SqliteTool(database, tool_rows), "");
     }
     EXPECT_EQ(testing_support::SqliteTool(database, stored), expected);
+    // The record of the repairs is lost, by hand or by a tool: emptied, then dropped.
+    EXPECT_EQ(testing_support::SqliteTool(database,
+                                          start == 1 ? "DELETE FROM Repairs_Done" : "DROP TABLE Repairs_Done"),
+              "");
   }
   EXPECT_EQ(testing_support::SqliteTool(database, "PRAGMA integrity_check"), "ok");
 }
 
 }  // namespace
+
+// A stop while the stock sqlite3 shell is open on the file, over the server's writes: left in a
+// transaction that read (`BEGIN; SELECT ...`), it keeps the last checkpoint from finishing, and
+// the stop says so in a line of its own (the file, the reason, the log to copy with it), exits
+// with code 3 and waits for the shell no more than a few seconds; once the shell is closed, the
+// file alone holds every write. A shell open outside a transaction leaves the stop as usual.
+TEST(ServeCommand, AStopThatCannotLeaveTheFileWholeSaysSo) {
+  const struct {
+    const char* what;
+    const char* typed;  // into the shell before the server's write
+    int status;
+    bool says_not_whole;
+  } cases[] = {
+      {"a shell in a transaction", "BEGIN; SELECT count(*) FROM Aircrafts;", 3, true},
+      {"a shell outside a transaction", "SELECT count(*) FROM Aircrafts;", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const InitedSite site("serve_left_test", kItemPages, "off");
+    AddBoss(site.database);
+    const fs::path errors = site.dir / "stderr.txt";
+    testing_support::SqliteShell shell(site.database);
+    EXPECT_EQ(shell.Ask(c.typed), "0");
+    const auto start = [&] {
+      ServeProcess server(site.serve, errors.string());
+      const int port = PortOf(server.FirstLine());
+      EXPECT_NE(port, 0);
+      EXPECT_EQ(AddItemAsBoss(port, "HB-LOG", "Robin"), 200);
+      const auto stopping = std::chrono::steady_clock::now();
+      EXPECT_EQ(server.Stop().first, c.status);
+      return std::chrono::steady_clock::now() - stopping;
+    }();
+    EXPECT_LT(start, std::chrono::seconds(15)) << "the stop waits on the shell";
+    std::stringstream said;
+    said << std::ifstream(errors).rdbuf();
+    const std::string line = "pelko: the database " + fs::weakly_canonical(site.database).string() +
+                             " is not whole: its last checkpoint could not finish (another program holds a read of "
+                             "it (a transaction left open, a backup still copying)); Reservation.mdb-wal beside it "
+                             "holds writes that the file alone does not: copy Reservation.mdb-wal with it, or close "
+                             "the other program first\npelko: stopped\n";
+    EXPECT_EQ(said.str().find(line) != std::string::npos, c.says_not_whole) << said.str();
+    EXPECT_EQ(LogIsEmpty(site.database), !c.says_not_whole);
+    shell.Quit();  // the last program to close the file makes it whole
+    EXPECT_TRUE(LogIsEmpty(site.database));
+    const fs::path copy = CopiedAlone(site.database, site.dir / "copy");
+    EXPECT_EQ(testing_support::SqliteTool(copy, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(testing_support::SqliteTool(copy, "SELECT group_concat(Sign) FROM Aircrafts"), "HB-LOG");
+  }
+}

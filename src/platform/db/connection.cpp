@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
+#include <utility>
 
 #include "platform/collation/reader_order.h"
 #include "platform/db/internal.h"
@@ -244,8 +246,43 @@ void CloseAllIdleHandles() {
   for (const std::shared_ptr<internal::DatabaseFile>& file : internal::AllFiles()) file->CloseIdle();
 }
 
-void CloseAllFiles() noexcept {
-  for (const std::shared_ptr<internal::DatabaseFile>& file : internal::AllFiles()) file->CloseWhole();
+struct RowsChanged::Tally {
+  std::vector<std::pair<std::string, std::set<long long>>> tables;
+
+  static void OnChange(void* tally, int /*operation*/, const char* /*database*/, const char* table, sqlite3_int64 row) {
+    auto& tables = static_cast<Tally*>(tally)->tables;
+    const std::string_view name(table ? table : "");
+    auto found = std::find_if(tables.begin(), tables.end(), [name](const auto& entry) { return entry.first == name; });
+    if (found == tables.end()) found = tables.insert(tables.end(), {std::string(name), {}});
+    found->second.insert(row);
+  }
+};
+
+RowsChanged::RowsChanged(const Connection& connection)
+    : lease_(connection.SharedLease()), tally_(std::make_unique<Tally>()) {
+  sqlite3_update_hook(lease_->Raw().Db(), &Tally::OnChange, tally_.get());
+}
+
+RowsChanged::~RowsChanged() { sqlite3_update_hook(lease_->Raw().Db(), nullptr, nullptr); }
+
+std::vector<std::pair<std::string, long long>> RowsChanged::ByTable() const {
+  std::vector<std::pair<std::string, long long>> counts;
+  for (const auto& [table, rows] : tally_->tables) counts.emplace_back(table, static_cast<long long>(rows.size()));
+  return counts;
+}
+
+std::vector<FileLeftWithLog> CloseAllFiles() noexcept {
+  std::vector<FileLeftWithLog> left;
+  for (const std::shared_ptr<internal::DatabaseFile>& file : internal::AllFiles()) {
+    if (std::optional<std::string> reason = file->CloseWhole()) left.push_back({file->Path(), std::move(*reason)});
+  }
+  return left;
+}
+
+bool FilesClosedAtEnd::Close() noexcept {
+  const std::vector<FileLeftWithLog> left = CloseAllFiles();
+  for (const FileLeftWithLog& file : left) report_(file);
+  return left.empty();
 }
 
 void* internal::FileShared(const Connection& connection, const std::type_info& type, std::shared_ptr<void> (*make)()) {
