@@ -82,8 +82,7 @@ std::string DecodeStoredText(const vb::Variant& text) {
   return TrimBlanks(DecodeMarkers(value));
 }
 
-std::string ShownItemValue(std::string_view column, const vb::Variant& stored) {
-  if (column == "Notes") return DecodeStoredText(stored);
+std::string ShownItemValue(std::string_view /*column*/, const vb::Variant& stored) {
   return stored.IsNull() ? std::string() : TrimBlanks(stored.ToText());
 }
 

@@ -39,10 +39,10 @@ std::string EncodeStoredText(const vb::Variant& text);
 std::string EncodeEntityText(const vb::Variant& value);
 // Markers to ' < > &nbsp;, then trimmed; Null and "" give "".
 std::string DecodeStoredText(const vb::Variant& text);
-// An item's stored value as every page shows it: a plain column (sign, type, every field but the
-// notes) as stored, which is what was typed (a "#:#" typed stays "#:#": the markers belong to
-// stored markup alone), trimmed; the notes, which the stores write with markers (NotesEscaping),
-// as DecodeStoredText reads them. Null gives "".
+// An item's stored value as every page shows it: every column (sign, type, every field, the notes)
+// as stored, which is what was typed (a "#:#" typed stays "#:#": the markers belong to stored
+// markup alone; the notes an earlier build wrote with markers are made plain once by serve,
+// items::EnsurePlainItemNotes), trimmed. Null gives "".
 std::string ShownItemValue(std::string_view column, const vb::Variant& stored);
 // The form of the welcome and footer texts: markers to ' < > &nbsp; without trimming; Null stays
 // Null, "" stays "".

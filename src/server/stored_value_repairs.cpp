@@ -31,6 +31,7 @@ constexpr Repair kRepairs[] = {
     {"stored group names", &pelko::EnsureStoredGroupNames},
     {"stored item signs", &pelko::items::EnsureStoredSigns},
     {"stored event names", &pelko::events::EnsureStoredEventNames},
+    {"plain item notes", &pelko::items::EnsurePlainItemNotes},
 };
 constexpr long long kRepairCount = static_cast<long long>(std::size(kRepairs));
 

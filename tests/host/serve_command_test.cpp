@@ -112,15 +112,16 @@ bool LogIsEmpty(const fs::path& database) {
 }
 
 // Signs "boss" in through the served form, then adds an aircraft through the served item form
-// filled with a sign and a type, posted as the browser posts it: the reply's status (0 when the
-// sign-in failed).
-int AddItemAsBoss(int port, const std::string& sign, const std::string& type) {
+// filled with a sign, a type and notes, posted as the browser posts it: the reply's status (0 when
+// the sign-in failed).
+int AddItemAsBoss(int port, const std::string& sign, const std::string& type, const std::string& notes = "") {
   testing_support::Browser boss(port);
   if (testing_support::SignIn(boss, "boss", "Chief Pilot").status != 302) return 0;
   testing_support::ServedForm form =
       testing_support::ReadForm(boss.Get("/item_add.asp").body, "action=\"item_add_reply.asp\"");
   form.Set("Sign", sign);
   form.Set("Type", type);
+  form.Set("Notes", notes);
   return testing_support::PostFrom(boss, form, "/item_add.asp").status;
 }
 
@@ -145,8 +146,8 @@ struct InitedSite : private platform::NoCopy {
 
 // The pages that add an item, for a site whose administrator "boss" adds one (AddItemAsBoss).
 const std::initializer_list<std::string_view> kItemPages = {
-    "default.asp",          "login.asp",    "home.asp",          "view_denied.asp",
-    "record_not_found.asp", "item_add.asp", "item_add_reply.asp"};
+    "default.asp",          "login.asp",    "home.asp",           "view_denied.asp",
+    "record_not_found.asp", "item_add.asp", "item_add_reply.asp", "item_edit.asp"};
 
 // Adds the administrator "boss" (password "Chief Pilot"), who signs in through the served form.
 void AddBoss(const fs::path& database) {
@@ -347,7 +348,14 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
   }
   ASSERT_EQ(index_count(), 0);
 
-  ServeAndStop(site.config, site.dir);
+  ServeAndStop(site.config, site.dir, (site.dir / "stderr.txt").string());
+  // Each repair that changed rows says which tables and how many rows.
+  std::stringstream said;
+  said << std::ifstream(site.dir / "stderr.txt").rdbuf();
+  EXPECT_NE(said.str().find("repair \"plain item values\" changed Reservations 1 row, Aircrafts 2 rows\n"),
+            std::string::npos)
+      << said.str();
+  EXPECT_NE(said.str().find("repair \"plain item notes\" changed Aircrafts 1 row\n"), std::string::npos) << said.str();
   // The upgraded file alone, copied before anything opens it again, holds the whole upgrade.
   EXPECT_TRUE(LogIsEmpty(site.database));
   const fs::path copy = CopiedAlone(site.database, site.dir / "copy");
@@ -364,7 +372,7 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
   EXPECT_EQ(connection.Execute("SELECT group_concat(Sign || '|' || Type || '|' || Notes, ' / ') FROM Aircrafts")
                 .Field(0)
                 .ToText(),
-            "D-O'K&M|Piper & Co's <x>|it#:#s / HB-X#:#Y|C'152| / HB-X'Y|C172|");
+            "D-O'K&M|Piper & Co's <x>|it's / HB-X#:#Y|C'152| / HB-X'Y|C172|");
   EXPECT_EQ(connection.Execute("SELECT group_concat(Sign, ' ') FROM Reservations").Field(0).ToText(),
             "D-O'K&M HB-X#:#Y");
   connection.Close();
@@ -829,7 +837,8 @@ TEST(ServeCommand, ARepairOfStoredValuesRunsOnceNeverOnWhatWasStoredSince) {
   AddBoss(database);
   // The values another program stores between the starts: markers and names as typed.
   const std::string tool_rows =
-      "INSERT INTO Aircrafts (Sign, Type) VALUES ('HB-#:#X', 'Plain #:# type @:@ \xC2\xAC:\xC2\xAC ?:?'); "
+      "INSERT INTO Aircrafts (Sign, Type, Notes) VALUES ('HB-#:#X', 'Plain #:# type @:@ \xC2\xAC:\xC2\xAC ?:?', "
+      "'it#:#s @:@'); "
       "INSERT INTO Group_Rights (UserGroup) VALUES ('Gr#:#up'), ('Flug\xC2\xA0Team'); "
       "INSERT INTO Users (Login_Id, Lastname, Firstname) VALUES ('be\xE2\x80\x8Brt', 'Mu\xCC\x88ller', 'Hans'); "
       "INSERT INTO Events (Event) VALUES ('Ko\xCC\x88nig'); "
@@ -837,13 +846,14 @@ TEST(ServeCommand, ARepairOfStoredValuesRunsOnceNeverOnWhatWasStoredSince) {
       "('Mu\xCC\x88ller, Hans', 'be\xE2\x80\x8Brt', 'HB-#:#X', 'Ko\xCC\x88nig', '2031-01-01 10:00:00', "
       "'2031-01-01 11:00:00')";
   const std::string stored =
-      "SELECT (SELECT group_concat(Sign || '|' || Type, ' / ') FROM Aircrafts) || ' ; ' || "
+      "SELECT (SELECT group_concat(Sign || '|' || Type || '|' || Notes, ' / ') FROM Aircrafts) || ' ; ' || "
       "(SELECT group_concat(UserGroup, ' / ') FROM Group_Rights WHERE UserGroup IN ('Gr#:#up', "
       "'Flug\xC2\xA0Team')) || ' ; ' || (SELECT Login_Id || '|' || Lastname FROM Users WHERE Firstname = 'Hans') || "
       "' ; ' || (SELECT Event FROM Events) || ' ; ' || (SELECT Reservation_Name || '|' || Login_Id || '|' || Sign || "
       "'|' || Event FROM Reservations)";
   const std::string expected =
-      "D-A#:#B|Typed #:# too / HB-#:#X|Plain #:# type @:@ \xC2\xAC:\xC2\xAC ?:? ; Gr#:#up / Flug\xC2\xA0Team ; "
+      "D-A#:#B|Typed #:# too|Notes #:# typed / HB-#:#X|Plain #:# type @:@ \xC2\xAC:\xC2\xAC ?:?|it#:#s @:@ ; "
+      "Gr#:#up / Flug\xC2\xA0Team ; "
       "be\xE2\x80\x8Brt|Mu\xCC\x88ller ; Ko\xCC\x88nig ; Mu\xCC\x88ller, Hans|be\xE2\x80\x8Brt|HB-#:#X|Ko\xCC\x88nig";
   for (int start = 1; start <= 3; ++start) {
     SCOPED_TRACE("start " + std::to_string(start));
@@ -851,8 +861,13 @@ TEST(ServeCommand, ARepairOfStoredValuesRunsOnceNeverOnWhatWasStoredSince) {
     const int port = PortOf(server.FirstLine());
     ASSERT_NE(port, 0);
     if (start == 1) {
-      ASSERT_EQ(AddItemAsBoss(port, "D-A#:#B", "Typed #:# too"), 200);
+      ASSERT_EQ(AddItemAsBoss(port, "D-A#:#B", "Typed #:# too", "Notes #:# typed"), 200);
     }
+    // The edit form serves the notes as typed.
+    testing_support::Browser boss(port);
+    ASSERT_EQ(testing_support::SignIn(boss, "boss", "Chief Pilot").status, 302);
+    const std::string form = boss.Get("/item_edit.asp?ID=1").body;
+    EXPECT_NE(form.find(">Notes #:# typed</textarea>"), std::string::npos) << form;
     EXPECT_EQ(server.Stop().first, 0);
     if (start == 1) {
       EXPECT_EQ(testing_support::SqliteTool(database, tool_rows), "");
@@ -914,5 +929,30 @@ TEST(ServeCommand, AStopThatCannotLeaveTheFileWholeSaysSo) {
     const fs::path copy = CopiedAlone(site.database, site.dir / "copy");
     EXPECT_EQ(testing_support::SqliteTool(copy, "PRAGMA integrity_check"), "ok");
     EXPECT_EQ(testing_support::SqliteTool(copy, "SELECT group_concat(Sign) FROM Aircrafts"), "HB-LOG");
+  }
+}
+
+// A start on a Reservation.mdb that is not a database (an empty file, other bytes) fails with "not
+// a database" and leaves the file as it was: no header, schema or log is written into it.
+TEST(ServeCommand, AStartOnAFileThatIsNotADatabaseLeavesItAsItWas) {
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {{"an empty file", ""}, {"a text", "the club's notes, not a database\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const InitedSite site("serve_not_db_test");
+    fs::remove(site.database);
+    std::ofstream(site.database, std::ios::binary) << c.bytes;
+    const auto [status, output] =
+        RunServeBounded("--config '" + site.config + "' --site '" + (site.dir / "site").string() + "' --port 0");
+    EXPECT_EQ(status, 2) << output;
+    EXPECT_NE(output.find("The database file " + site.database.string() + " is not a database"), std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("listening on"), std::string::npos) << output;
+    std::stringstream kept;
+    kept << std::ifstream(site.database, std::ios::binary).rdbuf();
+    EXPECT_EQ(kept.str(), c.bytes);
+    EXPECT_FALSE(fs::exists(site.database.string() + "-wal"));
   }
 }

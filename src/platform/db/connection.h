@@ -191,9 +191,10 @@ void CloseIdleHandles(const std::filesystem::path& path);
 // handles it opened give back their memory and descriptors; later requests open what they need.
 void CloseAllIdleHandles();
 // The rows that the statements of one open connection insert, update or delete while this lives,
-// by table (SQLite's update hook: a statement's rows and its triggers' alike), each row counted
-// once however often it changed. For work that says what it changed (the start's repairs); one
-// at a time per connection.
+// by table (SQLite's pre-update hook: the statements' own rows, not those of the triggers they
+// fire nor of the virtual tables' shadow tables: the server's bookkeeping), each row counted once
+// however often it changed. For work that
+// says what it changed (the start's repairs); one at a time per connection.
 class RowsChanged : private platform::NoCopy {
  public:
   explicit RowsChanged(const Connection& connection);
