@@ -1,7 +1,7 @@
 // src/frame/stored_text.h: the shared text and colour procedures of every page.
 //
-// The stored-text markers ("#:#" ', "@:@" <, "¬:¬" >, "?:?" &nbsp;) in both directions, the notes
-// escaping, newline escaping for script strings, the colour of a drop-down value and the rows of
+// The stored-text markers ("#:#" ', "@:@" <, "¬:¬" >, "?:?" &nbsp;) of stored markup in both
+// directions (typed text holds none: frame/typed_text.h), newline escaping for script strings, the colour of a drop-down value and the rows of
 // an entry's detail table. Layer: frame (Pelko); uses the database and regex wrappers of platform.
 #pragma once
 
@@ -50,8 +50,6 @@ vb::Variant DecodeStoredTextUntrimmed(const vb::Variant& text);
 // The form of the page and menu texts: "#:#" to ', the others to entities written with
 // `entity_prefix` ("&" gives "&lt;", "&gt;", "&nbsp;"; "&amp;" gives "&amp;lt;" ...). No trim.
 std::string DecodePageText(std::string_view text, std::string_view entity_prefix = "&");
-// Notes as the stores write them: ' to "#:#", "&lt;" to "@:@", "&gt;" to "¬:¬"; not trimmed.
-std::string NotesEscaping(const vb::Variant& notes);
 
 // A text area's text with LF line ends: a browser posts every line end of a text area as CR LF,
 // and the stores keep a text as the person wrote it, with LF as the seed and the mail templates

@@ -4,6 +4,7 @@
 #include "frame/frame.h"
 #include "frame/stored_names.h"
 #include "frame/stored_text.h"
+#include "frame/typed_text.h"
 #include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/log/event_log.h"
@@ -77,24 +78,7 @@ int EnsurePlainItemValues(db::Connection& connection) {
 }
 
 int EnsurePlainItemNotes(db::Connection& connection) {
-  std::vector<std::pair<long long, std::string>> plain;
-  db::Recordset rows = connection.Execute(
-      "SELECT ID, Notes FROM Aircrafts WHERE instr(Notes, ?) > 0 OR instr(Notes, ?) > 0 OR instr(Notes, ?) > 0 "
-      "ORDER BY ID",
-      std::string(kMarkApostrophe), std::string(kMarkLess), std::string(kMarkGreater));
-  for (; !rows.Eof(); rows.MoveNext()) {
-    std::string notes = rows.Field("Notes").ToText();
-    notes = ReplaceAll(notes, kMarkApostrophe, "'");
-    notes = ReplaceAll(notes, kMarkLess, "&lt;");
-    notes = ReplaceAll(notes, kMarkGreater, "&gt;");
-    plain.emplace_back(static_cast<long long>(vb::CDbl(rows.Field("ID"))), std::move(notes));
-  }
-  rows.Close();
-  if (plain.empty()) return 0;
-  db::Transaction transaction = connection.BeginTransaction();
-  for (const auto& [id, notes] : plain) connection.Execute("UPDATE Aircrafts SET Notes = ? WHERE ID = ?", notes, id);
-  transaction.Commit();
-  return static_cast<int>(plain.size());
+  return EnsurePlainTypedText(connection, {.table = "Aircrafts", .column = "Notes"});
 }
 
 int EnsureStoredSigns(db::Connection& connection) {

@@ -6,6 +6,7 @@
 
 #include "events/event_store.h"
 #include "frame/group_lists.h"
+#include "frame/typed_text.h"
 #include "items/item_store.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -17,7 +18,8 @@ namespace {
 
 struct Repair {
   std::string_view name;  // its row in Repairs_Done
-  int (*run)(db::Connection&);
+  int (*run)(db::Connection&) = nullptr;
+  pelko::MarkedTypedColumn marked{};  // without `run`: the typed text an earlier build marked
 };
 
 // In the order they run: a sign made plain first is then put in its stored form. A file's form
@@ -32,7 +34,22 @@ constexpr Repair kRepairs[] = {
     {"stored item signs", &pelko::items::EnsureStoredSigns},
     {"stored event names", &pelko::events::EnsureStoredEventNames},
     {"plain item notes", &pelko::items::EnsurePlainItemNotes},
+    {"plain reservation notes", nullptr, {.table = "Reservations", .column = "Notes"}},
+    {"plain comment notes", nullptr, {.table = "Comments", .column = "Notes"}},
+    {"plain member notes", nullptr, {.table = "Users", .column = "Notes"}},
+    {"plain group notes", nullptr, {.table = "Group_Rights", .column = "UserGroupNotes"}},
+    {"plain mail settings notes", nullptr, {.table = "Mail_Settings", .column = "MailSettingsNotes"}},
+    {"plain mail configuration notes", nullptr, {.table = "Mail_Configuration", .column = "Notes"}},
+    {"plain queue settings notes", nullptr, {.table = "Reservation_Queue_Settings", .column = "Notes"}},
+    // The report editor showed "@:@" and "¬:¬" as the characters < and >.
+    {"plain report notes",
+     nullptr,
+     {.table = "Reports", .column = "ReportNotes", .per_language = true, .less = "<", .greater = ">"}},
 };
+
+int Run(const Repair& repair, db::Connection& connection) {
+  return repair.run != nullptr ? repair.run(connection) : pelko::EnsurePlainTypedText(connection, repair.marked);
+}
 constexpr long long kRepairCount = static_cast<long long>(std::size(kRepairs));
 
 void EnsureRecordTable(db::Connection& connection) {
@@ -79,7 +96,7 @@ int RepairStoredValuesOnce(db::Connection& connection) {
     const Repair& repair = kRepairs[i];
     if (i < form || Done(connection, repair.name)) continue;  // either record says it ran
     const db::RowsChanged rows(connection);
-    changed += repair.run(connection);
+    changed += Run(repair, connection);
     LogChanges(repair.name, rows);
     Record(connection, repair.name);
   }

@@ -87,6 +87,16 @@ std::string InitSiteWithLogFile(const fs::path& dir, std::initializer_list<std::
   return config;
 }
 
+// `sql` with `value` as an SQL literal's text (its apostrophes doubled) where each "@" stands.
+std::string With(const std::string& sql, std::string_view value) {
+  std::string quoted;
+  for (const char c : value) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  std::string result = sql;
+  for (std::size_t at = result.find('@'); at != std::string::npos; at = result.find('@', at + quoted.size()))
+    result.replace(at, 1, quoted);
+  return result;
+}
+
 // `pelko serve` of the site in dir/site under `config`, stopped by SIGTERM once it listens: both
 // checked (standard error to `stderr_file` when one is named).
 void ServeAndStop(const std::string& config, const fs::path& dir, const std::string& stderr_file = "") {
@@ -429,14 +439,9 @@ TEST(ServeCommand, NamesOfEveryKindStoredAsTypedAreStoredAsTheyReadOnOpen) {
        "('Bo, Bert', 'HB-X', '@', '2020-01-01 10:00')",
        "Events WHERE Event = '@'", "Reservations WHERE Event = '@'"},
   };
-  const auto with = [](std::string text, const std::string& name) {
-    for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + name.size()))
-      text.replace(at, 1, name);
-    return text;
-  };
   // "rows/carriers" holding `name` exactly.
-  const auto count = [&with](const Kind& kind, const std::string& name) {
-    return with("SELECT (SELECT count(*) FROM " + kind.rows + ") || '/' || (SELECT count(*) FROM " + kind.carriers +
+  const auto count = [](const Kind& kind, const std::string& name) {
+    return With("SELECT (SELECT count(*) FROM " + kind.rows + ") || '/' || (SELECT count(*) FROM " + kind.carriers +
                     ")",
                 name);
   };
@@ -458,8 +463,8 @@ TEST(ServeCommand, NamesOfEveryKindStoredAsTypedAreStoredAsTheyReadOnOpen) {
     earlier.Run("DROP TABLE Repairs_Done; PRAGMA user_version = 0");  // a file of an earlier build
     for (const Kind& kind : kinds) {
       for (const Spelling& spelling : spellings) {
-        earlier.Run(with(kind.row + "; " + kind.carrier, spelling.typed));
-        if (spelling.taken) earlier.Run(with(kind.row, spelling.reads));
+        earlier.Run(With(kind.row + "; " + kind.carrier, spelling.typed));
+        if (spelling.taken) earlier.Run(With(kind.row, spelling.reads));
       }
     }
   }
@@ -480,6 +485,79 @@ TEST(ServeCommand, NamesOfEveryKindStoredAsTypedAreStoredAsTheyReadOnOpen) {
                        "Name_Order IS NULL) + (SELECT count(*) FROM Reservations WHERE Name_Order IS NULL OR "
                        "Sign_Order IS NULL OR Event_Order IS NULL)"),
             "0");
+  EXPECT_EQ(testing_support::SqliteTool(site.database, "PRAGMA integrity_check"), "ok");
+}
+
+// Every column of typed text that an earlier build wrote with the notes' markers ("#:#" for ',
+// "@:@" and "¬:¬" for what its forms showed as "&lt;" and "&gt;", the report editor as < and >)
+// holds what its form showed once serve has opened the file, each repair logged by its table;
+// what is stored since, a typed "#:#" too, is kept over the next start, with the record of the
+// repairs dropped.
+TEST(ServeCommand, TypedTextOfEveryColumnAnEarlierBuildMarkedBecomesPlainOnce) {
+  struct Column {
+    std::string_view table;
+    std::string row;    // the row, when it is not there already
+    std::string write;  // "@" where the value goes
+    std::string read;
+    std::string_view plain;  // of kMarked
+  };
+  const std::string kMarked = "it#:#s @:@b\xC2\xAC:\xC2\xAC ?:?";
+  const std::string kNotes = "it's &lt;b&gt; ?:?";
+  const std::vector<Column> columns = {
+      {"Aircrafts", "INSERT INTO Aircrafts (Sign, Notes) VALUES ('HB-N', '@')",
+       "UPDATE Aircrafts SET Notes = '@' WHERE Sign = 'HB-N'", "SELECT Notes FROM Aircrafts WHERE Sign = 'HB-N'",
+       kNotes},
+      {"Reservations", "INSERT INTO Reservations (Reservation_Name, Sign, Notes) VALUES ('Bo, Bert', 'HB-N', '@')",
+       "UPDATE Reservations SET Notes = '@' WHERE Sign = 'HB-N'", "SELECT Notes FROM Reservations WHERE Sign = 'HB-N'",
+       kNotes},
+      {"Comments", "INSERT INTO Comments (Notes, Login_Id) VALUES ('@', 'bert')",
+       "UPDATE Comments SET Notes = '@' WHERE Login_Id = 'bert'", "SELECT Notes FROM Comments WHERE Login_Id = 'bert'",
+       kNotes},
+      {"Users", "INSERT INTO Users (Login_Id, Lastname, Notes) VALUES ('bert', 'Bo', '@')",
+       "UPDATE Users SET Notes = '@' WHERE Login_Id = 'bert'", "SELECT Notes FROM Users WHERE Login_Id = 'bert'",
+       kNotes},
+      {"Group_Rights", "", "UPDATE Group_Rights SET UserGroupNotes = '@' WHERE UserGroup = 'Member'",
+       "SELECT UserGroupNotes FROM Group_Rights WHERE UserGroup = 'Member'", kNotes},
+      {"Mail_Settings", "", "UPDATE Mail_Settings SET MailSettingsNotes = '@'",
+       "SELECT MailSettingsNotes FROM Mail_Settings", kNotes},
+      {"Mail_Configuration", "", "UPDATE Mail_Configuration SET Notes = '@' WHERE MenuItemNumber = 1",
+       "SELECT group_concat(DISTINCT Notes) FROM Mail_Configuration WHERE MenuItemNumber = 1", kNotes},
+      {"Reservation_Queue_Settings", "", "UPDATE Reservation_Queue_Settings SET Notes = '@' WHERE ID = 1",
+       "SELECT Notes FROM Reservation_Queue_Settings WHERE ID = 1", kNotes},
+      {"Reports", "INSERT INTO Reports (ReportName_Eng) VALUES ('Hours')",
+       "UPDATE Reports SET ReportNotes_Eng = '@', ReportNotes_Esp = '@' WHERE ReportName_Eng = 'Hours'",
+       "SELECT ReportNotes_Eng || ' / ' || ReportNotes_Esp FROM Reports WHERE ReportName_Eng = 'Hours'",
+       "it's <b> ?:? / it's <b> ?:?"},
+  };
+  const InitedSite site("serve_typed_test");
+  {
+    testing_support::OtherProgram earlier(site.database);
+    earlier.Run("DROP TABLE Repairs_Done; PRAGMA user_version = 0");  // a file of an earlier build
+    for (const Column& column : columns) {
+      if (!column.row.empty()) earlier.Run(With(column.row, kMarked));
+      earlier.Run(With(column.write, kMarked));
+    }
+  }
+  ServeAndStop(site.config, site.dir, (site.dir / "stderr.txt").string());
+  std::stringstream errors;
+  errors << std::ifstream(site.dir / "stderr.txt").rdbuf();
+  const std::string typed = "typed #:# ' < > @:@ \xC2\xAC:\xC2\xAC";
+  {
+    testing_support::OtherProgram after(site.database);
+    for (const Column& column : columns) {
+      SCOPED_TRACE(column.table);
+      EXPECT_EQ(after.Rows(column.read), column.plain);
+      EXPECT_NE(errors.str().find(" changed " + std::string(column.table) + " "), std::string::npos) << errors.str();
+      after.Run(With(column.write, typed));  // stored since by another program
+    }
+    after.Run("DROP TABLE Repairs_Done");
+  }
+  ServeAndStop(site.config, site.dir);
+  testing_support::OtherProgram again(site.database);
+  for (const Column& column : columns) {
+    SCOPED_TRACE(column.table);
+    EXPECT_EQ(again.Rows(column.read), column.table == "Reports" ? typed + " / " + typed : typed);
+  }
   EXPECT_EQ(testing_support::SqliteTool(site.database, "PRAGMA integrity_check"), "ok");
 }
 

@@ -1,0 +1,69 @@
+// tests/frame/typed_text_http_test.cpp: typed text posted through the served forms, end to end.
+//
+// A typed "#:#", an apostrophe, "<", ">" and an entity text, posted through each served form of a
+// typed text column, are stored as typed and served back the same, escaped once, on the form.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/page_kit.h"
+#include "support/served_site_test.h"
+
+namespace {
+
+using namespace testing_support::served_test;
+
+constexpr const char* kTyped = "#:# it's <b> &lt;i&gt; @:@";
+constexpr const char* kServed = "#:# it&#39;s &lt;b&gt; &amp;lt;i&amp;gt; @:@";
+
+class TypedTextHttp : public ServedSiteTest {
+ protected:
+  void SetUp() override {
+    site_.Execute("UPDATE Program_Settings SET MailComponent = 'ChilkatSmtpQ'");
+    testing_support::AddUser(site_, {"boss", "Boss", "Bea", "", "Administrator", "_Eng", "realuser", "Cub Pilot",
+                                     "boss@club.test"});
+    site_.Execute(
+        "UPDATE Mail_Configuration SET SMTPHost = '127.0.0.1', SMTPPort = 25, FromAdress = 'club@club.test', "
+        "AddTo = 'office@club.test' WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1");
+    Serve("typed-text-http", {"default.asp", "login.asp", "home.asp", "view_denied.asp", "record_not_found.asp",
+                              "mail_settings.asp", "mail_settings_reply.asp", "mail_config.asp",
+                              "mail_config_reply.asp", "user_main.asp", "user_edit.asp", "user_edit_reply.asp"});
+  }
+};
+
+TEST_F(TypedTextHttp, EveryTypedTextComesBackAsTyped) {
+  Browser boss(Port());
+  SignInHome(boss, "boss", "Cub Pilot");
+  const std::string boss_id = Stored("SELECT ID FROM Users WHERE Login_Id = 'boss'");
+  const struct Form {
+    std::string address;
+    std::string reply;
+    std::string field;
+    std::string button;
+    std::string stored;  // the column's value, read on the file
+  } forms[] = {
+      {"/mail_settings.asp", "/mail_settings_reply.asp", "MailSettingsNotes", "",
+       "SELECT MailSettingsNotes FROM Mail_Settings"},
+      {"/mail_config.asp?menuitem=1&hostnumber=1", "/mail_config_reply.asp", "Notes", "submit",
+       "SELECT Notes FROM Mail_Configuration WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1"},
+      {"/user_edit.asp?ID=" + boss_id, "/user_edit_reply.asp", "Notes", "",
+       "SELECT Notes FROM Users WHERE ID = " + boss_id},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.address);
+    const HttpReply page = boss.Get(form.address, {{"Referer", boss.Address("/home.asp")}});
+    ASSERT_EQ(page.status, 200) << page.body;
+    ServedForm fields = ReadForm(page.body, "action=\"" + form.reply.substr(1) + "\"");
+    ASSERT_TRUE(fields.Has(form.field)) << page.body;
+    fields.Set(form.field, kTyped);
+    const HttpReply saved = boss.Post(form.reply, fields.Body(form.button), {{"Referer", boss.Address(form.address)}});
+    ASSERT_LT(saved.status, 400) << saved.body;
+    EXPECT_EQ(Stored(form.stored), kTyped);
+    const HttpReply again = boss.Get(form.address, {{"Referer", boss.Address("/home.asp")}});
+    EXPECT_EQ(ReadForm(again.body, "action=\"" + form.reply.substr(1) + "\"").Value(form.field), kTyped);
+    EXPECT_NE(again.body.find(kServed), std::string::npos) << again.body;
+  }
+}
+
+}  // namespace
