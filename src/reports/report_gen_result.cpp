@@ -182,7 +182,7 @@ void creport_gen_result::ResultTable() {
     pass.Next();
     frame_.Out.Text(std::to_string(size));
     pass.Next();
-    frame_.Out.Text(ReplaceAll(line, "#:#", "'"));
+    frame_.Out.Text(line);  // as the query gave it, as the file holds it
     pass.Next();
   }
   frame_.Blocks.SkipTo("lines end");
