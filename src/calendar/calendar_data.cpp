@@ -11,6 +11,7 @@
 #include "calendar/script_text.h"
 #include "calendar/request_state.h"
 #include "calendar/viewer.h"
+#include "frame/typed_text.h"
 #include "frame/colours.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -140,7 +141,7 @@ bool ReadReservationRow(const db::RowView& row, int first, Reservation& reservat
 ReservationTexts WorkOutTexts(const Reservation& reservation) {
   const auto key = [](const vb::Variant& value) { return value.IsNull() ? std::string() : vb::LCase(value.ToText()); };
   return {ReservationDetailLines(reservation),
-          NotesText(reservation.notes),
+          TypedText(reservation.notes),
           SeriesId(reservation.recurr_ref_id),
           ShortTime(reservation.start),
           ShortTime(reservation.end),

@@ -34,7 +34,7 @@ namespace pelko::calendar {
 // settings), worked out when the row is read and kept with it.
 struct ReservationTexts {
   DetailLines detail;                // the detail text's lines (plain text)
-  std::string notes;                 // NotesText of its notes
+  std::string notes;                 // its notes as typed
   std::string series;                // SeriesId of its RecurrRefId
   std::string start_time, end_time;  // ShortTime of its start and end
   // Reservation_Name, Sign and Event in lower case (Null as ""): the keys the row views group by.

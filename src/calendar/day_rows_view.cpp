@@ -1,6 +1,8 @@
 // src/calendar/day_rows_view.cpp: the day rows views.
 #include "calendar/day_rows_view.h"
 
+#include "frame/typed_text.h"
+
 #include <algorithm>
 
 #include "calendar/calendar_context.h"
@@ -86,7 +88,7 @@ void CommentsRow(const CalendarContext& page, BlockCursor& row, const std::vecto
       CommentHead(page, entry, comment, vb::Variant(look.date_background_color.ToText()));
       const bool begun_before = details && slot.first && DayOfSeconds(comment.start_s) < DayOfSeconds(slot.from);
       EntryFont(page, entry);
-      const std::string notes = NotesText(comment.notes);
+      const std::string notes = TypedText(comment.notes);
       if (details && !notes.empty()) {
         if (begun_before) out.Markup(kStartMark);
         out.Text(notes);

@@ -1,6 +1,8 @@
 // src/calendar/day_time_view.cpp: the day by time view.
 #include "calendar/day_time_view.h"
 
+#include "frame/typed_text.h"
+
 #include "calendar/calendar_context.h"
 #include "calendar/detail_text.h"
 #include "calendar/entry_parts.h"
@@ -36,7 +38,7 @@ void CommentsOfRow(const CalendarContext& page, BlockCursor& at, const Row& row)
     entry.JumpTo("after head");
     const bool begun_before = row.first && DayOfSeconds(comment.start_s) < DayOfSeconds(row.from);
     EntryFont(page, entry);
-    const std::string notes = NotesText(comment.notes);
+    const std::string notes = TypedText(comment.notes);
     if (page.state.DetailsOn() && !notes.empty()) {
       if (begun_before) out.Markup("&lt;-&nbsp;");
       out.Text(notes);

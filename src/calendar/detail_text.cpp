@@ -4,6 +4,7 @@
 #include "calendar/calendar_data.h"
 #include "calendar/script_text.h"
 #include "calendar/viewer.h"
+#include "frame/typed_text.h"
 #include "frame/frame.h"
 #include "frame/page_writer.h"
 #include "frame/stored_text.h"
@@ -54,7 +55,7 @@ DetailLines ReservationDetailLines(const Reservation& reservation) {
   period += vb::FormatGeneralDate(reservation.end);
   lines.period = Line(std::move(period));
   lines.event = Line(reservation.event.ToText());
-  lines.notes = vb::Trim(NotesText(reservation.notes));
+  lines.notes = vb::Trim(TypedText(reservation.notes));
   const vb::Variant& queue = reservation.queue_nr;
   lines.queue_line = !(queue.IsNumber() && vb::CDbl(queue) == 1);
   if (lines.queue_line) lines.queue = queue.ToText();

@@ -1,6 +1,8 @@
 // src/calendar/month_rows_view.cpp: the month rows views.
 #include "calendar/month_rows_view.h"
 
+#include "frame/typed_text.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -60,7 +62,7 @@ void CommentsRow(const CalendarContext& page, BlockCursor& row, const std::vecto
       BlockCursor entry = at.Pass();
       CommentHead(page, entry, comment, vb::Variant(shade.ToText()));
       EntryFont(page, entry);
-      if (page.state.DetailsOn()) out.Text(NotesText(comment.notes));
+      if (page.state.DetailsOn()) out.Text(TypedText(comment.notes));
       entry.JumpTo("label end");
       entry.Next();
     }

@@ -12,6 +12,7 @@
 #include "calendar/entry_parts.h"
 #include "calendar/month_navigation.h"
 #include "calendar/script_text.h"
+#include "frame/typed_text.h"
 #include "frame/page_writer.h"
 #include "platform/vb/strings.h"
 
@@ -43,7 +44,7 @@ void CommentEntry(const CalendarContext& page, const BlockCursor& cell, const Co
   at.Next();
   CommentHead(page, at, comment, vb::Variant(colour));
   EntryFont(page, at);
-  if (page.state.DetailsOn()) out.Text(NotesText(comment.notes));
+  if (page.state.DetailsOn()) out.Text(TypedText(comment.notes));
   at.JumpTo("label end");
   at.Next();
 }

@@ -12,11 +12,4 @@ std::string DecodeStoredTextForScript(const vb::Variant& text) {
   return ReplaceAll(result, kMarkGreater, "&gt;");
 }
 
-std::string NotesText(const vb::Variant& notes) {
-  if (notes.IsNull() || notes.IsEmpty()) return {};
-  std::string result = ReplaceAll(notes.ToText(), kMarkApostrophe, "'");
-  result = ReplaceAll(result, kMarkLess, "<");
-  return ReplaceAll(result, kMarkGreater, ">");
-}
-
 }  // namespace pelko::calendar

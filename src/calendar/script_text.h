@@ -17,8 +17,4 @@ namespace pelko::calendar {
 // "&gt;" (the pop-ups show them as HTML); "?:?" stays. Null and "" give "".
 std::string DecodeStoredTextForScript(const vb::Variant& text);
 
-// Notes of a reservation or comment as plain text for a cell: "#:#", "@:@" and "¬:¬" become
-// the characters ', < and > (written HTML-escaped by the caller). Null and "" give "".
-std::string NotesText(const vb::Variant& notes);
-
 }  // namespace pelko::calendar

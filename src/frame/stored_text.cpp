@@ -1,4 +1,4 @@
-// src/frame/stored_text.cpp: the stored-text markers, notes escaping, newline escaping, drop-down
+// src/frame/stored_text.cpp: the stored-text markers, newline escaping, drop-down
 // colours and detail rows shared by every page.
 //
 // Layer: frame (Pelko).
@@ -82,8 +82,7 @@ std::string DecodeStoredText(const vb::Variant& text) {
   return TrimBlanks(DecodeMarkers(value));
 }
 
-std::string ShownItemValue(std::string_view column, const vb::Variant& stored) {
-  if (column == "Notes") return DecodeStoredText(stored);
+std::string ShownItemValue(std::string_view /*column*/, const vb::Variant& stored) {
   return stored.IsNull() ? std::string() : TrimBlanks(stored.ToText());
 }
 
@@ -99,12 +98,6 @@ std::string DecodePageText(std::string_view text, std::string_view entity_prefix
   result = ReplaceAll(result, kMarkLess, std::string(entity_prefix) + "lt;");
   result = ReplaceAll(result, kMarkGreater, std::string(entity_prefix) + "gt;");
   return ReplaceAll(result, kMarkNbsp, std::string(entity_prefix) + "nbsp;");
-}
-
-std::string NotesEscaping(const vb::Variant& notes) {
-  std::string result = ReplaceAll(notes.ToText(), "'", kMarkApostrophe);
-  result = ReplaceAll(result, "&lt;", kMarkLess);
-  return ReplaceAll(result, "&gt;", kMarkGreater);
 }
 
 std::string LfLineEnds(std::string_view text) {

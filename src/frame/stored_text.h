@@ -1,7 +1,7 @@
 // src/frame/stored_text.h: the shared text and colour procedures of every page.
 //
-// The stored-text markers ("#:#" ', "@:@" <, "¬:¬" >, "?:?" &nbsp;) in both directions, the notes
-// escaping, newline escaping for script strings, the colour of a drop-down value and the rows of
+// The stored-text markers ("#:#" ', "@:@" <, "¬:¬" >, "?:?" &nbsp;) of stored markup in both
+// directions (typed text holds none: frame/typed_text.h), newline escaping for script strings, the colour of a drop-down value and the rows of
 // an entry's detail table. Layer: frame (Pelko); uses the database and regex wrappers of platform.
 #pragma once
 
@@ -39,10 +39,10 @@ std::string EncodeStoredText(const vb::Variant& text);
 std::string EncodeEntityText(const vb::Variant& value);
 // Markers to ' < > &nbsp;, then trimmed; Null and "" give "".
 std::string DecodeStoredText(const vb::Variant& text);
-// An item's stored value as every page shows it: a plain column (sign, type, every field but the
-// notes) as stored, which is what was typed (a "#:#" typed stays "#:#": the markers belong to
-// stored markup alone), trimmed; the notes, which the stores write with markers (NotesEscaping),
-// as DecodeStoredText reads them. Null gives "".
+// An item's stored value as every page shows it: every column (sign, type, every field, the notes)
+// as stored, which is what was typed (a "#:#" typed stays "#:#": the markers belong to stored
+// markup alone; the notes an earlier build wrote with markers are made plain once by serve,
+// items::EnsurePlainItemNotes), trimmed. Null gives "".
 std::string ShownItemValue(std::string_view column, const vb::Variant& stored);
 // The form of the welcome and footer texts: markers to ' < > &nbsp; without trimming; Null stays
 // Null, "" stays "".
@@ -50,8 +50,6 @@ vb::Variant DecodeStoredTextUntrimmed(const vb::Variant& text);
 // The form of the page and menu texts: "#:#" to ', the others to entities written with
 // `entity_prefix` ("&" gives "&lt;", "&gt;", "&nbsp;"; "&amp;" gives "&amp;lt;" ...). No trim.
 std::string DecodePageText(std::string_view text, std::string_view entity_prefix = "&");
-// Notes as the stores write them: ' to "#:#", "&lt;" to "@:@", "&gt;" to "¬:¬"; not trimmed.
-std::string NotesEscaping(const vb::Variant& notes);
 
 // A text area's text with LF line ends: a browser posts every line end of a text area as CR LF,
 // and the stores keep a text as the person wrote it, with LF as the seed and the mail templates

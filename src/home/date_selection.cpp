@@ -9,6 +9,7 @@
 // resumes at "after the list".
 #include "home/date_selection.h"
 
+#include "frame/typed_text.h"
 #include "frame/colours.h"
 #include "frame/frame_cache.h"
 #include "frame/menu_items.h"
@@ -192,7 +193,7 @@ void cdate_selection::Entry(const db::Recordset& row) {
   const vb::Variant notes = row.Field("Notes");
   if (!notes.IsNull() && !notes.ToText().empty()) {
     SectionHead(pass, "notes", 7, true);
-    frame_.Out.Text(vb::Variant(NotesAsTyped(notes)));
+    frame_.Out.Text(vb::Variant(TypedText(notes)));
     pass.Next();
   }
   const vb::Variant queue = row.Field("QueueNr");

@@ -29,10 +29,4 @@ std::optional<std::string> TimeOnDay(vb::DateTime start, vb::DateTime end, vb::D
   return span;
 }
 
-std::string NotesAsTyped(const vb::Variant& notes) {
-  std::string text = ReplaceAll(notes.ToText(), kMarkApostrophe, "'");
-  text = ReplaceAll(text, kMarkLess, "<");
-  return ReplaceAll(text, kMarkGreater, ">");
-}
-
 }  // namespace pelko

@@ -21,8 +21,4 @@ bool TouchesDay(vb::DateTime start, vb::DateTime end, vb::DateTime day);
 // reservation covers the whole day (begins before it and ends after it).
 std::optional<std::string> TimeOnDay(vb::DateTime start, vb::DateTime end, vb::DateTime day);
 
-// Notes in their stored form ("#:#", "@:@", "¬:¬" for ', <, >) as the member typed them; "?:?"
-// stays as it is. Null gives "".
-std::string NotesAsTyped(const vb::Variant& notes);
-
 }  // namespace pelko

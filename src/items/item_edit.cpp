@@ -11,16 +11,6 @@ namespace {
 
 constexpr std::string_view kNotFound = "record_not_found.asp?what=aircraft";
 
-// The notes as the form shows them for editing: the apostrophe marker as the character, the
-// markers of "<" and ">" as the entity texts, which the form shows as they stand and the update
-// stores as markers again.
-std::string NotesForEditing(const vb::Variant& notes) {
-  std::string text = TrimBlanks(notes.ToText());
-  text = ReplaceAll(text, kMarkApostrophe, "'");
-  text = ReplaceAll(text, kMarkLess, "&lt;");
-  return ReplaceAll(text, kMarkGreater, "&gt;");
-}
-
 }  // namespace
 
 void citem_edit::Execcitem_edit() {
@@ -72,9 +62,7 @@ void citem_edit::Form() {
     for (std::size_t i = 0; i < items::kStoredColumns.size(); ++i) {
       const std::string_view column = items::kStoredColumns[i];
       const vb::Variant stored = item_.Field(column);
-      if (column == "Notes") {
-        values.fields[i] = NotesForEditing(stored);
-      } else if (column == "Disabled") {
+      if (column == "Disabled") {
         values.fields[i] = stored.ToText();
       } else {
         values.fields[i] = ShownItemValue(column, stored);  // as typed: saved unchanged, stored unchanged

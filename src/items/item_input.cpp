@@ -17,9 +17,9 @@ constexpr std::size_t kSignIndex = 0;
 constexpr std::string_view kNotes = "Notes";
 constexpr std::string_view kDisabled = "Disabled";
 
-// Notes as both stores write them: apostrophes to their marker, trimmed, then the entity texts
-// "&lt;" and "&gt;" to their markers (the notes rule of every store, NotesEscaping).
-std::string NotesValue(const vb::Variant& posted) { return NotesEscaping(vb::Variant(TrimBlanks(posted.ToText()))); }
+// Notes as both stores write them: as typed, trimmed (a "#:#" typed stays "#:#", as in every
+// column of the item: the markers belong to stored markup alone).
+std::string NotesValue(const vb::Variant& posted) { return TrimBlanks(posted.ToText()); }
 
 // The columns that the installation's item limits name (Pages rows MaxTime, MinTime, MaxNrRes).
 std::vector<std::string> LimitColumns(db::Connection& connection) {

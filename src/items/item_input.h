@@ -3,7 +3,7 @@
 //
 // Both item stores read the same request names and store each column in one form: the text as
 // typed, trimmed (the sign is a key that bookings carry, and the pages show these values as plain
-// text), the notes by the notes rule and the group list in its list form. Creation writes every column
+// text), the notes alike and the group list in its list form. Creation writes every column
 // (an absent field as the empty text); an update changes only the columns whose fields were
 // posted, so a row that the form hides keeps its stored value. Before either store writes, the
 // input is checked (sign present and free, limit columns numeric, texts no wider than their

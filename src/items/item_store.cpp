@@ -4,6 +4,7 @@
 #include "frame/frame.h"
 #include "frame/stored_names.h"
 #include "frame/stored_text.h"
+#include "frame/typed_text.h"
 #include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/log/event_log.h"
@@ -74,6 +75,10 @@ int EnsurePlainItemValues(db::Connection& connection) {
   for (const auto& [id, stored] : marked) changed += MakeItemPlain(connection, id, stored) ? 1 : 0;
   transaction.Commit();
   return changed;
+}
+
+int EnsurePlainItemNotes(db::Connection& connection) {
+  return EnsurePlainTypedText(connection, {.table = "Aircrafts", .column = "Notes"});
 }
 
 int EnsureStoredSigns(db::Connection& connection) {

@@ -53,6 +53,12 @@ std::vector<long long> DeleteItem(db::Connection& connection, long long id, bool
 // once per file by serve (server/stored_value_repairs.h).
 int EnsurePlainItemValues(db::Connection& connection);
 
+// The item notes that an earlier build stored with the notes' markers ("#:#" for ', "@:@" for the
+// text "&lt;", "¬:¬" for "&gt;", as its edit form showed and saved them) become the text as
+// typed. Gives how many items changed. Run once per file by serve (server/stored_value_repairs.h):
+// notes stored since, by this build or another program, keep a "#:#" typed.
+int EnsurePlainItemNotes(db::Connection& connection);
+
 // Item signs stored otherwise than they read take their stored form (vb::VisibleName) with every
 // booking that carries them, where no other item's sign is then the same name; others are left and
 // logged (frame/stored_names.h). Gives how many items changed. Run once per file by serve

@@ -23,7 +23,7 @@ enum class CopyForm {
   kPassword,      // trimmed, stored protected; a blank keeps the form's stored password
   kReplyTo,       // trimmed; an empty post takes the posted sender address
   kSwitch,        // yes when posted exactly "ON"
-  kNotes,         // not trimmed, NotesEscaping
+  kNotes,         // as typed, not trimmed (frame/typed_text.h)
   kLines,         // trimmed, a text area's line ends as LF (LfLineEnds)
 };
 

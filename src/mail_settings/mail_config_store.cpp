@@ -62,7 +62,7 @@ vb::Variant CopiedValue(const CopyField& field, const StoredAccount& stored, std
     case CopyForm::kPassword: return vb::Variant(PasswordToStore(stored, secret_key));
     case CopyForm::kReplyTo: return vb::Variant(ReplyAddress());
     case CopyForm::kSwitch: return vb::Variant(SwitchOn(field.column));
-    case CopyForm::kNotes: return vb::Variant(NotesEscaping(Frame::RequestValue(field.column)));
+    case CopyForm::kNotes: return vb::Variant(Frame::RequestValue(field.column).ToText());
     case CopyForm::kLines: return vb::Variant(LfLineEnds(Trimmed(field.column)));
   }
   return vb::Variant();
@@ -150,7 +150,7 @@ void MailConfigStore(db::Connection& connection, long long id, bool chilkat, con
       "NoMailToActor = ?, ApplyIfPrimaryHostDown = ?, Notes = ?, Update_Date = ? WHERE ID = ?",
       Trimmed("FromAdress"), ReplyAddress(), Trimmed("AddTo"), Trimmed("CCTo"), Trimmed("BccTo"), Trimmed("Subject"),
       PostedLines(Trimmed("Body"), stored.body), SwitchOn("NoMailToActor"), SwitchOn("ApplyIfPrimaryHostDown"),
-      NotesEscaping(Frame::RequestValue("Notes")), vb::Variant(vb::Now()), id);
+      Frame::RequestValue("Notes").ToText(), vb::Variant(vb::Now()), id);
 }
 
 std::vector<int> ChosenCopyFields(std::string_view posted) {

@@ -47,7 +47,7 @@ void cmail_settings_reply::Store() {
   connection.Execute(
       "INSERT INTO Mail_Settings (MailSettingsNotes) SELECT '' WHERE NOT EXISTS (SELECT 1 FROM Mail_Settings)");
   connection.Execute("UPDATE Mail_Settings SET MailSettingsNotes = ?",
-                     NotesEscaping(Frame::RequestValue("MailSettingsNotes")));
+                     Frame::RequestValue("MailSettingsNotes").ToText());
   std::string assignments;
   std::vector<vb::Variant> letters;
   for (const mail_settings::CaptionedItem& item : mail_settings::CaptionedItems(connection, frame_.Language())) {

@@ -1,6 +1,7 @@
 // src/mail_settings/mail_settings_rows.cpp: the helpers the mail settings pages share.
 #include "mail_settings/mail_settings_rows.h"
 
+#include "frame/typed_text.h"
 #include "frame/frame.h"
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
@@ -39,12 +40,7 @@ std::optional<int> WholeNumber(const vb::Variant& value, int most) {
   return number;
 }
 
-std::string FieldText(const vb::Variant& stored) {
-  std::string text = TrimBlanks(stored.ToText());
-  text = ReplaceAll(text, kMarkApostrophe, "'");
-  text = ReplaceAll(text, kMarkLess, "&lt;");
-  return ReplaceAll(text, kMarkGreater, "&gt;");
-}
+std::string FieldText(const vb::Variant& stored) { return TrimBlanks(TypedText(stored)); }
 
 StoredMarkup CaptionLine(Frame& frame, const vb::Variant& stored) {
   return ReadStoredMarkup(frame, "Menuitems caption", DecodePageText(stored.ToText()));

@@ -31,9 +31,8 @@ bool IsChilkat(const vb::Variant& mail_component);
 // A request value that is a whole number 1..`most` after trimming blanks (digits only), else none.
 std::optional<int> WholeNumber(const vb::Variant& value, int most);
 
-// Stored text as a form field shows it before HTML-escaping at output: trimmed, "#:#" to ', "@:@"
-// to the text "&lt;", "¬:¬" to the text "&gt;" ("?:?" stays), so that an unchanged post stores
-// the same markers again through NotesEscaping. Null gives "".
+// Typed text as a form field shows it before HTML-escaping at output: as stored (frame/typed_text.h),
+// trimmed. Null gives "".
 std::string FieldText(const vb::Variant& stored);
 
 // A menu caption line as stored markup is shown: markers to ', "&lt;", "&gt;", "&nbsp;"; Null "".

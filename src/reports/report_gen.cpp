@@ -4,6 +4,7 @@
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "frame/typed_text.h"
 #include "platform/db/connection.h"
 #include "reports/report_names.h"
 
@@ -95,7 +96,7 @@ void creport_gen::ReportFields() {
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Name(5));
   frame_.Blocks.Next();
-  if (found) frame_.Out.Text(reports::ReportNotesShown(row.Field("Notes").ToText()));
+  if (found) frame_.Out.Text(TypedText(row.Field("Notes")));
   row.Close();
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Text(6));

@@ -111,7 +111,7 @@ bool creport_gen_result::ReportValues() {
     report_name_ = posted("ReportName");
     new_report_name_ = posted("NewReportName");
     report_sql_ = posted("ReportSQL");
-    report_notes_ = reports::ReportNotesEscaping(posted("ReportNotes"));
+    report_notes_ = posted("ReportNotes");
     const Language* language = FindLanguage(lng.empty() ? frame_.Language() : lng);
     if (language == nullptr) return false;
     language_ = std::string(language->suffix);  // column names are built only from the list's suffixes
@@ -182,7 +182,7 @@ void creport_gen_result::ResultTable() {
     pass.Next();
     frame_.Out.Text(std::to_string(size));
     pass.Next();
-    frame_.Out.Text(ReplaceAll(line, "#:#", "'"));
+    frame_.Out.Text(line);  // as the query gave it, as the file holds it
     pass.Next();
   }
   frame_.Blocks.SkipTo("lines end");

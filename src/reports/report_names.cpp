@@ -1,4 +1,4 @@
-// src/reports/report_names.cpp: stored forms of report names and notes and file stems.
+// src/reports/report_names.cpp: stored forms of report names and file stems.
 #include "reports/report_names.h"
 
 #include <algorithm>
@@ -10,7 +10,6 @@ namespace pelko::reports {
 namespace {
 
 constexpr std::string_view kNameApostrophe = "@;@";
-constexpr std::string_view kNotesApostrophe = "#:#";
 constexpr std::string_view kLess = "@:@";
 constexpr std::string_view kGreater = "\xC2\xAC:\xC2\xAC";  // "¬:¬"
 
@@ -88,13 +87,7 @@ std::string AnglesShown(std::string text) {
 
 std::string ReportNameEscaping(std::string_view name) { return AnglesStored(ReplaceAll(name, "'", kNameApostrophe)); }
 
-std::string ReportNotesEscaping(std::string_view notes) {
-  return AnglesStored(ReplaceAll(notes, "'", kNotesApostrophe));
-}
-
 std::string ReportNameShown(std::string_view stored) { return AnglesShown(ReplaceAll(stored, kNameApostrophe, "'")); }
-
-std::string ReportNotesShown(std::string_view stored) { return AnglesShown(ReplaceAll(stored, kNotesApostrophe, "'")); }
 
 std::string FileStem(std::string_view name) {
   std::string stem = PlainStem(name);

@@ -1,9 +1,9 @@
-// src/reports/report_names.h: the stored forms of report names and notes.
+// src/reports/report_names.h: the stored form of report names, and file stems.
 //
-// Names and notes of stored reports keep markers in place of characters: in names "@;@" for an
-// apostrophe, in notes "#:#"; in both "@:@" for "<" and "¬:¬" for ">". The editor shows them as
-// plain text (escaped at output) and the runner stores what comes back in the stored form again,
-// so a name or a note round-trips unchanged. Layer: reports subsystem (Pelko).
+// Names of stored reports keep markers in place of characters: "@;@" for an apostrophe, "@:@" for
+// "<" and "¬:¬" for ">". The editor shows them as plain text (escaped at output) and the runner
+// stores what comes back in the stored form again, so a name round-trips unchanged. A report's
+// notes are typed text, stored as typed (frame/typed_text.h). Layer: reports subsystem (Pelko).
 #pragma once
 
 #include <cstddef>
@@ -14,12 +14,8 @@ namespace pelko::reports {
 
 // A posted name in stored form: "'" as "@;@", "<" (or "&lt;") as "@:@", ">" (or "&gt;") as "¬:¬".
 std::string ReportNameEscaping(std::string_view name);
-// Posted notes in stored form: "'" as "#:#", "<" (or "&lt;") as "@:@", ">" (or "&gt;") as "¬:¬".
-std::string ReportNotesEscaping(std::string_view notes);
 // A stored name as the user reads it: the markers as the characters they stand for.
 std::string ReportNameShown(std::string_view stored);
-// Stored notes as the user reads them.
-std::string ReportNotesShown(std::string_view stored);
 
 // The longest name a report takes, in characters of its stored form (a text column's width).
 inline constexpr int kLongestName = 255;

@@ -26,7 +26,7 @@ struct StoreValues {
   std::string old_name;  // ReportName as posted (stored form)
   std::string new_name;  // NewReportName in stored form
   std::string query;     // ReportSQL
-  std::string notes;     // ReportNotes in stored form
+  std::string notes;     // ReportNotes as typed
   std::string language;  // one of the five suffixes
 };
 

@@ -124,7 +124,7 @@ std::optional<reservations::LimitBreach> creservation_add_reply::StoreReservatio
   reservations::ItemLimits limits(connection);
   reservations::BookingStamps stamps(connection);
   const std::string name = Trimmed("Reservation_Name");
-  const std::string notes = NotesEscaping(Posted("Notes"));
+  const std::string notes = Posted("Notes").ToText();
   const std::string event = Trimmed("Event");
   for (const reservations::Occurrence& occurrence : plan_.occurrences) {
     for (const std::string& element : item_elements_) {
@@ -163,7 +163,7 @@ bool creservation_add_reply::NewRowWaits(db::Connection& connection) {
 
 // One calendar comment per occurrence, the series key, and the marks released.
 void creservation_add_reply::StoreComments(db::Connection& connection) {
-  const std::string notes = NotesEscaping(Posted("Notes"));
+  const std::string notes = Posted("Notes").ToText();
   for (const reservations::Occurrence& occurrence : plan_.occurrences) {
     connection.Execute("INSERT INTO Comments (Notes, Date_Start, Date_End, Login_Id, rfo1) VALUES (?, ?, ?, ?, 'new')",
                        notes, occurrence.start, occurrence.end, actor_);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "frame/typed_text.h"
 #include "frame/colours.h"
 #include "frame/group_lists.h"
 #include "frame/menu_items.h"
@@ -261,7 +262,7 @@ void creservation_edit::DetailRows(std::vector<DetailRow>& rows, const db::Recor
 // The stored notes in the notes field; markers decoded so that notes posted unchanged are stored
 // unchanged.
 void creservation_edit::NotesRow() {
-  const std::string notes = NotesForField(edited_row_->Field("Notes"));
+  const std::string notes = TypedText(edited_row_->Field("Notes"));
   SettingRun(frame_, {"Bright_Cell_Color", "Font", "Font_Size", "Font_Color"});
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Name(21));

@@ -146,7 +146,7 @@ std::optional<reservations::LimitBreach> creservation_edit_reply::StoreAndRequeu
   connection.Execute(
       "UPDATE Reservations SET Reservation_Name = ?, Notes = ?, Event = ?, Date_Start = ?, Date_End = ?, Sign = ?, "
       "Login_Id = ?, rfo1 = 'new', Update_Date = ? WHERE ID = ?",
-      Posted("Reservation_Name"), TrimBlanks(NotesEscaping(Frame::RequestValue("Notes"))), Posted("Event"),
+      Posted("Reservation_Name"), TrimBlanks(Frame::RequestValue("Notes").ToText()), Posted("Event"),
       vb::Variant(*period_->start_moment), vb::Variant(*period_->end_moment),
       new_item_.empty() ? vb::Variant::Null() : vb::Variant(new_item_), writer_, vb::Variant(vb::Now()), stored.id);
 
@@ -199,7 +199,7 @@ void creservation_edit_reply::CommentPath() {
     frame_.ExitRedirect("view_denied.asp");
   connection.Execute(
       "UPDATE Comments SET Notes = ?, Date_Start = ?, Date_End = ?, Login_Id = ?, Update_Date = ? WHERE ID = ?",
-      TrimBlanks(NotesEscaping(Frame::RequestValue("Notes"))), vb::Variant(*period_->start_moment),
+      TrimBlanks(Frame::RequestValue("Notes").ToText()), vb::Variant(*period_->start_moment),
       vb::Variant(*period_->end_moment), writer_, vb::Variant(vb::Now()), *id);
 }
 

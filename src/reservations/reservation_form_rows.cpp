@@ -131,13 +131,6 @@ std::optional<long long> RecordId(const vb::Variant& value) {
   return std::strtoll(text.c_str(), nullptr, 10);
 }
 
-std::string NotesForField(const vb::Variant& notes) {
-  if (notes.IsNull()) return "";
-  std::string text = ReplaceAll(notes.ToText(), kMarkApostrophe, "'");
-  text = ReplaceAll(text, kMarkLess, "&lt;");
-  return ReplaceAll(text, kMarkGreater, "&gt;");
-}
-
 void SettingRun(Frame& frame, std::initializer_list<std::string_view> columns) {
   for (std::string_view column : columns) {
     frame.Blocks.Next();

@@ -40,10 +40,6 @@ std::vector<std::string> LoadItemLabels(db::Connection& connection, std::string_
 // A record id from a request value: the trimmed text when it is a whole number, else nothing.
 std::optional<long long> RecordId(const vb::Variant& value);
 
-// Stored notes as the notes field shows them (before HTML-escaping at output): "#:#" to ', "@:@"
-// to the text "&lt;", "¬:¬" to "&gt;"; "?:?" stays; Null and "" give "".
-std::string NotesForField(const vb::Variant& notes);
-
 // For each column in turn: the next block, then the settings row's value of that column (as stored).
 void SettingRun(Frame& frame, std::initializer_list<std::string_view> columns);
 

@@ -1,6 +1,7 @@
 // src/reservations/reservation_queue_settings.cpp: the execute method of reservation_queue_settings.asp.
 #include "reservations/reservation_queue_settings.h"
 
+#include "frame/typed_text.h"
 #include "frame/menu_items.h"
 #include "frame/missing_row.h"
 #include "frame/stored_text.h"
@@ -48,8 +49,8 @@ void creservation_queue_settings::Execcreservation_queue_settings() {
   Row(kBright, 7, column("CCTo"));
   Row(kDark, 8, column("BccTo"));
   Row(kBright, 9, column("ReplyTo"));
-  Row(kDark, 10, TrimBlanks(NotesForField(column("Subject"))));
-  Row(kBright, 11, TrimBlanks(NotesForField(column("Body"))));
+  Row(kDark, 10, TrimBlanks(TypedText(column("Subject"))));
+  Row(kBright, 11, TrimBlanks(TypedText(column("Body"))));
   Switches(IsYes(column("Email")), IsYes(column("Sms")));
   PromotionSenderNote(IsYes(column("Email")), IsYes(column("Sms")));
   if (chilkat) {
@@ -64,7 +65,7 @@ void creservation_queue_settings::Execcreservation_queue_settings() {
   } else {
     frame_.Blocks.SkipTo("notes row");
   }
-  Row(kDark, 18, TrimBlanks(NotesForField(column("Notes"))));
+  Row(kDark, 18, TrimBlanks(TypedText(column("Notes"))));
   frame_.Out.Markup(frame_.Text(19));
   frame_.Blocks.Next();
   settings.Close();

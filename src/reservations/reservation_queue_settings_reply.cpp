@@ -94,7 +94,7 @@ creservation_queue_settings_reply::Outcome creservation_queue_settings_reply::St
       "Email = ?, Sms = ?, Notes = ?, Update_Date = ? WHERE ID = 1",
       Posted("AddTo"), Posted("CCTo"), Posted("BccTo"), Posted("ReplyTo"), Posted("Subject"),
       PostedLines(Posted("Body"), stored_body), SwitchOn("Email"), SwitchOn("Sms"),
-      NotesEscaping(Frame::RequestValue("Notes")), vb::Variant(vb::Now()));
+      Frame::RequestValue("Notes").ToText(), vb::Variant(vb::Now()));
   // Without its row nothing was stored (the transaction is left), and the page that names the
   // missing row says so.
   if (connection.RowsAffected() == 0) throw MissingRow(kQueueSettingsRow);

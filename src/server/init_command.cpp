@@ -74,7 +74,7 @@ int RunInit(const CommandLine& line) {
 
   // Held until the database is made: a server that serves this file makes init refuse.
   const db::ServeLock lock = db::AcquireServeLock(database);
-  const db::FilesClosedAtEnd files_closed;  // the new file whole before the lock goes
+  db::FilesClosedAtEnd files_closed(&SayFileLeftWithLog);  // the new file whole before the lock goes
   if (fs::exists(database)) {
     if (!line.force) {
       std::cerr << "pelko: the database " << database.string()
@@ -85,6 +85,7 @@ int RunInit(const CommandLine& line) {
     std::cout << "Removed the existing database " << database.string() << ".\n";
   }
   CreateDatabase(database);
+  if (!files_closed.Close()) return kExitFileLeftWithLog;
   std::cout << "Created the database " << database.string() << " with its initial rows.\n";
   return 0;
 }

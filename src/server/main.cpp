@@ -3,7 +3,8 @@
 // Parses the command line, runs the subcommand and turns any error that reaches it into one
 // line on standard error and exit code 2. Every file the server creates (database and the files
 // SQLite keeps beside it, settings, mail queue, logs) is readable by its owner only; at every end
-// of a subcommand the database files it used are closed whole. Layer: server.
+// of a subcommand the database files it used are closed whole, and a file that could not be is
+// said in a line of its own, the exit code then 3 where it would have been 0. Layer: server.
 #include <sys/stat.h>
 
 #include <exception>
@@ -20,9 +21,9 @@
 namespace {
 
 // Every end of a subcommand (its return or an error that ends it) leaves the database files it
-// used whole: every handle closed, the last one's checkpoint run (db::FilesClosedAtEnd).
-int Run(const server::CommandLine& line) {
-  const db::FilesClosedAtEnd files_closed;
+// used whole: every handle closed, the last one's checkpoint run (db::FilesClosedAtEnd); a file
+// left with its log is said and makes a done command's exit code 3.
+int RunSubcommand(const server::CommandLine& line) {
   switch (line.subcommand) {
     case server::Subcommand::kHelp: std::cout << server::UsageText(); return 0;
     case server::Subcommand::kServe: return server::RunServe(line);
@@ -30,6 +31,12 @@ int Run(const server::CommandLine& line) {
     case server::Subcommand::kAdminPassword: return server::RunAdminPassword(line);
   }
   return 2;
+}
+
+int Run(const server::CommandLine& line) {
+  db::FilesClosedAtEnd files_closed(&server::SayFileLeftWithLog);
+  const int code = RunSubcommand(line);
+  return files_closed.Close() || code != 0 ? code : server::kExitFileLeftWithLog;
 }
 
 }  // namespace

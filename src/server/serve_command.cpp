@@ -9,10 +9,11 @@
 // connections, lets every request in flight finish and be answered for stop_drain_seconds at the
 // most (the queries that users wrote stop at once and answer so), ends what still runs then as
 // a second such signal does at once, closes the database whole (the last checkpoint) and says
-// "stopped"; the notices that an earlier run left in the mail queue folder go to the club's
-// worker at the start; at every end, a failed start too, the database is closed whole before its
-// serve lock goes. A port that another socket holds gives "port N is already in use" and exit
-// code 2. Layer: server.
+// "stopped"; the notices that an earlier run left in the mail queue folder are composed at the
+// start, before any page is served; at every end, a failed start too, the database is closed
+// whole before its serve lock goes, and a stop that cannot leave it whole (another program's
+// read, a full disk) says so in a line of its own before "stopped" and exits with code 3. A port
+// that another socket holds gives "port N is already in use" and exit code 2. Layer: server.
 #include <pthread.h>
 #include <signal.h>
 
@@ -203,7 +204,7 @@ int RunServe(const CommandLine& line) {
   const std::filesystem::path database = options.site_dir / "database" / "Reservation.mdb";
   if (std::filesystem::is_directory(database.parent_path())) serve_lock.emplace(db::AcquireServeLock(database));
   // The file is whole when the serve lock goes, whichever way the run ends (below the lock: first).
-  const db::FilesClosedAtEnd files_closed;
+  db::FilesClosedAtEnd files_closed(&SayFileLeftWithLog);
   if (std::filesystem::exists(database)) {
     AddMissingIndexes(database);
     options.language = std::string(InstallationLanguage(database).code);
@@ -230,9 +231,10 @@ int RunServe(const CommandLine& line) {
     return 2;
   }
   // The server is gone, and its pages' handles with it: the database is closed whole (the last
-  // checkpoint) before the stop says so.
-  db::CloseAllFiles();
+  // checkpoint) before the stop says so, each file left with its log said in a line of its own.
+  const bool whole = files_closed.Close();
   std::cerr << "pelko: stopped\n";
+  if (!whole) return kExitFileLeftWithLog;
   return status;
 }
 

@@ -1,6 +1,7 @@
 // src/users/group_rights_grid.cpp: the rights grid of the chosen group, its notes box and the save button.
 #include <array>
 
+#include "frame/typed_text.h"
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -22,14 +23,6 @@ StoredMarkup GridCaption(Frame& frame, const vb::Variant& caption) {
   text = ReplaceAll(text, "@:@", "&amp;lt;");
   text = ReplaceAll(text, "\xC2\xAC:\xC2\xAC", "&amp;gt;");
   return ReadStoredMarkup(frame, "Menuitems caption", ReplaceAll(text, "?:?", "&nbsp;"));
-}
-
-// Notes as the text field shows them: the save's markers turned back into "'", "&lt;", "&gt;".
-std::string NotesForField(const vb::Variant& notes) {
-  std::string text = TrimBlanks(notes.ToText());
-  text = ReplaceAll(text, "#:#", "'");
-  text = ReplaceAll(text, "@:@", "&lt;");
-  return ReplaceAll(text, "\xC2\xAC:\xC2\xAC", "&gt;");
 }
 
 void GridRow(Frame& frame, BlockCursor& pass, int n, const db::Recordset& item, const vb::Variant& rights, bool dark) {
@@ -88,7 +81,7 @@ void RightsGrid(Frame& frame, const ChosenGroups& groups) {
   pen.Setting("Font_Color");
   pen.Name(14);
   pen.Block();
-  if (has_row) pen.Text(NotesForField(group.Field("UserGroupNotes")));
+  if (has_row) pen.Text(TrimBlanks(TypedText(group.Field("UserGroupNotes"))));
   pen.Block();
   pen.PageText(15);
   pen.Block();

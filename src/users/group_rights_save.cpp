@@ -147,7 +147,7 @@ void GroupRightsSave(Frame& frame, mail::Notifier& notifier) {
     connection.Execute("UPDATE Group_Rights SET StandardGroup = 1 WHERE UserGroup = ?", standard);
   }
   frame.Blocks.Next();
-  const std::string notes = NotesEscaping(TrimBlanks(PostedValue("GroupRightNotes").ToText()));
+  const std::string notes = TrimBlanks(PostedValue("GroupRightNotes").ToText());
   connection.Execute("UPDATE Group_Rights SET UserGroupNotes = ? WHERE UserGroup = ?", notes, group);
   frame.Blocks.Next();
   const std::array<std::string, menu_items::kCount> offered = OfferedLetters(connection);

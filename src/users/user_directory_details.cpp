@@ -1,4 +1,5 @@
 // src/users/user_directory_details.cpp: the directory's details layout: one user's record in three sections.
+#include "frame/typed_text.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -155,17 +156,12 @@ class DetailsWriter {
     }
   }
 
-  // The notes with their stored markers turned back into text: "#:#" an apostrophe, "@:@" and
-  // "¬:¬" the texts "&lt;" and "&gt;" (plain data, escaped at output).
+  // The notes as typed (plain data, escaped at output).
   void Notes() {
     LabelCell(54);
     pen_.Block();
     ValueCell();
-    std::string notes = TrimBlanks(Field("Notes").ToText());
-    notes = ReplaceAll(notes, "#:#", "'");
-    notes = ReplaceAll(notes, "@:@", "&lt;");
-    notes = ReplaceAll(notes, "\xC2\xAC:\xC2\xAC", "&gt;");
-    pen_.Text(notes);
+    pen_.Text(TrimBlanks(TypedText(Field("Notes"))));
     pen_.Block();
   }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/typed_text.h"
 #include "frame/form_cells.h"
 #include "frame/frame.h"
 #include "frame/languages.h"
@@ -359,7 +360,7 @@ class RowWriter {
     if (source_.kind == UserFormKind::kAdd) {
       TextArea("Notes", frame_.Text(37));
     } else {
-      TextArea("Notes", MarkersForEditing(TrimBlanks(Stored("Notes").ToText())));
+      TextArea("Notes", TrimBlanks(TypedText(Stored("Notes"))));
     }
   }
 

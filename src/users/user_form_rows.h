@@ -60,9 +60,8 @@ void WriteUserFormTexts(Frame& frame, UserFormKind kind);
 // blanks cut, doubled commas and commas at the ends do not count).
 bool ListHolds(const vb::Variant& list, std::string_view number);
 
-// A caption or the notes as the form shows them: "#:#" as an apostrophe, the markers of "<" and
-// ">" as the entity texts "&lt;" and "&gt;" (which the field shows as typed and the store turns
-// back into markers); "?:?" stays.
+// A menu caption as the form shows it: "#:#" as an apostrophe, the markers of "<" and ">" as the
+// entity texts "&lt;" and "&gt;"; "?:?" stays.
 std::string MarkersForEditing(std::string_view stored);
 
 }  // namespace pelko::users

@@ -273,7 +273,7 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
     } else if (column == "ReminderMessage") {
       continue;
     } else if (column == "Notes") {
-      set.Set(column, vb::Variant(TrimBlanks(NotesEscaping(vb::Variant(posted.Value(column))))));
+      set.Set(column, vb::Variant(TrimBlanks(posted.Value(column))));
     } else {
       set.Set(column, vb::Variant(PlainValue(posted, column)));
       if (column == "Login_Id") set.Set("Login_Key", vb::Variant(vb::NameKey(PlainValue(posted, column))));
@@ -331,7 +331,7 @@ UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const
     } else if (column == "ReminderMessage") {
       continue;
     } else if (column == "Notes") {
-      set.Set(column, vb::Variant(TrimBlanks(NotesEscaping(vb::Variant(posted.Value(column))))));
+      set.Set(column, vb::Variant(TrimBlanks(posted.Value(column))));
     } else {
       set.Set(column, vb::Variant(PlainValue(posted, column)));
       if (column == "Login_Id") set.Set("Login_Key", vb::Variant(vb::NameKey(PlainValue(posted, column))));

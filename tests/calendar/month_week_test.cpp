@@ -47,7 +47,7 @@ TEST_F(MonthWeek, GridShapeFollowsTheMonthAndTheFirstWeekday) {
 
 TEST_F(MonthWeek, AnOvernightReservationInEachDayCellItTouches) {
   const long long id = AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-03 22:00:00",
-                                      "2026-03-05 07:00:00", 1, 5, "Bring @:@map\xC2\xAC:\xC2\xAC");
+                                      "2026-03-05 07:00:00", 1, 5, "Bring <map>");
   site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#123456')");
   const PageRun run = Run(Member());
   // The usual rights (change and delete) leave the rights letters out: no blocks 617-618.
@@ -103,7 +103,7 @@ TEST_F(MonthWeek, WhatAMemberSeesOfOthersReservations) {
 
 TEST_F(MonthWeek, CompactLabelsWithDetailsOff) {
   AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-12 08:00:00", "2026-03-12 10:00:00");
-  AddComment("other", "2026-03-12 00:00:00", "2026-03-12 23:00:00", "Runway #:#closed#:#");
+  AddComment("other", "2026-03-12 00:00:00", "2026-03-12 23:00:00", "Runway 'closed'");
   site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#123456')");
   std::string cell = DayCell(Run(Member({{"Details", "false"}})).output, 12);
   EXPECT_NE(cell.find("[628]Doe, Jane[633]HB-ABC[633][637]"), std::string::npos) << cell;

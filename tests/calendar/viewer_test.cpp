@@ -115,7 +115,7 @@ TEST(CalendarDetailText, PartsTimesNotesAndQueue) {
   Viewer admin = Member();
   admin.admin_id = "boss";
   EXPECT_EQ(pelko::calendar::ReservationDetailText(admin, Sample()),
-            "Doe, Jane<br>HB-ABC<br>3/3/2026 10:00 - 3/3/2026 12:30:00<br>Flight<br>Bring &lt;b&gt;&#39;");
+            "Doe, Jane<br>HB-ABC<br>3/3/2026 10:00 - 3/3/2026 12:30:00<br>Flight<br>Bring &lt;b&gt;#:#");
 
   Viewer other = Member();
   other.user_name = "Someone, Else";
@@ -125,12 +125,10 @@ TEST(CalendarDetailText, PartsTimesNotesAndQueue) {
   EXPECT_EQ(pelko::calendar::ReservationDetailText(other, waiting), "3/3/2026 10:00 - 3/3/2026 12:30:00<br>-&gt; 3");
 }
 
-TEST(CalendarScriptText, MarkersForScriptsAndCells) {
+TEST(CalendarScriptText, MarkersForScripts) {
   EXPECT_EQ(pelko::calendar::DecodeStoredTextForScript(vb::Variant("a#:#b@:@c\xC2\xAC:\xC2\xAC?:?")),
             "a'b&lt;c&gt;?:?");
   EXPECT_EQ(pelko::calendar::DecodeStoredTextForScript(vb::Variant::Null()), "");
-  EXPECT_EQ(pelko::calendar::NotesText(vb::Variant("x@:@y\xC2\xAC:\xC2\xAC#:#")), "x<y>'");
-  EXPECT_EQ(pelko::calendar::NotesText(vb::Variant("")), "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/stored_text.h"
+#include "frame/typed_text.h"
 #include "platform/value/runtime_error.h"
 #include "support/page_runner.h"
 
@@ -17,7 +18,6 @@ using pelko::DetailTable;
 using pelko::DropDownColour;
 using pelko::EncodeStoredText;
 using pelko::EscapeNewlines;
-using pelko::NotesEscaping;
 
 const std::string kNot = "\xC2\xAC";  // "¬"
 
@@ -45,8 +45,11 @@ TEST(StoredText, EncodeAndDecode) {
   EXPECT_EQ(DecodeStoredText(vb::Variant("  ")), "");
 }
 
-TEST(StoredText, NotesEscapingKeepsBareMarkupAndBlanks) {
-  EXPECT_EQ(NotesEscaping(vb::Variant(" it's &lt;x&gt; < y ")), " it#:#s @:@x" + kNot + ":" + kNot + " < y ");
+// Typed text is served as stored: a typed marker, an apostrophe, markup and blanks stay.
+TEST(StoredText, TypedTextIsServedAsStored) {
+  const std::string typed = " it's #:# @:@x" + kNot + ":" + kNot + " &lt;x&gt; < y ?:? ";
+  EXPECT_EQ(pelko::TypedText(vb::Variant(typed)), typed);
+  EXPECT_EQ(pelko::TypedText(vb::Variant::Null()), "");
 }
 
 TEST(StoredText, EscapeNewlinesOnlyForCarriageReturnLineFeed) {

@@ -37,8 +37,6 @@ TEST(DayEntry, TimeSpanOnTheDay) {
       EXPECT_EQ(pelko::TimeOnDay(At(row.start), At(row.end), day), row.time) << row.start;
     }
   }
-  EXPECT_EQ(pelko::NotesAsTyped(vb::Variant("it#:#s @:@b¬:¬ ?:?")), "it's <b> ?:?");
-  EXPECT_EQ(pelko::NotesAsTyped(vb::Variant::Null()), "");
 }
 
 class DayOverview : public HomeSite {
@@ -86,7 +84,7 @@ class DayOverview : public HomeSite {
 TEST_F(DayOverview, EntriesWithTheirSectionsInOrderOfStart) {
   const long long queued =
       AddReservation("Doe, Jane", "member", "2026-03-10 08:00:00", "2026-03-10 12:00:00", vb::Variant::Null(), "HB-ABC",
-                     "Training", vb::Variant("Tabs#:# full @:@sharp¬:¬ ?:? & co"), 3);
+                     "Training", vb::Variant("Tabs' full <sharp> ?:? & co"), 3);
   (void)queued;
   AddReservation("Guest", "boss", "2026-03-09 10:00:00", "2026-03-10 09:00:00", vb::Variant::Null(), "HB-NONE", "None");
   AddReservation("Later", "boss", "2026-03-11 00:00:00", "2026-03-11 09:00:00");

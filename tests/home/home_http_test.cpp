@@ -33,7 +33,7 @@ class HomeHttp : public ServedSiteTest {
     site_.Execute(
         "INSERT INTO Reservations (Reservation_Name, Login_Id, Date_Start, Date_End, Sign, Event, Notes, QueueNr) "
         "VALUES ('Doe, Jane', 'jane', '2026-03-10 08:00:00', '2026-03-10 12:00:00', 'HB-ABC', 'Training', "
-        "'Back by noon @:@sharp¬:¬', 1)");
+        "'Back by noon <sharp>', 1)");
     Serve("home-http", {"default.asp", "login.asp", "home.asp", "date_selection.asp"}, {.mail_to = &sink_});
   }
 

@@ -90,6 +90,16 @@ std::string InitSiteWithLogFile(const fs::path& dir, std::initializer_list<std::
   return config;
 }
 
+// `sql` with `value` as an SQL literal's text (its apostrophes doubled) where each "@" stands.
+std::string With(const std::string& sql, std::string_view value) {
+  std::string quoted;
+  for (const char c : value) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  std::string result = sql;
+  for (std::size_t at = result.find('@'); at != std::string::npos; at = result.find('@', at + quoted.size()))
+    result.replace(at, 1, quoted);
+  return result;
+}
+
 // `pelko serve` of the site in dir/site under `config`, stopped by SIGTERM once it listens: both
 // checked (standard error to `stderr_file` when one is named).
 void ServeAndStop(const std::string& config, const fs::path& dir, const std::string& stderr_file = "") {
@@ -115,15 +125,16 @@ bool LogIsEmpty(const fs::path& database) {
 }
 
 // Signs "boss" in through the served form, then adds an aircraft through the served item form
-// filled with a sign and a type, posted as the browser posts it: the reply's status (0 when the
-// sign-in failed).
-int AddItemAsBoss(int port, const std::string& sign, const std::string& type) {
+// filled with a sign, a type and notes, posted as the browser posts it: the reply's status (0 when
+// the sign-in failed).
+int AddItemAsBoss(int port, const std::string& sign, const std::string& type, const std::string& notes = "") {
   testing_support::Browser boss(port);
   if (testing_support::SignIn(boss, "boss", "Chief Pilot").status != 302) return 0;
   testing_support::ServedForm form =
       testing_support::ReadForm(boss.Get("/item_add.asp").body, "action=\"item_add_reply.asp\"");
   form.Set("Sign", sign);
   form.Set("Type", type);
+  form.Set("Notes", notes);
   return testing_support::PostFrom(boss, form, "/item_add.asp").status;
 }
 
@@ -160,8 +171,8 @@ struct InitedSite : private platform::NoCopy {
 
 // The pages that add an item, for a site whose administrator "boss" adds one (AddItemAsBoss).
 const std::initializer_list<std::string_view> kItemPages = {
-    "default.asp",          "login.asp",    "home.asp",          "view_denied.asp",
-    "record_not_found.asp", "item_add.asp", "item_add_reply.asp"};
+    "default.asp",          "login.asp",    "home.asp",           "view_denied.asp",
+    "record_not_found.asp", "item_add.asp", "item_add_reply.asp", "item_edit.asp"};
 
 // The pages with which members book through the served form.
 const std::initializer_list<std::string_view> kBookingPages = {"default.asp",
@@ -386,6 +397,7 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
     connection.Execute("DROP TABLE Standard_Order");
     connection.Execute("CREATE TABLE Text_Order (Version TEXT)");
     connection.Execute("DROP TABLE Repairs_Done");  // nor any record of the repairs of its values
+    connection.Execute("PRAGMA user_version = 0");
     // An earlier version's edit stored an aircraft's sign and type with markers, its bookings
     // following the sign; another marked sign reads as one that a third aircraft bears.
     connection.Execute(
@@ -398,7 +410,14 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
   }
   ASSERT_EQ(index_count(), 0);
 
-  ServeAndStop(site.config, site.dir);
+  ServeAndStop(site.config, site.dir, (site.dir / "stderr.txt").string());
+  // Each repair that changed rows says which tables and how many rows.
+  std::stringstream said;
+  said << std::ifstream(site.dir / "stderr.txt").rdbuf();
+  EXPECT_NE(said.str().find("repair \"plain item values\" changed Reservations 1 row, Aircrafts 2 rows\n"),
+            std::string::npos)
+      << said.str();
+  EXPECT_NE(said.str().find("repair \"plain item notes\" changed Aircrafts 1 row\n"), std::string::npos) << said.str();
   // The upgraded file alone, copied before anything opens it again, holds the whole upgrade.
   EXPECT_TRUE(LogIsEmpty(site.database));
   const fs::path copy = CopiedAlone(site.database, site.dir / "copy");
@@ -415,7 +434,7 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
   EXPECT_EQ(connection.Execute("SELECT group_concat(Sign || '|' || Type || '|' || Notes, ' / ') FROM Aircrafts")
                 .Field(0)
                 .ToText(),
-            "D-O'K&M|Piper & Co's <x>|it#:#s / HB-X#:#Y|C'152| / HB-X'Y|C172|");
+            "D-O'K&M|Piper & Co's <x>|it's / HB-X#:#Y|C'152| / HB-X'Y|C172|");
   EXPECT_EQ(connection.Execute("SELECT group_concat(Sign, ' ') FROM Reservations").Field(0).ToText(),
             "D-O'K&M HB-X#:#Y");
   connection.Close();
@@ -429,7 +448,7 @@ TEST(ServeCommand, LoginIdsStoredAsTypedAreStoredAsTheyReadOnOpen) {
   const InitedSite site("serve_names_test");
   {
     testing_support::OtherProgram earlier(site.database);
-    earlier.Run("DROP TABLE Repairs_Done");  // a file of an earlier build
+    earlier.Run("DROP TABLE Repairs_Done; PRAGMA user_version = 0");  // a file of an earlier build
     earlier.Run(
         "INSERT INTO Users (Login_Id, Lastname, Firstname) VALUES ('bert\xE2\x80\x8B', 'Bert', 'Bo'), "
         "('Mu\xCC\x88ller', 'M\xC3\xBCller', 'Hans'), ('dora\xC2\xA0', 'Dora', 'Di'), ('dora', 'Dora', 'Dan'); "
@@ -472,14 +491,9 @@ TEST(ServeCommand, NamesOfEveryKindStoredAsTypedAreStoredAsTheyReadOnOpen) {
        "('Bo, Bert', 'HB-X', '@', '2020-01-01 10:00')",
        "Events WHERE Event = '@'", "Reservations WHERE Event = '@'"},
   };
-  const auto with = [](std::string text, const std::string& name) {
-    for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + name.size()))
-      text.replace(at, 1, name);
-    return text;
-  };
   // "rows/carriers" holding `name` exactly.
-  const auto count = [&with](const Kind& kind, const std::string& name) {
-    return with("SELECT (SELECT count(*) FROM " + kind.rows + ") || '/' || (SELECT count(*) FROM " + kind.carriers +
+  const auto count = [](const Kind& kind, const std::string& name) {
+    return With("SELECT (SELECT count(*) FROM " + kind.rows + ") || '/' || (SELECT count(*) FROM " + kind.carriers +
                     ")",
                 name);
   };
@@ -498,11 +512,11 @@ TEST(ServeCommand, NamesOfEveryKindStoredAsTypedAreStoredAsTheyReadOnOpen) {
   const InitedSite site("serve_kinds_test");
   {
     testing_support::OtherProgram earlier(site.database);
-    earlier.Run("DROP TABLE Repairs_Done");  // a file of an earlier build
+    earlier.Run("DROP TABLE Repairs_Done; PRAGMA user_version = 0");  // a file of an earlier build
     for (const Kind& kind : kinds) {
       for (const Spelling& spelling : spellings) {
-        earlier.Run(with(kind.row + "; " + kind.carrier, spelling.typed));
-        if (spelling.taken) earlier.Run(with(kind.row, spelling.reads));
+        earlier.Run(With(kind.row + "; " + kind.carrier, spelling.typed));
+        if (spelling.taken) earlier.Run(With(kind.row, spelling.reads));
       }
     }
   }
@@ -523,6 +537,79 @@ TEST(ServeCommand, NamesOfEveryKindStoredAsTypedAreStoredAsTheyReadOnOpen) {
                        "Name_Order IS NULL) + (SELECT count(*) FROM Reservations WHERE Name_Order IS NULL OR "
                        "Sign_Order IS NULL OR Event_Order IS NULL)"),
             "0");
+  EXPECT_EQ(testing_support::SqliteTool(site.database, "PRAGMA integrity_check"), "ok");
+}
+
+// Every column of typed text that an earlier build wrote with the notes' markers ("#:#" for ',
+// "@:@" and "¬:¬" for what its forms showed as "&lt;" and "&gt;", the report editor as < and >)
+// holds what its form showed once serve has opened the file, each repair logged by its table;
+// what is stored since, a typed "#:#" too, is kept over the next start, with the record of the
+// repairs dropped.
+TEST(ServeCommand, TypedTextOfEveryColumnAnEarlierBuildMarkedBecomesPlainOnce) {
+  struct Column {
+    std::string_view table;
+    std::string row;    // the row, when it is not there already
+    std::string write;  // "@" where the value goes
+    std::string read;
+    std::string_view plain;  // of kMarked
+  };
+  const std::string kMarked = "it#:#s @:@b\xC2\xAC:\xC2\xAC ?:?";
+  const std::string kNotes = "it's &lt;b&gt; ?:?";
+  const std::vector<Column> columns = {
+      {"Aircrafts", "INSERT INTO Aircrafts (Sign, Notes) VALUES ('HB-N', '@')",
+       "UPDATE Aircrafts SET Notes = '@' WHERE Sign = 'HB-N'", "SELECT Notes FROM Aircrafts WHERE Sign = 'HB-N'",
+       kNotes},
+      {"Reservations", "INSERT INTO Reservations (Reservation_Name, Sign, Notes) VALUES ('Bo, Bert', 'HB-N', '@')",
+       "UPDATE Reservations SET Notes = '@' WHERE Sign = 'HB-N'", "SELECT Notes FROM Reservations WHERE Sign = 'HB-N'",
+       kNotes},
+      {"Comments", "INSERT INTO Comments (Notes, Login_Id) VALUES ('@', 'bert')",
+       "UPDATE Comments SET Notes = '@' WHERE Login_Id = 'bert'", "SELECT Notes FROM Comments WHERE Login_Id = 'bert'",
+       kNotes},
+      {"Users", "INSERT INTO Users (Login_Id, Lastname, Notes) VALUES ('bert', 'Bo', '@')",
+       "UPDATE Users SET Notes = '@' WHERE Login_Id = 'bert'", "SELECT Notes FROM Users WHERE Login_Id = 'bert'",
+       kNotes},
+      {"Group_Rights", "", "UPDATE Group_Rights SET UserGroupNotes = '@' WHERE UserGroup = 'Member'",
+       "SELECT UserGroupNotes FROM Group_Rights WHERE UserGroup = 'Member'", kNotes},
+      {"Mail_Settings", "", "UPDATE Mail_Settings SET MailSettingsNotes = '@'",
+       "SELECT MailSettingsNotes FROM Mail_Settings", kNotes},
+      {"Mail_Configuration", "", "UPDATE Mail_Configuration SET Notes = '@' WHERE MenuItemNumber = 1",
+       "SELECT group_concat(DISTINCT Notes) FROM Mail_Configuration WHERE MenuItemNumber = 1", kNotes},
+      {"Reservation_Queue_Settings", "", "UPDATE Reservation_Queue_Settings SET Notes = '@' WHERE ID = 1",
+       "SELECT Notes FROM Reservation_Queue_Settings WHERE ID = 1", kNotes},
+      {"Reports", "INSERT INTO Reports (ReportName_Eng) VALUES ('Hours')",
+       "UPDATE Reports SET ReportNotes_Eng = '@', ReportNotes_Esp = '@' WHERE ReportName_Eng = 'Hours'",
+       "SELECT ReportNotes_Eng || ' / ' || ReportNotes_Esp FROM Reports WHERE ReportName_Eng = 'Hours'",
+       "it's <b> ?:? / it's <b> ?:?"},
+  };
+  const InitedSite site("serve_typed_test");
+  {
+    testing_support::OtherProgram earlier(site.database);
+    earlier.Run("DROP TABLE Repairs_Done; PRAGMA user_version = 0");  // a file of an earlier build
+    for (const Column& column : columns) {
+      if (!column.row.empty()) earlier.Run(With(column.row, kMarked));
+      earlier.Run(With(column.write, kMarked));
+    }
+  }
+  ServeAndStop(site.config, site.dir, (site.dir / "stderr.txt").string());
+  std::stringstream errors;
+  errors << std::ifstream(site.dir / "stderr.txt").rdbuf();
+  const std::string typed = "typed #:# ' < > @:@ \xC2\xAC:\xC2\xAC";
+  {
+    testing_support::OtherProgram after(site.database);
+    for (const Column& column : columns) {
+      SCOPED_TRACE(column.table);
+      EXPECT_EQ(after.Rows(column.read), column.plain);
+      EXPECT_NE(errors.str().find(" changed " + std::string(column.table) + " "), std::string::npos) << errors.str();
+      after.Run(With(column.write, typed));  // stored since by another program
+    }
+    after.Run("DROP TABLE Repairs_Done");
+  }
+  ServeAndStop(site.config, site.dir);
+  testing_support::OtherProgram again(site.database);
+  for (const Column& column : columns) {
+    SCOPED_TRACE(column.table);
+    EXPECT_EQ(again.Rows(column.read), column.table == "Reports" ? typed + " / " + typed : typed);
+  }
   EXPECT_EQ(testing_support::SqliteTool(site.database, "PRAGMA integrity_check"), "ok");
 }
 
@@ -1088,14 +1175,16 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopWhileBooking, ::testing::Values(SIGTERM, S
 
 // The repairs of stored values run on the file of an earlier build once: what is stored after
 // them, through the item form or by the sqlite3 tool, keeps its form over the restarts, literal
-// markers and names as typed alike.
+// markers and names as typed alike, also when the record of the repairs is emptied or dropped
+// between them.
 TEST(ServeCommand, ARepairOfStoredValuesRunsOnceNeverOnWhatWasStoredSince) {
   const InitedSite site("serve_once_test", kItemPages, "off");
   const fs::path& database = site.database;
   AddBoss(database);
   // The values another program stores between the starts: markers and names as typed.
   const std::string tool_rows =
-      "INSERT INTO Aircrafts (Sign, Type) VALUES ('HB-#:#X', 'Plain #:# type @:@ \xC2\xAC:\xC2\xAC ?:?'); "
+      "INSERT INTO Aircrafts (Sign, Type, Notes) VALUES ('HB-#:#X', 'Plain #:# type @:@ \xC2\xAC:\xC2\xAC ?:?', "
+      "'it#:#s @:@'); "
       "INSERT INTO Group_Rights (UserGroup) VALUES ('Gr#:#up'), ('Flug\xC2\xA0Team'); "
       "INSERT INTO Users (Login_Id, Lastname, Firstname) VALUES ('be\xE2\x80\x8Brt', 'Mu\xCC\x88ller', 'Hans'); "
       "INSERT INTO Events (Event) VALUES ('Ko\xCC\x88nig'); "
@@ -1103,13 +1192,14 @@ TEST(ServeCommand, ARepairOfStoredValuesRunsOnceNeverOnWhatWasStoredSince) {
       "('Mu\xCC\x88ller, Hans', 'be\xE2\x80\x8Brt', 'HB-#:#X', 'Ko\xCC\x88nig', '2031-01-01 10:00:00', "
       "'2031-01-01 11:00:00')";
   const std::string stored =
-      "SELECT (SELECT group_concat(Sign || '|' || Type, ' / ') FROM Aircrafts) || ' ; ' || "
+      "SELECT (SELECT group_concat(Sign || '|' || Type || '|' || Notes, ' / ') FROM Aircrafts) || ' ; ' || "
       "(SELECT group_concat(UserGroup, ' / ') FROM Group_Rights WHERE UserGroup IN ('Gr#:#up', "
       "'Flug\xC2\xA0Team')) || ' ; ' || (SELECT Login_Id || '|' || Lastname FROM Users WHERE Firstname = 'Hans') || "
       "' ; ' || (SELECT Event FROM Events) || ' ; ' || (SELECT Reservation_Name || '|' || Login_Id || '|' || Sign || "
       "'|' || Event FROM Reservations)";
   const std::string expected =
-      "D-A#:#B|Typed #:# too / HB-#:#X|Plain #:# type @:@ \xC2\xAC:\xC2\xAC ?:? ; Gr#:#up / Flug\xC2\xA0Team ; "
+      "D-A#:#B|Typed #:# too|Notes #:# typed / HB-#:#X|Plain #:# type @:@ \xC2\xAC:\xC2\xAC ?:?|it#:#s @:@ ; "
+      "Gr#:#up / Flug\xC2\xA0Team ; "
       "be\xE2\x80\x8Brt|Mu\xCC\x88ller ; Ko\xCC\x88nig ; Mu\xCC\x88ller, Hans|be\xE2\x80\x8Brt|HB-#:#X|Ko\xCC\x88nig";
   for (int start = 1; start <= 3; ++start) {
     SCOPED_TRACE("start " + std::to_string(start));
@@ -1117,15 +1207,98 @@ TEST(ServeCommand, ARepairOfStoredValuesRunsOnceNeverOnWhatWasStoredSince) {
     const int port = PortOf(server.FirstLine());
     ASSERT_NE(port, 0);
     if (start == 1) {
-      ASSERT_EQ(AddItemAsBoss(port, "D-A#:#B", "Typed #:# too"), 200);
+      ASSERT_EQ(AddItemAsBoss(port, "D-A#:#B", "Typed #:# too", "Notes #:# typed"), 200);
     }
+    // The edit form serves the notes as typed.
+    testing_support::Browser boss(port);
+    ASSERT_EQ(testing_support::SignIn(boss, "boss", "Chief Pilot").status, 302);
+    const std::string form = boss.Get("/item_edit.asp?ID=1").body;
+    EXPECT_NE(form.find(">Notes #:# typed</textarea>"), std::string::npos) << form;
     EXPECT_EQ(server.Stop().first, 0);
     if (start == 1) {
       EXPECT_EQ(testing_support::SqliteTool(database, tool_rows), "");
     }
     EXPECT_EQ(testing_support::SqliteTool(database, stored), expected);
+    // The record of the repairs is lost, by hand or by a tool: emptied, then dropped.
+    EXPECT_EQ(testing_support::SqliteTool(database,
+                                          start == 1 ? "DELETE FROM Repairs_Done" : "DROP TABLE Repairs_Done"),
+              "");
   }
   EXPECT_EQ(testing_support::SqliteTool(database, "PRAGMA integrity_check"), "ok");
 }
 
 }  // namespace
+
+// A stop while the stock sqlite3 shell is open on the file, over the server's writes: left in a
+// transaction that read (`BEGIN; SELECT ...`), it keeps the last checkpoint from finishing, and
+// the stop says so in a line of its own (the file, the reason, the log to copy with it), exits
+// with code 3 and waits for the shell no more than a few seconds; once the shell is closed, the
+// file alone holds every write. A shell open outside a transaction leaves the stop as usual.
+TEST(ServeCommand, AStopThatCannotLeaveTheFileWholeSaysSo) {
+  const struct {
+    const char* what;
+    const char* typed;  // into the shell before the server's write
+    int status;
+    bool says_not_whole;
+  } cases[] = {
+      {"a shell in a transaction", "BEGIN; SELECT count(*) FROM Aircrafts;", 3, true},
+      {"a shell outside a transaction", "SELECT count(*) FROM Aircrafts;", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const InitedSite site("serve_left_test", kItemPages, "off");
+    AddBoss(site.database);
+    const fs::path errors = site.dir / "stderr.txt";
+    testing_support::SqliteShell shell(site.database);
+    EXPECT_EQ(shell.Ask(c.typed), "0");
+    const auto start = [&] {
+      ServeProcess server(site.serve, errors.string());
+      const int port = PortOf(server.FirstLine());
+      EXPECT_NE(port, 0);
+      EXPECT_EQ(AddItemAsBoss(port, "HB-LOG", "Robin"), 200);
+      const auto stopping = std::chrono::steady_clock::now();
+      EXPECT_EQ(server.Stop().first, c.status);
+      return std::chrono::steady_clock::now() - stopping;
+    }();
+    EXPECT_LT(start, std::chrono::seconds(15)) << "the stop waits on the shell";
+    std::stringstream said;
+    said << std::ifstream(errors).rdbuf();
+    const std::string line = "pelko: the database " + fs::weakly_canonical(site.database).string() +
+                             " is not whole: its last checkpoint could not finish (another program holds a read of "
+                             "it (a transaction left open, a backup still copying)); Reservation.mdb-wal beside it "
+                             "holds writes that the file alone does not: copy Reservation.mdb-wal with it, or close "
+                             "the other program first\npelko: stopped\n";
+    EXPECT_EQ(said.str().find(line) != std::string::npos, c.says_not_whole) << said.str();
+    EXPECT_EQ(LogIsEmpty(site.database), !c.says_not_whole);
+    shell.Quit();  // the last program to close the file makes it whole
+    EXPECT_TRUE(LogIsEmpty(site.database));
+    const fs::path copy = CopiedAlone(site.database, site.dir / "copy");
+    EXPECT_EQ(testing_support::SqliteTool(copy, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(testing_support::SqliteTool(copy, "SELECT group_concat(Sign) FROM Aircrafts"), "HB-LOG");
+  }
+}
+
+// A start on a Reservation.mdb that is not a database (an empty file, other bytes) fails with "not
+// a database" and leaves the file as it was: no header, schema or log is written into it.
+TEST(ServeCommand, AStartOnAFileThatIsNotADatabaseLeavesItAsItWas) {
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {{"an empty file", ""}, {"a text", "the club's notes, not a database\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const InitedSite site("serve_not_db_test");
+    fs::remove(site.database);
+    std::ofstream(site.database, std::ios::binary) << c.bytes;
+    const auto [status, output] =
+        RunServeBounded("--config '" + site.config + "' --site '" + (site.dir / "site").string() + "' --port 0");
+    EXPECT_EQ(status, 2) << output;
+    EXPECT_NE(output.find("The database file " + site.database.string() + " is not a database"), std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("listening on"), std::string::npos) << output;
+    std::stringstream kept;
+    kept << std::ifstream(site.database, std::ios::binary).rdbuf();
+    EXPECT_EQ(kept.str(), c.bytes);
+    EXPECT_FALSE(fs::exists(site.database.string() + "-wal"));
+  }
+}

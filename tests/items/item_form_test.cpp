@@ -51,7 +51,7 @@ class ItemForm : public ItemSite {
 
 TEST_F(ItemForm, RowsFollowTextsAndFieldTypes) {
   SetRights("V", "VSU");
-  const PageRun run = Edit(Item("12", "Member", "  a#:#b @:@i¬:¬ ?:?  "));
+  const PageRun run = Edit(Item("12", "Member", "  a#:#b 'c' <i> &lt; @:@  "));
   ASSERT_FALSE(run.failed()) << run.error;
   const std::string options = "[244][245]#FF0000[246]12[247]12[248]" +
                               std::string("[249]#000000[250]1[251]1[252][249]#000000[250]2[251]2[252]") +
@@ -75,8 +75,8 @@ TEST_F(ItemForm, RowsFollowTextsAndFieldTypes) {
        "388]Member["
        "389]"
        "[393]"},
-      {"notes: markers back, tags as entity texts, escaped", kEditNotesRow, 508,
-       "[499]Beige[500]FF[501]2[502]Fuchsia[503]Notes:[504]a&#39;b &amp;lt;i&amp;gt; ?:?[505]"},
+      {"notes as stored (a marker typed stays), escaped", kEditNotesRow, 508,
+       "[499]Beige[500]FF[501]2[502]Fuchsia[503]Notes:[504]a#:#b &#39;c&#39; &lt;i&gt; &amp;lt; @:@[505]"},
       {"form end with the submit part", 508, 513, "[508]Note[509][510]Save[511][512]"},
   };
   for (const Row& row : rows) {

@@ -2,8 +2,8 @@
 //
 // The reply pages accept a post only with the form's token and their rights, check the input
 // (a refused post goes back to its form, which shows the message and the entered values), store
-// the posted fields (each in one form on creation and update: as typed and trimmed, the notes by
-// the notes rule; an update only the fields posted),
+// the posted fields (each in one form on creation and update: as typed and trimmed, the notes
+// too; an update only the fields posted),
 // carry a renamed sign into the future reservations with referential integrity, and list the
 // changes for the update notification.
 #include <gtest/gtest.h>
@@ -79,19 +79,20 @@ TEST_F(ItemStores, CreationAcceptsTheFormsTokenAndRights) {
   }
 }
 
-// Creation and update store each field in one form: as typed and trimmed (Notes with its
-// apostrophes and entity texts as markers); an update changes only the fields posted.
+// Creation and update store each field in one form: as typed and trimmed, the notes too (a typed
+// "#:#" stays, an apostrophe and the entity texts as typed); an update changes only the fields
+// posted.
 TEST_F(ItemStores, CreationAndUpdateStoreEachFieldInOneForm) {
   const host::NameValueList fields = {
       {"Sign", " O'Neil<1> "},       {"Immatriculation", " D-E&nbsp;X "},
       {"In_Duty", " <Yes> &nbsp;'"}, {"Disable_Item", " Flight Crew, Guests "},
-      {"Misc_5", "line\n"},          {"Notes", " it's &lt;b&gt; <i> "},
+      {"Misc_5", "line\n"},          {"Notes", " it's #:# &lt;b&gt; <i> "},
   };
   PageRequest admin = Post("item_add_reply", kAddForm, fields);
   admin.session.emplace_back("Admin_ID", vb::Variant("boss"));
   ASSERT_FALSE(RunPage(site_, admin).failed());
   const long long id = Count("SELECT max(ID) FROM Aircrafts");
-  const std::string as_typed = "O'Neil<1>|D-E&nbsp;X|<Yes> &nbsp;'|FlightCrew,Guests|line\n|it#:#s @:@b¬:¬ <i>|";
+  const std::string as_typed = "O'Neil<1>|D-E&nbsp;X|<Yes> &nbsp;'|FlightCrew,Guests|line\n|it's #:# &lt;b&gt; <i>|";
   EXPECT_EQ(Row(id), as_typed + "boss");
   EXPECT_EQ(Stored(id, "Update_Date"), "null");
 
@@ -328,6 +329,28 @@ TEST_F(ItemStores, MarkedValuesOfAnEarlierEditBecomePlainOnce) {
             "D-O'K&M D-O'K&M HB-X#:#Y");
   ASSERT_EQ(log.size(), 2u);
   EXPECT_NE(log[0].find("\"HB-X#:#Y\" keeps its markers: another item bears \"HB-X'Y\""), std::string::npos) << log[0];
+}
+
+// Notes an earlier build stored with the notes' markers become what its edit form showed and
+// saved (an apostrophe, the texts "&lt;" and "&gt;"); notes without them are not written, and a
+// second run changes nothing.
+TEST_F(ItemStores, MarkedNotesOfAnEarlierBuildBecomePlainOnce) {
+  site_.Execute(
+      "INSERT INTO Aircrafts (Sign, Notes) VALUES ('HB-A', 'it#:#s @:@b\xC2\xAC:\xC2\xAC ?:? <i>'), ('HB-B', 'plain'), "
+      "('HB-C', NULL)");
+  db::Connection connection = site_.Connect();
+  {
+    const db::RowsChanged rows(connection);  // the repair's own, not the triggers' bookkeeping
+    EXPECT_EQ(pelko::items::EnsurePlainItemNotes(connection), 1);
+    EXPECT_EQ(pelko::items::EnsurePlainItemNotes(connection), 0);
+    EXPECT_EQ(rows.ByTable(), (std::vector<std::pair<std::string, long long>>{{"Aircrafts", 1}}));
+  }
+  EXPECT_EQ(connection
+                .Execute("SELECT group_concat(Sign || '|' || ifnull(Notes, 'null'), ' / ') FROM (SELECT * FROM "
+                         "Aircrafts WHERE Sign LIKE 'HB-_' ORDER BY ID)")
+                .Field(0)
+                .ToText(),
+            "HB-A|it's &lt;b&gt; ?:? <i> / HB-B|plain / HB-C|null");
 }
 
 }  // namespace

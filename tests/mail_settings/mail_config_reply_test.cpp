@@ -109,7 +109,7 @@ TEST_F(MailServerReply, StoreByComponent) {
     EXPECT_EQ(ConfigValue(2, 1, "Subject"), "it's {x}");
     EXPECT_EQ(ConfigValue(2, 1, "NoMailToActor"), "True");
     EXPECT_EQ(ConfigValue(2, 1, "ApplyIfPrimaryHostDown"), "False");
-    EXPECT_EQ(ConfigValue(2, 1, "Notes"), " it#:#s @:@n\xC2\xAC:\xC2\xAC ");
+    EXPECT_EQ(ConfigValue(2, 1, "Notes"), " it's &lt;n&gt; ");
     EXPECT_EQ(ConfigValue(2, 2, "FromAdress"), "");  // the other host's row stays
     // A blank password keeps the stored one.
     EXPECT_EQ(Password(2, 1), "stored-secret");

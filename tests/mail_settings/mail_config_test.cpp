@@ -32,8 +32,8 @@ class MailServerForm : public MailSettingsSite {
     MailSettingsSite::SetUp();
     site_.Execute(
         "UPDATE Mail_Configuration SET SMTPHost = ' mx.club.test ', SMTPPassword = ?, SMTPAuthMethod = 'PLAIN', "
-        "FromName = ' Club ', Subject = ' it#:#s \"q\" </textarea> @:@b ?:? ', NoMailToActor = 1, "
-        "ApplyIfPrimaryHostDown = 1, Notes = 'n#:#1' WHERE MenuItemNumber = 2",
+        "FromName = ' Club ', Subject = ' it''s \"q\" </textarea> &lt;b ?:? ', NoMailToActor = 1, "
+        "ApplyIfPrimaryHostDown = 1, Notes = 'n''1' WHERE MenuItemNumber = 2",
         platform::ProtectSecret("stored-secret", key_));
     site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = '', MenuitemLower_Eng = NULL");
     site_.Execute(
@@ -109,7 +109,7 @@ TEST_F(MailServerForm, FieldValuesAndTheEmptyPasswordField) {
   EXPECT_TRUE(Has(run, Block(199) + " mx.club.test " + Block(200)));         // as stored
   EXPECT_TRUE(Has(run, Block(kPasswordValue) + Block(kPasswordValue + 1)));  // never the stored password
   EXPECT_TRUE(Has(run, Block(247) + " Club " + Block(248)));
-  // Subject decoded for its field and escaped once: an unchanged post stores the same text again.
+  // Subject as stored in its field and escaped once: an unchanged post stores the same text again.
   EXPECT_TRUE(Has(run, Block(289) + "it&#39;s &quot;q&quot; &lt;/textarea&gt; &amp;lt;b ?:?" + Block(290)));
   EXPECT_TRUE(Has(run, Block(331) + "n&#39;1" + Block(332)));
   EXPECT_TRUE(Has(run, Block(314) + Block(315) + Block(316)));  // NoMailToActor ticked

@@ -31,8 +31,8 @@ class MailTriggers : public MailSettingsSite {
         "UPDATE Menuitems SET MenuitemUpper_Eng = 'Items', MenuitemLower_Eng = NULL, MailType = 'SUD' WHERE "
         "MenuitemNumber = 5");
     site_.Execute(
-        "UPDATE Mail_Settings SET Menuitem1 = 'SI', Menuitem3 = 'IU', Menuitem5 = 'SDs', MailSettingsNotes = ' it#:#s "
-        "@:@b¬:¬ ?:? '");
+        "UPDATE Mail_Settings SET Menuitem1 = 'SI', Menuitem3 = 'IU', Menuitem5 = 'SDs', MailSettingsNotes = ' it''s "
+        "&lt;b&gt; ?:? '");
   }
 
   PageRun Form(const std::string& user) {
@@ -151,7 +151,7 @@ TEST_F(MailTriggers, StoreWritesLettersInOrderAndKeepsUnlistedItems) {
   EXPECT_EQ(Letters(1), "ID");  // I before D, whatever the order posted
   EXPECT_EQ(Letters(5), "D");   // "on" and " ON" count for nothing
   EXPECT_EQ(Letters(3), "IU");  // not listed in English: its letters stay
-  EXPECT_EQ(Value("SELECT MailSettingsNotes FROM Mail_Settings"), " it#:#s @:@b\xC2\xAC:\xC2\xAC <i> ");
+  EXPECT_EQ(Value("SELECT MailSettingsNotes FROM Mail_Settings"), " it's &lt;b&gt; <i> ");
 
   // A listed item with no box posted loses its letters; absent notes are stored empty.
   site_.Execute("UPDATE Mail_Settings SET Menuitem5 = 'SUD'");

@@ -402,7 +402,7 @@ TEST_F(ReportRunTest, StoreByLetters) {
        "A report of this name exists already"},
       {"VSU", "R1", "R1", "SELECT 3", "n3", "R1|SELECT 3|n3", "The report's query has been changed."},
       {"VSU", "R1", "R1", "", "n3", "R1|SELECT 1|n1", ""},
-      {"VSU", "R1", "R1", "SELECT 1", "it's", "R1|SELECT 1|it#:#s", "The report's notes have been changed."},
+      {"VSU", "R1", "R1", "SELECT 1", "it's #:#", "R1|SELECT 1|it's #:#", "The report's notes have been changed."},
       {"VSD", "R1", "", "SELECT 1", "n1", "", "The report has been deleted."},
       {"VSIU", "R1", "", "SELECT 1", "n1", "R1|SELECT 1|n1", ""},
       {"VSI", "", "First", "SELECT 5", "", "R1|SELECT 1|n1;First|SELECT 5|", "The report has been stored."},

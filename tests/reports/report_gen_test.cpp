@@ -64,7 +64,7 @@ TEST_F(ReportGenTest, EmptyTableGivesAnEmptyForm) {
 // Markers shown as characters, and escaped once at output.
 TEST_F(ReportGenTest, NameNotesAndQueryRoundTripEscaped) {
   SetRights("V");
-  AddReport("O@;@Brien @:@b\xC2\xAC:\xC2\xAC", "SELECT '<a>' & 1", "it#:#s @:@x\xC2\xAC:\xC2\xAC");
+  AddReport("O@;@Brien @:@b\xC2\xAC:\xC2\xAC", "SELECT '<a>' & 1", "it's <x>");
   const PageRun run = Open();
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_NE(run.output.find(Block(162) + "O@;@Brien @:@b\xC2\xAC:\xC2\xAC" + Block(163) + "O&#39;Brien &lt;b&gt;"),

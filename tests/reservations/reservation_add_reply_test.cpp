@@ -193,13 +193,13 @@ TEST_F(ReservationAddReply, RestrictedPersonIsExactlyAListedName) {
 
 TEST_F(ReservationAddReply, OneBookingIsStoredAndShown) {
   MarkTexts("reservation_add_reply", 12);
-  const PageRun run = Post({{"Notes", "Tom's &lt;note&gt; <b>"}, {"Time_Minute_Start", "5"}});
+  const PageRun run = Post({{"Notes", "Tom's #:# &lt;note&gt; <b>"}, {"Time_Minute_Start", "5"}});
   ASSERT_FALSE(run.failed()) << run.error;
   db::Connection connection = site_.Connect();
   db::Recordset row = connection.Execute("SELECT * FROM Reservations");
   ASSERT_FALSE(row.Eof());
   EXPECT_EQ(row.Field("Reservation_Name").ToText(), "Doe, Jane");
-  EXPECT_EQ(row.Field("Notes").ToText(), "Tom#:#s @:@note\xC2\xAC:\xC2\xAC <b>");
+  EXPECT_EQ(row.Field("Notes").ToText(), "Tom's #:# &lt;note&gt; <b>");
   EXPECT_EQ(row.Field("Event").ToText(), "Flight");
   EXPECT_EQ(row.Field("Login_Id").ToText(), "member");
   EXPECT_TRUE(row.Field("rfo1").IsNull());
@@ -216,7 +216,7 @@ TEST_F(ReservationAddReply, OneBookingIsStoredAndShown) {
   EXPECT_EQ(body,
             "[181]Maroon[182]FF[183]2[184]T1[185][186]FF[187]2[188]T2[189]FF[190]2[191]T3[192][232][233]FF[234]2[235]"
             "Doe, Jane[236]3[237]April[238]2030[239]10[240]05[241]T4[242]3[243]April[244]2030[245]12[246]00[247]"
-            "[260][261]#007000[262]Flight[263][264]#000000[265]D-EABC; C172[266]Tom&#39;s &amp;lt;note&amp;gt; "
+            "[260][261]#007000[262]Flight[263][264]#000000[265]D-EABC; C172[266]Tom&#39;s #:# &amp;lt;note&amp;gt; "
             "&lt;b&gt;[267]T8[268]" +
                 insert_date + "[269]1[270][271]");
 }

@@ -199,7 +199,7 @@ TEST_F(ReservationEditReply, StoresTheRowAndListsTheChanges) {
   site_.Execute("UPDATE Reservations SET rfo1 = 'new' WHERE ID = ?", earlier);
   PageRequest request = Post(id);
   Set(request, "Event", " Training ");
-  Set(request, "Notes", "  it's &lt;b&gt; ");
+  Set(request, "Notes", "  it's #:# &lt;b&gt; ");
   SetPeriod(request, {"14", "5", "2030", "0", "0"}, {"Tag", "Monat", "Jahr"});
   Set(request, "Date_Day_End", "Tag");
   Set(request, "Date_Month_End", "Monat");
@@ -210,7 +210,7 @@ TEST_F(ReservationEditReply, StoresTheRowAndListsTheChanges) {
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(run.redirect, "");
   EXPECT_EQ(Column("Reservations", id, "Event"), "Training");
-  EXPECT_EQ(Column("Reservations", id, "Notes"), "it#:#s @:@b\xC2\xAC:\xC2\xAC");
+  EXPECT_EQ(Column("Reservations", id, "Notes"), "it's #:# &lt;b&gt;");
   EXPECT_EQ(Column("Reservations", id, "Date_Start"), "14/5/2030 00:05:00");
   EXPECT_EQ(Column("Reservations", id, "Date_End"), "14/5/2030 13:30:00");
   EXPECT_EQ(Column("Reservations", id, "Login_Id"), "member");
@@ -218,7 +218,7 @@ TEST_F(ReservationEditReply, StoresTheRowAndListsTheChanges) {
   EXPECT_EQ(Column("Reservations", earlier, "rfo1"), "null");
   const std::string change = run.session.Get("Change").ToText();
   EXPECT_EQ(std::count(change.begin(), change.end(), '\n'), 4);  // start, end, event, the notes filled in
-  EXPECT_NE(change.find(" -> it#:#s @:@b\xC2\xAC:\xC2\xAC\n"), std::string::npos);
+  EXPECT_NE(change.find(" -> it's #:# &lt;b&gt;\n"), std::string::npos);
   EXPECT_NE(change.find("Flight -> Training\n"), std::string::npos);
   EXPECT_EQ(run.session.Get("TypeOfChange").ToText(), "abandon");
   EXPECT_EQ(run.session.Get("InformOthersAbout").ToText(), "nobody");

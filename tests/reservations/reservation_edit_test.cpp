@@ -160,7 +160,7 @@ TEST_F(ReservationEdit, EventsAndItemsOfferedToTheGroup) {
       "'empty', '', 'boss', '', '')");
   SetTexts({"Item", "Registration", "Sign", "Type", "Seats"}, "item_add");
   const long long id = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00", "D-MINE");
-  site_.Execute("UPDATE Reservations SET Event = 'Tow', Notes = 'it#:#s @:@b¬:¬ ?:? <i>' WHERE ID = ?", id);
+  site_.Execute("UPDATE Reservations SET Event = 'Tow', Notes = 'it''s &lt;b&gt; ?:? <i>' WHERE ID = ?", id);
   const PageRun run = Open("member", "Doe, Jane", std::to_string(id));
   ASSERT_FALSE(run.failed()) << run.error;
 
@@ -185,7 +185,7 @@ TEST_F(ReservationEdit, EventsAndItemsOfferedToTheGroup) {
   EXPECT_NE(items.find(Block(406) + "Seats" + Block(407) + "#000000" + Block(408) + "2#:#x @:@y\xC2\xAC:\xC2\xAC" +
                        Block(409)),
             std::string::npos);
-  // Notes: markers decoded so that an unchanged post stores them unchanged; markup escaped.
+  // Notes as stored (an unchanged post stores them unchanged), escaped.
   EXPECT_EQ(Slice(run.output, 420, 422),
             Block(420) + "Beige" + Block(421) + "it&#39;s &amp;lt;b&amp;gt; ?:? &lt;i&gt;");
 }
@@ -206,7 +206,7 @@ TEST_F(ReservationEdit, StoredEventOrItemNoLongerOfferedStaysSelected) {
 
 TEST_F(ReservationEdit, CommentForm) {
   SetTexts({"Edit", "May change", "Look only"});
-  const long long mine = AddComment("member", "2030-05-14 10:00:00", "2030-05-14 12:00:00", "Hangar #:#closed#:#");
+  const long long mine = AddComment("member", "2030-05-14 10:00:00", "2030-05-14 12:00:00", "Hangar 'closed'");
   const long long others = AddComment("other", "2030-05-14 10:00:00", "2030-05-14 12:00:00", vb::Variant::Null());
   for (const auto& [id, may_change] : {std::pair{mine, true}, std::pair{others, false}}) {
     SCOPED_TRACE(id);

@@ -26,7 +26,7 @@ class QueueSettings : public ReservationSite {
     AddUser("viewer", "Vee", "Val", "Viewer");
     AddUser("keeper", "Kee", "Kay", "Keeper");
     site_.Execute(
-        "UPDATE Reservation_Queue_Settings SET AddTo = ' a@club.test ', Subject = ' it#:#s @:@x ', "
+        "UPDATE Reservation_Queue_Settings SET AddTo = ' a@club.test ', Subject = ' it''s &lt;x ', "
         "POP3Password = 'secret-pw', Confir_Waiting_Time = 24, Email = 1, Sms = NULL");
     SetTexts({"Queue", "Stored", "Back", "Bad hours", "Nothing stored", "Back"}, "reservation_queue_settings_reply");
   }
@@ -58,7 +58,7 @@ TEST_F(QueueSettings, FormShowsTheRowAndTheChilkatPartOnlyForChilkat) {
     EXPECT_EQ(run.output.find(Block(14)) != std::string::npos, chilkat);
     EXPECT_EQ(run.output.find("secret-pw"), std::string::npos);
     EXPECT_NE(run.output.find(" a@club.test " + Block(196)), std::string::npos);       // AddTo as stored
-    EXPECT_NE(run.output.find("it&#39;s &amp;lt;x" + Block(228)), std::string::npos);  // Subject decoded, trimmed
+    EXPECT_NE(run.output.find("it&#39;s &amp;lt;x" + Block(228)), std::string::npos);  // Subject as stored, trimmed
     EXPECT_NE(run.output.find(Block(243) + Block(244)), std::string::npos);            // Email ticked
     EXPECT_EQ(run.output.find(Block(247)), std::string::npos);                         // Sms not
     EXPECT_NE(run.output.find(Block(kSave)), std::string::npos);
@@ -92,7 +92,7 @@ TEST_F(QueueSettings, StoreGuardAndStoredForms) {
   EXPECT_EQ(Setting("Subject"), "Now 'first'");
   EXPECT_EQ(Setting("Email"), "False");
   EXPECT_EQ(Setting("Sms"), "True");
-  EXPECT_EQ(Setting("Notes"), " it#:#s @:@ok\xC2\xAC:\xC2\xAC ");
+  EXPECT_EQ(Setting("Notes"), " it's &lt;ok&gt; ");
   EXPECT_EQ(Setting("POP3Host"), "pop");
   EXPECT_EQ(Setting("Confir_Waiting_Time"), "48");
   const std::string stored = Setting("POP3Password");

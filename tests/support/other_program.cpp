@@ -7,6 +7,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace testing_support {
@@ -93,6 +94,55 @@ std::string SqliteTool(const std::filesystem::path& file, const std::string& sql
   ::waitpid(child, &status, 0);
   if (!output.empty() && output.back() == '\n') output.pop_back();
   return output;
+}
+
+SqliteShell::SqliteShell(const std::filesystem::path& file) {
+  int input[2];
+  int output[2];
+  if (::pipe(input) != 0 || ::pipe(output) != 0) throw std::runtime_error("no pipe for the sqlite3 shell");
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("cannot start the sqlite3 shell");
+  if (pid_ == 0) {
+    ::dup2(input[0], 0);
+    ::dup2(output[1], 1);
+    ::dup2(output[1], 2);
+    for (int end : {input[0], input[1], output[0], output[1]}) ::close(end);
+    const std::string path = file.string();
+    std::vector<char*> argv = {const_cast<char*>("sqlite3"), const_cast<char*>("-batch"),
+                               const_cast<char*>(path.c_str()), nullptr};
+    ::execvp("sqlite3", argv.data());
+    ::_exit(127);
+  }
+  ::close(input[0]);
+  ::close(output[1]);
+  in_ = input[1];
+  out_ = ::fdopen(output[0], "r");
+}
+
+SqliteShell::~SqliteShell() { Quit(); }
+
+std::string SqliteShell::Ask(const std::string& line) {
+  const std::string typed = line + "\n";
+  if (in_ < 0 || ::write(in_, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
+    throw std::runtime_error("the sqlite3 shell does not read");
+  std::array<char, 4096> answer;
+  if (std::fgets(answer.data(), static_cast<int>(answer.size()), out_) == nullptr)
+    throw std::runtime_error("the sqlite3 shell gave no answer");
+  std::string text(answer.data());
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+void SqliteShell::Quit() {
+  if (in_ >= 0) ::close(in_);
+  in_ = -1;
+  if (out_ != nullptr) std::fclose(out_);
+  out_ = nullptr;
+  if (pid_ > 0) {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  pid_ = 0;
 }
 
 }  // namespace testing_support

@@ -5,6 +5,9 @@
 // std::runtime_error with SQLite's message.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -36,5 +39,23 @@ class OtherProgram : private platform::NoCopy {
 // The stock `sqlite3` tool (the command-line shell of SQLite, as a club runs it) on `file`: its
 // output of `sql` (given as its argument, no shell between), its standard error after it.
 std::string SqliteTool(const std::filesystem::path& file, const std::string& sql);
+
+// The stock `sqlite3` shell left open on `file`, as a member leaves it in a terminal: each line
+// written to its standard input as typed there, its answer read back. Ends when the object goes.
+class SqliteShell : private platform::NoCopy {
+ public:
+  explicit SqliteShell(const std::filesystem::path& file);
+  ~SqliteShell();
+  // Types `line` (statements that give one line of answer, the last of them a query) and gives
+  // that line: the shell has run them when it returns.
+  std::string Ask(const std::string& line);
+  // Closes its input and waits for it to end (it closes the file as the shell does).
+  void Quit();
+
+ private:
+  pid_t pid_ = 0;
+  int in_ = -1;
+  std::FILE* out_ = nullptr;
+};
 
 }  // namespace testing_support

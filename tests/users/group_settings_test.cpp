@@ -80,7 +80,7 @@ TEST_F(GroupEditor, SaveStoresOfferedLettersAndNotes) {
   EXPECT_EQ(Rights("Member", 2), "");    // no box posted
   db::Connection connection = site_.Connect();
   EXPECT_EQ(connection.Execute("SELECT UserGroupNotes FROM Group_Rights WHERE UserGroup = 'Member'").Field(0).ToText(),
-            "it#:#s @:@b\xC2\xAC:\xC2\xAC <i>");
+            "it's &lt;b&gt; <i>");
   EXPECT_EQ(Standard(), "Member");
 }
 

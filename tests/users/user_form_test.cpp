@@ -226,7 +226,7 @@ TEST_F(UserForms, StoredValuesChoicesAndNotes) {
   site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = 'It', MenuitemLower_Eng = 'ems' WHERE MenuitemNumber = 9");
   site_.Execute(
       "UPDATE Users SET Title = '2 Mr', InformMeAbout = ' ,,12,9,, ', InformOthersAbout = '2, 6', "
-      "Notes = ' it#:#s @:@b¬:¬ ?:? ' WHERE Login_Id = 'other'");
+      "Notes = ' it''s &lt;b&gt; ?:? ' WHERE Login_Id = 'other'");
   const PageRun run = RunPage(site_, Edit(other_));
   ASSERT_FALSE(run.failed()) << run.error;
   const int f = kEditRows;

@@ -310,7 +310,7 @@ TEST_F(Directory, CardsWriteUnsafeAddressesAsText) {
 // The details: a missing, hidden or malformed ID gives the message; a shown row its record.
 TEST_F(Directory, DetailsOfOneUser) {
   const long long dummy = AddPerson("dummy", "Dum", "My", "Member", "dummyuser");
-  site_.Execute("UPDATE Users SET Notes = ' a #:# @:@ \xC2\xAC:\xC2\xAC ?:? ' WHERE Login_Id = 'other'");
+  site_.Execute("UPDATE Users SET Notes = ' a #:# '' &lt; &gt; ?:? ' WHERE Login_Id = 'other'");
   for (const std::string& id : std::vector<std::string>{"", "abc", "99999", "1 OR 1=1", std::to_string(dummy)}) {
     SCOPED_TRACE(id);
     const PageRun run = View({{"format", "details"}, {"ID", id}});
@@ -319,7 +319,7 @@ TEST_F(Directory, DetailsOfOneUser) {
   }
   const PageRun run = View({{"format", "details"}, {"ID", " " + std::to_string(IdOf("other")) + " "}});
   EXPECT_EQ(run.output.find("t55"), std::string::npos);
-  EXPECT_NE(run.output.find("a &#39; &amp;lt; &amp;gt; ?:?" + Block(892)), std::string::npos);
+  EXPECT_NE(run.output.find("a #:# &#39; &amp;lt; &amp;gt; ?:?" + Block(892)), std::string::npos);
   EXPECT_NE(View({{"format", "details"}, {"ID", std::to_string(dummy)}}, "boss", true).output.find("Dum"),
             std::string::npos);
 }

@@ -252,7 +252,7 @@ TEST_F(UserStores, UpdateFieldRules) {
   EXPECT_EQ(Stored(member_, "Secret_Question"), "Q?");
   EXPECT_EQ(Stored(member_, "City"), "Bern");
   EXPECT_EQ(Stored(member_, "InformMeAbout"), "2,4,9");
-  EXPECT_EQ(Stored(member_, "Notes"), "it#:#s @:@b\xC2\xAC:\xC2\xAC <i>");
+  EXPECT_EQ(Stored(member_, "Notes"), "it's &lt;b&gt; <i>");
   EXPECT_EQ(Stored(member_, "UserType"), "realuser") << "only an administrator sets the type";
   EXPECT_EQ(Stored(member_, "UserGroup"), "Member");
   EXPECT_EQ(Stored(member_, "UserLanguage"), "_Ger");
@@ -580,7 +580,7 @@ TEST_F(UserStores, ChangeListOfTheUpdateNotification) {
   request.session.emplace_back("UserLanguage", vb::Variant("_Ger"));
   PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(run.session.Get("Change").ToText(), "Doe -> Dow\n_Eng -> _Ger\n -> 123\na#:#b -> a#:#b!\n");
+  EXPECT_EQ(run.session.Get("Change").ToText(), "Doe -> Dow\n_Eng -> _Ger\n -> 123\na#:#b -> a'b!\n");
   EXPECT_EQ(run.session.Get("InformOthersAbout"), vb::Variant("nobody"));
   // Another's row: the language is not written, so it is no change; a city where none was is one.
   SetRights("VI", "VSU");
@@ -630,7 +630,7 @@ TEST_F(UserStores, CreationStoresTheNewUser) {
   EXPECT_EQ(Stored(id, "Secret_Answer"), "null");
   EXPECT_EQ(Stored(id, "Firstname"), "Nina");
   EXPECT_EQ(Stored(id, "Middlename"), "");
-  EXPECT_EQ(Stored(id, "Notes"), "it#:#s \xC2\xAC:\xC2\xAC");
+  EXPECT_EQ(Stored(id, "Notes"), "it's &gt;");
   EXPECT_EQ(Stored(id, "InformOthersAbout"), "2,6");
   EXPECT_EQ(Stored(id, "ReminderMessage"), "hi");
   EXPECT_EQ(Stored(id, "UserGroup"), "Member");

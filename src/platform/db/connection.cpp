@@ -2,10 +2,15 @@
 // Layer: platform (Tessel), database layer.
 #include "platform/db/connection.h"
 
+// The platform's SQLite is built with its pre-update hook (SQLITE_ENABLE_PREUPDATE_HOOK, as
+// `PRAGMA compile_options` lists), whose declarations its header shows under that name only.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
+#include <set>
+#include <utility>
 
 #include "platform/collation/reader_order.h"
 #include "platform/db/internal.h"
@@ -244,8 +249,66 @@ void CloseAllIdleHandles() {
   for (const std::shared_ptr<internal::DatabaseFile>& file : internal::AllFiles()) file->CloseIdle();
 }
 
-void CloseAllFiles() noexcept {
-  for (const std::shared_ptr<internal::DatabaseFile>& file : internal::AllFiles()) file->CloseWhole();
+struct RowsChanged::Tally {
+  std::vector<std::pair<std::string, std::set<long long>>> tables;
+
+  // SQLite's pre-update hook: a row of a statement's own (depth 0), not of a trigger it fired.
+  static void OnChange(void* tally, sqlite3* db, int operation, const char* /*database*/, const char* table,
+                       sqlite3_int64 old_row, sqlite3_int64 new_row) {
+    if (sqlite3_preupdate_depth(db) != 0) return;
+    const sqlite3_int64 row = operation == SQLITE_INSERT ? new_row : old_row;
+    auto& tables = static_cast<Tally*>(tally)->tables;
+    const std::string_view name(table ? table : "");
+    auto found = std::find_if(tables.begin(), tables.end(), [name](const auto& entry) { return entry.first == name; });
+    if (found == tables.end()) found = tables.insert(tables.end(), {std::string(name), {}});
+    found->second.insert(row);
+  }
+};
+
+RowsChanged::RowsChanged(const Connection& connection)
+    : lease_(connection.SharedLease()), tally_(std::make_unique<Tally>()) {
+  sqlite3_preupdate_hook(lease_->Raw().Db(), &Tally::OnChange, tally_.get());
+}
+
+RowsChanged::~RowsChanged() { sqlite3_preupdate_hook(lease_->Raw().Db(), nullptr, nullptr); }
+
+namespace {
+
+// Whether `table` is a shadow table of a virtual table (a full-text index's own rows, which its
+// module writes by statements of its own when a trigger of the server fills the index).
+bool IsShadowTable(sqlite3* db, const std::string& table) {
+  sqlite3_stmt* stmt = nullptr;
+  bool shadow = false;
+  if (sqlite3_prepare_v2(db, "SELECT type = 'shadow' FROM pragma_table_list WHERE schema = 'main' AND name = ?", -1,
+                         &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    shadow = sqlite3_column_int(stmt, 0) != 0;
+  sqlite3_finalize(stmt);
+  return shadow;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, long long>> RowsChanged::ByTable() const {
+  std::vector<std::pair<std::string, long long>> counts;
+  for (const auto& [table, rows] : tally_->tables) {
+    if (!IsShadowTable(lease_->Raw().Db(), table)) counts.emplace_back(table, static_cast<long long>(rows.size()));
+  }
+  return counts;
+}
+
+std::vector<FileLeftWithLog> CloseAllFiles() noexcept {
+  std::vector<FileLeftWithLog> left;
+  for (const std::shared_ptr<internal::DatabaseFile>& file : internal::AllFiles()) {
+    if (std::optional<std::string> reason = file->CloseWhole()) left.push_back({file->Path(), std::move(*reason)});
+  }
+  return left;
+}
+
+bool FilesClosedAtEnd::Close() noexcept {
+  const std::vector<FileLeftWithLog> left = CloseAllFiles();
+  for (const FileLeftWithLog& file : left) report_(file);
+  return left.empty();
 }
 
 void* internal::FileShared(const Connection& connection, const std::type_info& type, std::shared_ptr<void> (*make)()) {

@@ -190,20 +190,54 @@ void CloseIdleHandles(const std::filesystem::path& path);
 // Closes the idle pooled handles of every database file of the process: after a flood, the
 // handles it opened give back their memory and descriptors; later requests open what they need.
 void CloseAllIdleHandles();
-// The end of the process's use of its database files, at every stop of a command: every idle
-// handle closes, and each file that is there is checkpointed whole under its write lock by a last
-// handle whose close removes the write-ahead log when no other connection has the file open, so
-// that the file alone holds every committed write and may be copied alone. A file that cannot be
-// checkpointed (another program holds it) keeps its log, which the next open replays. Never
-// raises: the stop goes on.
-void CloseAllFiles() noexcept;
+// The rows that the statements of one open connection insert, update or delete while this lives,
+// by table (SQLite's pre-update hook: the statements' own rows, not those of the triggers they
+// fire nor of the virtual tables' shadow tables: the server's bookkeeping), each row counted once
+// however often it changed. For work that
+// says what it changed (the start's repairs); one at a time per connection.
+class RowsChanged : private platform::NoCopy {
+ public:
+  explicit RowsChanged(const Connection& connection);
+  ~RowsChanged();
+  // Each table changed and its number of rows, in the order of their first change.
+  std::vector<std::pair<std::string, long long>> ByTable() const;
 
-// Calls CloseAllFiles when it goes: held by a command for its whole run, so that each of its
-// ends (a return, an error that ends it) leaves its files whole.
+  struct Tally;
+
+ private:
+  std::shared_ptr<internal::Lease> lease_;  // the connection's handle, kept while the hook is on it
+  std::unique_ptr<Tally> tally_;
+};
+
+// A database file that a stop could not leave whole: its write-ahead log (`<file>-wal`) holds
+// committed writes that the file alone does not, and the next open of the file replays them.
+struct FileLeftWithLog {
+  std::filesystem::path file;
+  std::string reason;  // why the last checkpoint could not finish: another program's read, SQLite's error
+};
+// The end of the process's use of its database files, at every stop of a command: every idle
+// handle closes, and each file that is there and was opened since the last such close is
+// checkpointed whole under its write lock by a last handle whose close removes the write-ahead
+// log when no other connection has the file open, so that the file alone holds every committed
+// write and may be copied alone. Another program's read is waited for at most 3 s. Gives each file
+// that could not be checkpointed whole (another program's read, a full disk, an I/O error): it
+// keeps its log, which the next open replays. Never raises: the stop goes on.
+std::vector<FileLeftWithLog> CloseAllFiles() noexcept;
+
+// Calls CloseAllFiles when it goes, if Close has not: held by a command for its whole run, so that
+// each of its ends (a return, an error that ends it) leaves its files whole, and each file left
+// with its log is told to `report`.
 class FilesClosedAtEnd : private platform::NoCopy {
  public:
-  FilesClosedAtEnd() = default;
-  ~FilesClosedAtEnd() { CloseAllFiles(); }
+  using Report = void (*)(const FileLeftWithLog&);
+  explicit FilesClosedAtEnd(Report report) : report_(report) {}
+  ~FilesClosedAtEnd() { Close(); }
+  // Closes the files now (a file opened again after it is closed at the end): whether every one was
+  // left whole.
+  bool Close() noexcept;
+
+ private:
+  Report report_;
 };
 
 // An object of type T kept with the database file for the life of the process and shared by

@@ -16,8 +16,10 @@
 #include <cctype>
 #include <chrono>
 #include <iterator>
+#include <span>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/threads/idle_wait.h"
 #include "platform/value/ascii.h"
@@ -33,16 +35,23 @@ constexpr int kBusyTimeoutMs = 10000;
 constexpr int kIdleHandlesPerFile = 16;
 constexpr int kStatementCacheSize = 200;
 constexpr int kCheckpointFrames = 1000;  // about 4 MB of log at the default page size
+// How long the stop's last checkpoint waits for another program's read to end (a backup that
+// copies, a shell's query): long enough for a backup of a club's file to finish its copy, short
+// enough that a shell left in a transaction does not hold the stop; past it the stop says that
+// the file's log holds writes (CloseWhole).
+constexpr int kLastCheckpointWaitMs = 3000;
 
 // Waits for a lock held by another program as sqlite3_busy_timeout does (the same growing delays,
-// up to kBusyTimeoutMs in all; the process's own writers queue on the file's write lock instead),
-// each delay marked as a wait without work, so that the page's turn goes to another request.
-int WaitWhileBusy(void*, int count) {
+// up to the handle's bound in all, `limit` milliseconds; the process's own writers queue on the
+// file's write lock instead), each delay marked as a wait without work, so that the page's turn
+// goes to another request.
+int WaitWhileBusy(void* limit, int count) {
+  const int limit_ms = *static_cast<const int*>(limit);
   static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};  // then 100 each time
   const auto delay_of = [](int step) { return kDelays[std::min<std::size_t>(step, std::size(kDelays) - 1)]; };
   int waited = 0;
   for (int step = 0; step < count; ++step) waited += delay_of(step);
-  const int delay = std::min(delay_of(count), kBusyTimeoutMs - waited);
+  const int delay = std::min(delay_of(count), limit_ms - waited);
   if (delay <= 0) return 0;  // SQLITE_BUSY
   const platform::IdleWait idle;
   std::this_thread::sleep_for(std::chrono::milliseconds(delay));
@@ -69,6 +78,19 @@ void TurnOffMemoryStatistics() {
 }
 
 [[noreturn]] void RaiseSqlite(sqlite3* db) { RaiseDatabase(std::string("Database error: ") + sqlite3_errmsg(db)); }
+
+// A file opened to be used, not made, must be a database already: SQLite takes an empty file for a
+// new database, into which the handle's set-up (WAL mode) and a first write would put a header and
+// a schema, and a file of other bytes fails only at its first read. Either is left as it is.
+void RequireDatabase(sqlite3* db, const std::string& path) {
+  sqlite3_stmt* stmt = nullptr;
+  int pages = -1;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA main.page_count", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) pages = sqlite3_column_int(stmt, 0);
+  sqlite3_finalize(stmt);
+  if ((rc & 0xff) == SQLITE_NOTADB) RaiseDatabase("The database file " + path + " is not a database");
+  if (pages == 0) RaiseDatabase("The database file " + path + " is not a database: it is empty");
+}
 
 bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80); }
 
@@ -153,22 +175,37 @@ bool OnlyBlanks(const char* tail) {
 constexpr std::string_view kReportingPragmas[] = {"data_version", "schema_version", "user_version",  "journal_mode",
                                                   "synchronous",  "page_count",     "freelist_count"};
 
-// Whether a pragma statement runs under the write lock: every pragma but a bare
-// "PRAGMA [schema.]name" of kReportingPragmas.
-bool IsWritingPragma(sqlite3_stmt* stmt) {
+// The pragmas that, given a value, set a number of the file's header for its application and
+// nothing else: they run under the write lock, but leave the journal as it is.
+constexpr std::string_view kHeaderNumberPragmas[] = {"user_version", "application_id"};
+
+bool NameIn(std::string_view name, std::span<const std::string_view> names) {
+  return std::any_of(names.begin(), names.end(),
+                     [name](std::string_view one) { return platform::SameIgnoringCase(name, one); });
+}
+
+// What a pragma statement may do: kNone for a statement that is no pragma and a bare
+// "PRAGMA [schema.]name" of kReportingPragmas (it runs as a query does), kHeaderNumber for one of
+// kHeaderNumberPragmas given a value, kAnything for every other (it may checkpoint or change the
+// journal). Every pragma but the first kind runs under the write lock.
+enum class PragmaReach { kNone, kHeaderNumber, kAnything };
+PragmaReach ReachOfPragma(sqlite3_stmt* stmt) {
   const char* text = sqlite3_sql(stmt);
   std::string_view sql(text ? text : "");
   while (!sql.empty() && std::isspace(static_cast<unsigned char>(sql.front()))) sql.remove_prefix(1);
-  if (!platform::SameIgnoringCase(sql.substr(0, 6), "PRAGMA")) return false;
+  if (!platform::SameIgnoringCase(sql.substr(0, 6), "PRAGMA")) return PragmaReach::kNone;
   sql.remove_prefix(6);
   while (!sql.empty() && std::isspace(static_cast<unsigned char>(sql.front()))) sql.remove_prefix(1);
   std::size_t end = 0;
   while (end < sql.size() && (IsIdentChar(sql[end]) || sql[end] == '.')) ++end;
   std::string_view name = sql.substr(0, end);
-  if (!OnlyBlanks(sql.data() + end)) return true;  // a value or an argument
+  const bool bare = OnlyBlanks(sql.data() + end);  // no value, no argument
   if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
-  return std::none_of(std::begin(kReportingPragmas), std::end(kReportingPragmas),
-                      [name](std::string_view reporting) { return platform::SameIgnoringCase(name, reporting); });
+  if (bare) return NameIn(name, kReportingPragmas) ? PragmaReach::kNone : PragmaReach::kAnything;
+  std::string_view rest = sql.substr(end);
+  while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front()))) rest.remove_prefix(1);
+  const bool assigned = !rest.empty() && rest.front() == '=';
+  return assigned && NameIn(name, kHeaderNumberPragmas) ? PragmaReach::kHeaderNumber : PragmaReach::kAnything;
 }
 
 }  // namespace
@@ -215,11 +252,15 @@ std::unique_ptr<Handle> DatabaseFile::Checkout(bool create) {
     if (!idle_.empty()) {
       std::unique_ptr<Handle> handle = std::move(idle_.back());
       idle_.pop_back();
+      used_since_close_ = true;
       return handle;
     }
   }
   try {
-    return std::make_unique<Handle>(*this, create);
+    std::unique_ptr<Handle> handle = std::make_unique<Handle>(*this, create);
+    std::lock_guard<std::mutex> guard(pool_mutex_);
+    used_since_close_ = true;
+    return handle;
   } catch (...) {
     std::lock_guard<std::mutex> guard(pool_mutex_);
     --out_;
@@ -251,21 +292,39 @@ void DatabaseFile::CloseIdle() {
   closing.clear();
 }
 
-void DatabaseFile::CloseWhole() noexcept {
+std::optional<std::string> DatabaseFile::CloseWhole() noexcept {
   CloseIdle();
+  {
+    std::lock_guard<std::mutex> guard(pool_mutex_);
+    if (!std::exchange(used_since_close_, false)) return std::nullopt;
+  }
   std::error_code missing;
-  if (!std::filesystem::exists(path_, missing)) return;
+  if (!std::filesystem::exists(path_, missing)) return std::nullopt;
+  // Where the checkpoint cannot finish, the log stays beside the file and the next open of the
+  // file replays it: nothing committed is lost, but the file alone does not hold it.
+  std::optional<std::string> left;
   try {
     const WriteLock lock = LockWrites();  // held until the last handle has closed
     Handle last(*this, false);
-    last.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
-    // The one handle that checkpoints on close: the last connection to the file checkpoints it
-    // once more and removes its log (SQLite does so only when no other connection has it open).
-    sqlite3_db_config(last.Db(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  } catch (const vb::RuntimeError&) {
-    // Another program holds the file (or it cannot be opened): its log stays, and the next open
-    // of the file replays it; nothing committed is lost.
+    last.LimitWaits(kLastCheckpointWaitMs);
+    const int rc = sqlite3_wal_checkpoint_v2(last.Db(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_BUSY) {
+      left = "another program holds a read of it (a transaction left open, a backup still copying)";
+    } else if (rc != SQLITE_OK) {
+      left = sqlite3_errmsg(last.Db());
+    } else {
+      // The one handle that checkpoints on close: the last connection to the file checkpoints it
+      // once more and removes its log (SQLite does so only when no other connection has it open).
+      sqlite3_db_config(last.Db(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    }
+  } catch (const vb::RuntimeError& error) {
+    left = error.what();  // the file cannot be opened
+  } catch (const std::exception& error) {
+    left = error.what();
   }
+  const std::uintmax_t log_bytes = std::filesystem::file_size(path_.string() + "-wal", missing);
+  if (!left && !missing && log_bytes > 0) left = "another program wrote to it after the last checkpoint";
+  return left;
 }
 
 void* DatabaseFile::Shared(const std::type_info& type, MakeObject make) {
@@ -297,7 +356,7 @@ void TypedObjects::AddBorrowed(const std::type_info& type, void* object) {
 
 // ---- Handle ------------------------------------------------------------------------------------
 
-Handle::Handle(DatabaseFile& file, bool create) : file_(file) {
+Handle::Handle(DatabaseFile& file, bool create) : file_(file), wait_limit_ms_(kBusyTimeoutMs) {
   // Without SQLite's lock on every call of the handle: one thread at a time uses it (the pool gives
   // it to one Connection, whose record sets share it in that connection's request; a Variant holds
   // no connection or record set, so none outlives its request).
@@ -314,10 +373,11 @@ Handle::Handle(DatabaseFile& file, bool create) : file_(file) {
   try {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_set_authorizer(db_, &Handle::AskJudge, this);  // before any statement: setting it expires them
-    sqlite3_busy_handler(db_, &WaitWhileBusy, nullptr);
+    sqlite3_busy_handler(db_, &WaitWhileBusy, &wait_limit_ms_);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // The full-text tokenizer's two-argument form takes a code address from a statement: never.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+    if (!create) RequireDatabase(db_, path);
     if (!InWalMode()) {
       auto lock = file.LockWrites();
       Exec("PRAGMA journal_mode=WAL");
@@ -508,9 +568,9 @@ Handle& Lease::Use() {
 void Lease::Run(sqlite3_stmt* stmt, const std::function<void(sqlite3_stmt*)>& on_row) {
   Handle& handle = Use();
   DatabaseFile::WriteLock lock;
-  const bool writing_pragma = IsWritingPragma(stmt);
-  if (writing_pragma) handle.StopReadingWalIndex();  // it may take the file out of WAL mode
-  const bool writes = writing_pragma || !sqlite3_stmt_readonly(stmt);
+  const PragmaReach pragma = ReachOfPragma(stmt);
+  if (pragma == PragmaReach::kAnything) handle.StopReadingWalIndex();  // it may take the file out of WAL mode
+  const bool writes = pragma != PragmaReach::kNone || !sqlite3_stmt_readonly(stmt);
   if (writes && !InTransaction()) lock = file_->LockWrites();
   for (;;) {
     const int rc = sqlite3_step(stmt);

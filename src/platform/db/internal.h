@@ -189,7 +189,10 @@ class DatabaseFile {
   void CloseIdle();
   // Closes the idle handles, then checkpoints the file whole (TRUNCATE) under the write lock
   // through a handle of its own whose close, the file's last, removes the log (CloseAllFiles).
-  void CloseWhole() noexcept;
+  // Another program's read is waited for at most 3 s (kLastCheckpointWaitMs). Gives why the
+  // file's log still holds writes that the file alone does not (nothing when the file is whole,
+  // is gone or was opened by no handle since the last close: a second close has nothing to do).
+  std::optional<std::string> CloseWhole() noexcept;
 
   // The process-wide write lock of this file. Raises instead of deadlocking when the calling
   // thread already holds it (a second connection written inside a transaction of the first).
@@ -228,8 +231,9 @@ class DatabaseFile {
   std::thread::id write_owner_;
   std::mutex pool_mutex_;
   std::vector<std::unique_ptr<Handle>> idle_;
-  int out_ = 0;       // handles checked out now
-  int most_out_ = 0;  // the most checked out at once
+  int out_ = 0;                    // handles checked out now
+  int most_out_ = 0;               // the most checked out at once
+  bool used_since_close_ = false;  // a handle was checked out since the last CloseWhole
   std::mutex shared_mutex_;
   TypedObjects shared_;
 };
@@ -292,6 +296,9 @@ class Handle : private platform::NoCopy {
   // Runs a statement that takes no parameters and gives no rows.
   void Exec(std::string_view sql);
   void FinalizeCache();
+  // Waits for another program's lock at most `milliseconds` in all per statement (10 s unless
+  // told).
+  void LimitWaits(int milliseconds) { wait_limit_ms_ = milliseconds; }
 
   // What judges the statements prepared on this handle (SQLite's authorizer callback with its
   // data), none: every statement may be prepared. SQLite's own authorizer is set once, when the
@@ -348,6 +355,7 @@ class Handle : private platform::NoCopy {
   void* judge_data_ = nullptr;
   bool reads_wal_index_ = false;
   volatile void* wal_index_region_ = nullptr;
+  int wait_limit_ms_;             // the busy handler's bound (LimitWaits)
   int schema_version_ = -1;       // the file's schema version when last read
   long long schema_changes_ = 0;  // the changes of that version this handle has seen
 };
