@@ -114,8 +114,12 @@ class SignInFlood : public ::testing::Test {
     testing_support::GuessingFlood guesses(served_->Port(), flood, "127.0.1.");
     platform::HashGate& gate = platform::PasswordHashGate();
     const auto backlog_by = Clock::now() + 10s;
-    while (gate.Waiting() < 2 * gate.Places() && Clock::now() < backlog_by) std::this_thread::sleep_for(10ms);
-    EXPECT_GE(gate.Waiting(), 2 * gate.Places()) << "the flood keeps the hash gate busy";
+    // The backlog as it was seen: the early-closing flood's queue may empty again at once.
+    unsigned backlog = 0;
+    while ((backlog = gate.Waiting()) < 2 * gate.Places() && Clock::now() < backlog_by) {
+      std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_GE(backlog, 2 * gate.Places()) << "the flood keeps the hash gate busy";
     for (int round = 0; round < 3; ++round) {
       SCOPED_TRACE("round " + std::to_string(round));
       const PageWait home_wait(gate);
