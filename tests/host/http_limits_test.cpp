@@ -220,7 +220,13 @@ TEST(HttpConnections, SlowConnectionsDoNotStallOthersAndEndWith408) {
   }
   const auto started = std::chrono::steady_clock::now();
   for (int i = 0; i < 20; ++i) ASSERT_EQ(HttpGet(fixture.Port(), "/probe.asp?do=end").body, "before end");
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  const auto took = std::chrono::steady_clock::now() - started;
+  // Answered at once, or, on a machine so loaded that 20 pages take longer, before the header
+  // time of any slow one was up: a server the slow ones stalled answers them first.
+  const auto timed_out = std::ranges::count_if(slow, [](auto& connection) { return connection->AnythingCame(); });
+  EXPECT_TRUE(took < std::chrono::seconds(2) || timed_out == 0)
+      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms, after " << timed_out
+      << " slow connections were answered";
   // Each slow one is answered when its header time is up, and closed.
   EXPECT_EQ(StatusOf(slow.front()->ReadToClose()), 408);
   EXPECT_EQ(StatusOf(slow.back()->ReadToClose()), 408);

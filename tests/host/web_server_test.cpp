@@ -523,17 +523,25 @@ TEST_F(WebServerTest, ManyConcurrentClientsOnSeveralSessions) {
 TEST_F(WebServerTest, KeepAliveRequestsOnOneConnectionAreFast) {
   HttpConnection connection(Port());
   // Without TCP_NODELAY each reply stalls about 40 ms (8 s a round). The best of three rounds
-  // counts, so that a machine busy with other tests does not make the guard fail by chance.
-  auto best = std::chrono::steady_clock::duration::max();
-  for (int round = 0; round < 3 && best >= std::chrono::milliseconds(1000); ++round) {
-    auto started = std::chrono::steady_clock::now();
+  // counts, against 1 s or, on a machine so loaded that a round takes longer, twice the same
+  // requests' time each on a connection of its own (which no such stall holds) in that round.
+  const auto timed = [](auto&& get) {
+    const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < 200; ++i) {
-      HttpReply reply = connection.Get("/probe.asp?do=blocks&count=5");
-      ASSERT_EQ(reply.body, "B0|B1|I2|I3|B4|");
+      HttpReply reply = get();
+      EXPECT_EQ(reply.body, "B0|B1|I2|I3|B4|");
     }
-    best = std::min(best, std::chrono::steady_clock::now() - started);
+    return std::chrono::steady_clock::now() - started;
+  };
+  auto best = std::chrono::steady_clock::duration::max();
+  auto bound = std::chrono::steady_clock::duration{std::chrono::milliseconds(1000)};
+  for (int round = 0; round < 3 && best >= bound; ++round) {
+    best = std::min(best, timed([&] { return connection.Get("/probe.asp?do=blocks&count=5"); }));
+    if (best >= bound) {
+      bound = std::max(bound, 2 * timed([&] { return HttpGet(Port(), "/probe.asp?do=blocks&count=5"); }));
+    }
   }
-  EXPECT_LT(best, std::chrono::milliseconds(1000));
+  EXPECT_LT(best, bound);
   EXPECT_FALSE(connection.ClosedByPeer());
 }
 

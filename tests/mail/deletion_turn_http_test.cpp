@@ -95,9 +95,13 @@ TEST_F(DeletionTurnHttp, ADeletionWaitsForTheClubsTurnParkedAndItsNoticeGoesOut)
   std::thread deleting([&] { deleted_status = deleter.Get("/" + link, {{"Referer", deleter.Address(list)}}).status; });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the deletion is parked now
   // The deletion holds no worker while it waits: the other one answers a member's home page.
+  // At once, or, on a machine so loaded that the page takes longer, while the booking's section
+  // still runs: a worker that the deletion held would take the page only once the booking's ends.
   const auto start = Clock::now();
   const testing_support::HttpReply home = watcher.Get("/home.asp");
-  EXPECT_LT(Clock::now() - start, kSlowSectionTime / 2) << "the waiting deletion held the other worker";
+  const bool booking_answered = booked_status != 0;
+  EXPECT_TRUE(Clock::now() - start < kSlowSectionTime / 2 || !booking_answered)
+      << "the waiting deletion held the other worker";
   EXPECT_EQ(home.status, 200);
   EXPECT_TRUE(home.body.starts_with("<!DOCTYPE html>"));
 

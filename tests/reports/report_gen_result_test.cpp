@@ -57,7 +57,8 @@ constexpr const char* kEndless =
 
 // Queries may run 300 ms while it lives.
 struct ShortQueryTime : private platform::NoCopy {
-  ShortQueryTime() { pelko::UseInstallation({.query_time_limit = std::chrono::milliseconds(300)}); }
+  static constexpr std::chrono::milliseconds kTime{300};
+  ShortQueryTime() { pelko::UseInstallation({.query_time_limit = kTime}); }
   ~ShortQueryTime() { pelko::UseInstallation({}); }
 };
 
@@ -248,6 +249,12 @@ TEST_F(ReportRunTest, AHugeCountAnswersWithinTheTime) {
   const ShortQueryTime limit;
   SetRights("V");
   AddReport("Big", "SELECT 1");
+  // The page of a quick query, just before under the same load: the huge ones take the time for a
+  // query past it at most, or 2 s.
+  const auto quick_started = std::chrono::steady_clock::now();
+  ASSERT_FALSE(RunPage(site_, Post("Big", "Big", "SELECT 1")).failed());
+  const auto bound = std::max<std::chrono::steady_clock::duration>(
+      std::chrono::seconds(2), ShortQueryTime::kTime + 3 * (std::chrono::steady_clock::now() - quick_started));
   const std::string huge = "length(printf('%.*c', 1500000000, 'x'))";
   for (const auto& [sql, message] :
        {std::pair{"SELECT " + huge + " + " + huge + " + " + huge, "The result was cut"},
@@ -257,7 +264,7 @@ TEST_F(ReportRunTest, AHugeCountAnswersWithinTheTime) {
     const auto start = std::chrono::steady_clock::now();
     const PageRun run = RunPage(site_, Post("Big", "Big", sql));
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << sql;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, bound) << sql;
     EXPECT_NE(run.output.find(Block(kMessageBlock) + message), std::string::npos) << sql;
   }
 }

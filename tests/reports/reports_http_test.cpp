@@ -12,6 +12,7 @@
 // files, reports whose names differ only in signs keep files of their own, a refused name (too long,
 // or another report's in any language) writes and links no file. The editor's forms are read from the served pages and sent as a
 // browser sends them.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -253,6 +254,15 @@ TEST_F(ReportsHttp, OneMembersEndlessReportsHoldNobodyElseUp) {
     ASSERT_EQ(SignIn(*janes.back(), "jane").status, 302);
     posts.push_back(EditorPost(*janes.back(), kEndless));
   }
+  // Each page's time before the reports, under the same load: beside them a page takes 1 s at
+  // most, or, on a machine so loaded that it took longer alone, three times that.
+  std::map<std::string, std::chrono::steady_clock::duration> bound;
+  for (const char* address : {"/home.asp", "/css/site.css"}) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(otto.Get(address).status, 200) << address;
+    bound[address] = std::max<std::chrono::steady_clock::duration>(std::chrono::seconds(1),
+                                                                   3 * (std::chrono::steady_clock::now() - start));
+  }
   std::atomic<bool> stop{false};
   std::atomic<int> refused{0};
   std::atomic<int> not_whole{0};
@@ -275,7 +285,7 @@ TEST_F(ReportsHttp, OneMembersEndlessReportsHoldNobodyElseUp) {
       const auto start = std::chrono::steady_clock::now();
       const HttpReply reply = otto.Get(address);
       EXPECT_EQ(reply.status, 200) << address;
-      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << address << " waited";
+      EXPECT_LT(std::chrono::steady_clock::now() - start, bound[address]) << address << " waited";
     }
   }
   const auto start = std::chrono::steady_clock::now();

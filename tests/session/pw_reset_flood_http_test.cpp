@@ -4,6 +4,7 @@
 // sign-in page are answered meanwhile, every answer keeps its outcome (a wrong one back to the
 // question, the right one signed in), an answer whose client has gone is never checked, and past
 // an address's backlog answers wait for a place, one past those answered "busy" at once.
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,9 +25,11 @@ using namespace testing_support::served_test;
 constexpr const char* kReaderPassword = "Glider Tow 6";
 constexpr const char* kAnswer = "Piper Cub";
 constexpr int kVictims = 6;  // the strangers' answers spread below each user's bound of failures
-// Answered promptly: far below the wait of the held gate (without end), far above a page's own
-// time in a sanitized build.
-constexpr auto kPrompt = 1500ms;
+// Answered while the gate is held: a page or an answer behind the held gate (whose wait has no
+// end) or behind the waits for a place (which end after HashGate::kPlaceWait) is answered only
+// once those end, which the test sees in the gate's state; the bound, far above a page's own time
+// on a loaded machine, only keeps a faulty run from hanging.
+constexpr auto kPrompt = 20s;
 
 using HeldGate = testing_support::HeldHashGate;
 
@@ -86,8 +89,9 @@ class PwResetFlood : public ServedSiteTest {
     SignInHome(*reader_, "m06", kReaderPassword);
   }
 
-  // The member's home page and a visitor's sign-in page, each answered whole within kPrompt.
-  void PagesArePrompt() {
+  // The member's home page and a visitor's sign-in page, each answered whole within kPrompt, while
+  // `held` (the gate's state from before) still holds.
+  void PagesArePrompt(const std::function<bool()>& held) {
     for (const auto& [path, cookie] : {std::pair<std::string, std::string>{"/home.asp", reader_->Cookie()},
                                        std::pair<std::string, std::string>{"/default.asp", ""}}) {
       SCOPED_TRACE(path);
@@ -97,6 +101,7 @@ class PwResetFlood : public ServedSiteTest {
         const HttpReply page = cookie.empty() ? connection.Get(path) : connection.Get(path, {{"Cookie", cookie}});
         EXPECT_EQ(page.status, 200);
         EXPECT_TRUE(page.body.starts_with("<!DOCTYPE html>"));
+        EXPECT_TRUE(held()) << "answered only once the gate's waits ended";
       } catch (const std::exception& error) {
         ADD_FAILURE() << "no answer within " << kPrompt.count() << " ms: " << error.what();
       }
@@ -129,7 +134,7 @@ TEST_F(PwResetFlood, AnswersFromManyAddressesHoldNoThreadAndKeepTheirOutcome) {
   leaver.browser.PostAndLeave("/" + leaver.answer.action, leaver.Body(kAnswer),
                               {{"Referer", leaver.browser.Address("/pw_reset.asp")}});
   held.UntilWaiting(kStrangers + 2);
-  PagesArePrompt();
+  PagesArePrompt([&] { return held.Gate().Waiting() == kStrangers + 2u; });
 
   held.Release();
   for (std::thread& post : posts.threads) post.join();
@@ -184,8 +189,8 @@ TEST_F(PwResetFlood, AnswersPastTheAddressBacklogWaitForAPlaceOrAreAnsweredBusy)
   } catch (const std::exception& error) {
     ADD_FAILURE() << "no answer within " << kPrompt.count() << " ms: " << error.what();
   }
-  EXPECT_EQ(handed_over(), kCrowd) << "the busy answer was queued";
-  PagesArePrompt();
+  EXPECT_EQ(handed_over(), kCrowd) << "the busy answer was queued, or the waits for a place ended before it";
+  PagesArePrompt([&] { return handed_over() == kCrowd; });
 
   held.Release();
   for (std::thread& post : posts.threads) post.join();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,6 +38,32 @@ constexpr const char* kReaderPassword = "Glider Tow 6";
 // A page answered promptly beside the flood: far below the seconds a page waited behind the
 // flood's hashes, far above a page's own time in a sanitized build.
 constexpr auto kPrompt = 1500ms;
+
+// The wait of one page beside the flood: answered within kPrompt, or, on a machine so loaded that
+// a page's own time passes it, while the gate ran fewer hashes than a page behind them would have
+// waited for (which the load slows as much as the page).
+class PageWait {
+ public:
+  explicit PageWait(const platform::HashGate& gate)
+      : gate_(gate), start_(Clock::now()), hashed_(gate.Hashed()), waiting_(gate.Waiting()) {}
+  // The page waited for fewer than `most_hashes` of the gate's hashes, or no longer than `limit`.
+  void ExpectWaitedFewer(const char* what, std::uint64_t most_hashes, Clock::duration limit = kPrompt) const {
+    const Clock::duration waited = Clock::now() - start_;
+    const std::uint64_t hashed = gate_.Hashed() - hashed_;
+    EXPECT_TRUE(waited < limit || hashed < most_hashes)
+        << what << ": waited " << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count() << " ms while "
+        << hashed << " hashes ran (" << waiting_ << " waited when it was asked)";
+  }
+  // A page that hashes nothing did not wait behind the hashes queued when it was asked.
+  void ExpectNotBehindTheQueue(const char* what) const { ExpectWaitedFewer(what, std::max(waiting_, 1u)); }
+  unsigned WaitingWhenAsked() const { return waiting_; }
+
+ private:
+  const platform::HashGate& gate_;
+  const Clock::time_point start_;
+  const std::uint64_t hashed_;
+  const unsigned waiting_;
+};
 
 // The process's hash gate made on two processors (the first two the process may use), before any
 // hash: its threads keep them; the test's other threads do not.
@@ -87,28 +114,36 @@ class SignInFlood : public ::testing::Test {
     testing_support::GuessingFlood guesses(served_->Port(), flood, "127.0.1.");
     platform::HashGate& gate = platform::PasswordHashGate();
     const auto backlog_by = Clock::now() + 10s;
-    while (gate.Waiting() < 2 * gate.Places() && Clock::now() < backlog_by) std::this_thread::sleep_for(10ms);
-    EXPECT_GE(gate.Waiting(), 2 * gate.Places()) << "the flood keeps the hash gate busy";
+    // The backlog as it was seen: the early-closing flood's queue may empty again at once.
+    unsigned backlog = 0;
+    while ((backlog = gate.Waiting()) < 2 * gate.Places() && Clock::now() < backlog_by) {
+      std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_GE(backlog, 2 * gate.Places()) << "the flood keeps the hash gate busy";
     for (int round = 0; round < 3; ++round) {
       SCOPED_TRACE("round " + std::to_string(round));
-      auto start = Clock::now();
+      const PageWait home_wait(gate);
       const testing_support::HttpReply home = reader_->Get("/home.asp");
-      EXPECT_LT(Clock::now() - start, kPrompt) << "the member's home page";
+      home_wait.ExpectNotBehindTheQueue("the member's home page");
       EXPECT_EQ(home.status, 200);
       EXPECT_TRUE(home.body.starts_with("<!DOCTYPE html>"));
 
       Browser visitor(served_->Port(), "127.0.0.4");
-      start = Clock::now();
+      const PageWait page_wait(gate);
       const testing_support::HttpReply page = visitor.Get("/default.asp");
-      EXPECT_LT(Clock::now() - start, kPrompt) << "the visitor's sign-in page";
+      page_wait.ExpectNotBehindTheQueue("the visitor's sign-in page");
       EXPECT_TRUE(page.body.starts_with("<!DOCTYPE html>"));
 
       Browser owner(served_->Port(), "127.0.0.5");
-      start = Clock::now();
+      const PageWait sign_in_wait(gate);
       EXPECT_EQ(testing_support::SignIn(owner, "m05", kOwnerPassword).Header("Location"), "home.asp?origin=login");
-      // The owner's hash waits one turn of each flooding address at most, two at a time (on a
-      // shared machine a hash may take twice its time).
-      EXPECT_LT(Clock::now() - start, kPrompt + 1s + 100ms * flood.addresses) << "the owner's sign-in";
+      // The owner's hash waits one turn of each flooding address at most, behind those running
+      // (on a shared machine a hash may take twice its time); on a machine so loaded that the
+      // sign-in takes longer, the others' hashes go on meanwhile, but not half the queue.
+      sign_in_wait.ExpectWaitedFewer("the owner's sign-in",
+                                     std::max<std::uint64_t>(flood.addresses + gate.Places() + 2,
+                                                             sign_in_wait.WaitingWhenAsked() / 2),
+                                     kPrompt + 1s + 100ms * flood.addresses);
     }
     EXPECT_GT(guesses.Posts(), flood.addresses * flood.clients_per_address) << "the flood went on meanwhile";
     guesses.Stop();
@@ -119,9 +154,9 @@ class SignInFlood : public ::testing::Test {
     const auto given_back_by = Clock::now() + 10s;
     while (OpenSockets() > sockets_before + 4 && Clock::now() < given_back_by) std::this_thread::sleep_for(50ms);
     EXPECT_LE(OpenSockets(), sockets_before + 4) << "connections kept after the flood";
-    const auto start = Clock::now();
+    const PageWait after_wait(gate);
     EXPECT_EQ(reader_->Get("/home.asp").status, 200);
-    EXPECT_LT(Clock::now() - start, kPrompt);
+    after_wait.ExpectWaitedFewer("the member's home page after the flood", 1);
   }
 
   testing_support::FixtureSite site_;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/crypto/hash_gate.h"
 #include "platform/log/event_log.h"
 #include "session_fixture.h"
 
@@ -376,14 +378,21 @@ TEST_F(SignInLog, EveryOutcomeIsLoggedWithoutThePassword) {
 
 // An unknown id does the work of a password check, so that its answer takes as long.
 TEST_F(SignInLog, UnknownIdTakesTheTimeOfAKnownOne) {
+  const platform::HashGate& gate = platform::PasswordHashGate();
+  // The time of a wrong sign-in and the hashes it ran.
   const auto time = [&](const std::string& id) {
+    const std::uint64_t hashed = gate.Hashed();
     const auto start = std::chrono::steady_clock::now();
     Post(id, "wrong password");
-    return std::chrono::steady_clock::now() - start;
+    return std::pair{std::chrono::steady_clock::now() - start, gate.Hashed() - hashed};
   };
   time("nobody");  // the first check without a row makes its hash once
-  const auto unknown = time("nobody-else");
-  const auto known = time("member");
+  // A known id's time before and after the unknown one's: the shorter counts, so that a loaded
+  // machine that slows one of them does not make the unknown one look quick.
+  const auto known_before = time("member").first;
+  const auto [unknown, unknown_hashes] = time("nobody-else");
+  const auto known = std::min(known_before, time("member").first);
+  EXPECT_GE(unknown_hashes, 1u) << "an unknown id does the work of a password check";
   EXPECT_GT(unknown * 3, known) << "unknown " << unknown.count() << " vs known " << known.count();
 }
 

@@ -220,7 +220,10 @@ void HashGate::Work() {
     running_owners_.push_back(job.owner);
     lock.unlock();
     const bool ran = !job.wanted || job.wanted();
-    if (ran) job.work();
+    if (ran) {
+      job.work();
+      ++hashed_;  // before done: whoever it tells counts it
+    }
     job.done(ran ? HashOutcome::kRan : HashOutcome::kUnwanted);
     const void* const owner = job.owner;
     job = {};  // what the job holds (a connection) goes before the next is taken
@@ -278,6 +281,8 @@ unsigned HashGate::Inside() const {
   const std::lock_guard lock(mutex_);
   return inside_;
 }
+
+std::uint64_t HashGate::Hashed() const { return hashed_; }
 
 unsigned HashGate::Waiting() const {
   const std::lock_guard lock(mutex_);

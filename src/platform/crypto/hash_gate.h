@@ -28,8 +28,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -97,6 +99,7 @@ class HashGate : private platform::NoCopy {
   unsigned Waiting() const;                               // hashes handed over and not yet begun, later ones included
   unsigned WaitingUnder(const AddressKey& key) const;     // in its queue
   unsigned WaitingForPlace() const;                       // of every key
+  std::uint64_t Hashed() const;                           // works run to their end since the gate began
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -151,6 +154,7 @@ class HashGate : private platform::NoCopy {
   unsigned waiting_ = 0;
   unsigned inside_ = 0;
   unsigned flood_inside_ = 0;  // of them, a flood's
+  std::atomic<std::uint64_t> hashed_ = 0;
   // Failed hashes per key, forgotten after kFloodMemory without one.
   FailureCounts failures_{kFloodMemory, kMostFailingKeys, [] { return std::chrono::steady_clock::now(); }};
   std::vector<const void*> running_owners_;  // the owners of the jobs running now
