@@ -118,9 +118,15 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
     }
     // A schema changed since the statement last ran (a table made anew, perhaps without its
     // triggers) or the counter's row gone: the counters are made sure of (and stepped, where this
-    // process had not seen the change yet) and the rows read anew.
+    // process had not seen the change yet) and the rows read anew. A statement prepared anew for a
+    // change this process has seen already (or for one of the handle's own temporary schema) makes
+    // them again only when they are missing: their statements are many, and a page may change its
+    // temporary schema on every request.
     if ((schema_changed || !seen) && !again) {
-      if (!SchemaMoved(connection, SchemaVersion(connection))) data_model::EnsureChangeCounters(connection);
+      if (!SchemaMoved(connection, SchemaVersion(connection)) &&
+          (!seen || data_model::ChangeCountersMissing(connection))) {
+        data_model::EnsureChangeCounters(connection);
+      }
       kept.reset();
       values.front() = vb::Variant::Null();
       continue;

@@ -70,6 +70,35 @@ TEST_F(CounterSnapshots, KeptCountersCostNoStatementUntilACommit) {
   }
 }
 
+// A counted read whose statement is prepared anew for the handle's own temporary schema (a page's
+// scratch table) or for a change the process has seen already costs the read and a look at the
+// schema, never the counters' whole set-up; a change of the file's schema by another program still
+// steps the counter.
+TEST_F(CounterSnapshots, AHandlesOwnTemporarySchemaCostsACountedReadNoSetUpOfTheCounters) {
+  testing_support::OtherProgram other(site_.DatabaseFile());
+  db::Connection connection = site_.Connect();
+  std::optional<long long> counter;
+  const auto read = [&] {
+    const long long before = db::StatementsStarted(site_.DatabaseFile());
+    counter = pelko::RunCounted(
+                  connection, "SELECT c.Counter, ?1 FROM Reservation_Changes c", std::nullopt, {}, [] {},
+                  [](const db::RowView&) {})
+                  .counter;
+    return db::StatementsStarted(site_.DatabaseFile()) - before;
+  };
+  read();
+  const long long steady = read();
+  const std::optional<long long> before = counter;
+  connection.Execute("CREATE TEMP TABLE Scratch (x)");
+  EXPECT_LE(read(), steady + 8) << "after the handle's own temporary table";
+  EXPECT_EQ(counter, before);
+  EXPECT_EQ(read(), steady);
+  other.Run("CREATE TABLE Another (x)");
+  read();
+  EXPECT_NE(counter, before) << "another program's change of the schema steps the counter";
+  EXPECT_LE(read(), steady + 8) << "after a change this process has seen";
+}
+
 // Requests on threads, each on a connection of its own, read the counters while another program
 // commits settings one after another: a request never takes the settings' counter for less than
 // what was committed before it began.
