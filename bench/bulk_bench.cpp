@@ -68,7 +68,6 @@ class RenameSite {
     PageRequest request = PageRequest::SignedIn("item_edit_reply", "boss");
     request.form = {{"ID", "1"}, {"Sign", NextSign()}};
     request.headers = {{"Referer", "http://club.test/item_edit.asp?ID=1"}};
-    request.blocks = 208;
     return Timed(request, sign_);
   }
   double SignBare() {
@@ -89,7 +88,6 @@ class RenameSite {
     PageRequest request = PageRequest::SignedIn("event_edit_reply", "boss");
     request.form = {{"ID", "1"}, {"Event", NextEvent()}};
     request.headers = {{"Referer", "http://club.test/event_edit.asp?ID=1"}};
-    request.blocks = 217;
     return Timed(request, event_);
   }
   double EventBare() {
@@ -140,7 +138,6 @@ class SeriesSite {
     const long long key = bench::AddWeeklySeries(site_);
     PageRequest request = PageRequest::SignedIn("reservation_delete_reply", "member");
     request.session.emplace_back("UserName", vb::Variant("Doe, Jane"));
-    request.blocks = 232;
     request.query = {{"ID", std::to_string(key)}, {"RecurrRefId", std::to_string(key)}, {"type", "1"}};
     PageRun run;
     const double seconds = bench::SecondsOf([&] { run = RunPage(site_, request); });
