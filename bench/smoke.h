@@ -13,9 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/value/no_copy.h"
+
 namespace bench {
 
-class SmokeRun {
+// Holds the arguments it hands to the benchmark library: never copied.
+class SmokeRun : private platform::NoCopy {
  public:
   // Takes "--smoke" out of the arguments; in its place the benchmark library is told to run each
   // benchmark once. Argc and Argv give the arguments for benchmark::Initialize.
@@ -31,8 +34,6 @@ class SmokeRun {
     count_ = static_cast<int>(arguments_.size());
     arguments_.push_back(nullptr);
   }
-  SmokeRun(const SmokeRun&) = delete;
-  SmokeRun& operator=(const SmokeRun&) = delete;
 
   int* Argc() { return &count_; }
   char** Argv() { return arguments_.data(); }
