@@ -24,7 +24,6 @@
 
 #include "frame/installation.h"
 #include "frame/page_rows.h"
-#include "pages/page_table.h"
 #include "events/event_add_reply.h"
 #include "platform/crypto/crypto.h"
 #include "support/http_client.h"
@@ -37,9 +36,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRequests = 300;
-// The blocks event_add_reply.asp writes: those of its row in the page table, which the page table's
-// test holds to the site's template.
-int PageBlocks() { return pelko::Pages().Find("Pelko.cevent_add_reply")->row.blocks; }
+constexpr int kPageBlocks = 204;  // the blocks event_add_reply.asp writes
 
 using pelko::cevent_add_reply;
 const pelko::PageEntry kPages[] = {PELKO_PAGE(event_add_reply, {.cross_site = {pelko::CrossSiteRule::kChangesOnPost}}),
@@ -148,7 +145,7 @@ int main() {
   testing_support::FixtureSite site;
   const fs::path& root = site.Root();
   std::string templ = R"(<% Set obj = Server.CreateObject("Pelko.cevent_add_reply") : obj.Execcevent_add_reply %>)";
-  for (int n = 1; n < PageBlocks(); ++n) templ += "<%%>";
+  for (int n = 1; n < kPageBlocks; ++n) templ += "<%%>";
   std::ofstream(root / "event_add_reply.asp") << templ << "done";
   testing_support::AddSignInHook(root);
 
