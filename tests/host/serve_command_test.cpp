@@ -647,7 +647,10 @@ TEST(ServeCommand, ReportNamesAnEarlierBuildMarkedBecomePlainOnceAndKeepTheirFil
   const InitedSite site("serve_report_names_test");
   {
     testing_support::OtherProgram earlier(site.database);
-    earlier.Run("DROP TABLE Repairs_Done; PRAGMA user_version = 0; DELETE FROM Reports");  // an earlier build's
+    // A file as the build before made it: the record of every repair it had (16 of them), its reports.
+    earlier.Run(
+        "DELETE FROM Repairs_Done WHERE Repair = 'plain report names'; PRAGMA user_version = 16; "
+        "DELETE FROM Reports");
     for (const Name& name : names)
       earlier.Run(With("INSERT INTO Reports (" + name.column + ", SQL) VALUES ('@', 'SELECT 1')", name.stored));
   }
