@@ -635,8 +635,8 @@ TEST_F(FreshSiteReportsHttp, ANameAnotherReportBearsInAnotherLanguageIsRefused) 
 
 // A name typed with the notes' and the names' markers, markup and an entity text: stored as typed
 // from the editor's post, listed, chosen, run, rerun by its favourites link, changed, renamed and
-// deleted by that name, and on every served page written where it shows, escaped once, and
-// nowhere in another form.
+// deleted by that name, run by a member into their own folder, and on every served page written
+// where it shows, escaped once, and nowhere in another form.
 TEST_F(FreshSiteReportsHttp, ANameIsStoredAndServedAsTyped) {
   const std::string typed = "#:# it's <b> &lt;i&gt; @;@ @:@ \xC2\xAC:\xC2\xAC";
   const std::string served = "#:# it&#39;s &lt;b&gt; &amp;lt;i&amp;gt; @;@ @:@ \xC2\xAC:\xC2\xAC";
@@ -703,6 +703,24 @@ TEST_F(FreshSiteReportsHttp, ANameIsStoredAndServedAsTyped) {
   expect_shown(changed, 2);
   EXPECT_NE(changed.body.find("The report's query has been changed."), std::string::npos) << changed.body;
   EXPECT_EQ(boss.Get("/" + files[0]).body, kUtf8Mark + "typed again\r\n");
+
+  // A member who may run reports on their own rows alone runs it by that name into their own folder.
+  {
+    db::Connection connection = served_->Connect();
+    testing_support::AddUser(connection, {.login_id = "jane", .password = "Cub Pilot 12"});
+    connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'V' WHERE UserGroup = 'Member'");
+  }
+  Browser jane(served_->Port());
+  ASSERT_EQ(SignIn(jane, "jane").status, 302);
+  ServedForm own = EditorForm(jane, typed);
+  EXPECT_EQ(own.Value("ReportName"), typed);
+  const HttpReply mine = jane.Post("/" + own.action, own.Body(), {{"Referer", jane.Address("/report_gen.asp")}});
+  expect_shown(mine, 2);
+  const std::string private_stem =
+      "reports/" + pelko::reports::RunFolder("jane") + "/" + pelko::reports::FileStem(typed);
+  ASSERT_EQ(ResultLinks(mine.body).size(), 6u);
+  EXPECT_EQ(ResultLinks(mine.body)[0], private_stem + "_c.csv");
+  EXPECT_EQ(jane.Get("/" + private_stem + "_c.csv").body, kUtf8Mark + "typed again\r\n");
 
   // A rename takes the files to the new name's stem; a deletion by that name leaves no row.
   ServedForm rename = EditorForm(boss, typed);
