@@ -2,12 +2,13 @@
 // the queue recomputation alone (nothing changed, and after one new booking); and the server time
 // of reservation_add_reply.asp booking a free slot with 5,000 and with 50,000 reservations over
 // 20 items stored, in alternated batches, with the ratio of the two. Measures and prints; never
-// fails.
+// fails (`--smoke`: the short run of smoke.h).
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <memory>
 #include <random>
+#include <utility>
 #include <string>
 
 #include "platform/db/connection.h"
@@ -15,6 +16,7 @@
 #include "alternated.h"
 #include "booking_post.h"
 #include "random_bookings.h"
+#include "smoke.h"
 #include "platform/vb/dates.h"
 #include "reservations/booking_queue.h"
 #include "support/page_kit.h"
@@ -58,7 +60,6 @@ void BM_RecomputeNothingChanged(benchmark::State& state) {
   db::Connection connection = SiteOf(state.range(0)).Site().Connect();
   for (auto _ : state) benchmark::DoNotOptimize(QueueRecompute(connection));
 }
-BENCHMARK(BM_RecomputeNothingChanged)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // One new overlapping booking stored and queued in one transaction, then removed (untimed).
 void BM_RecomputeAfterOneBooking(benchmark::State& state) {
@@ -76,7 +77,6 @@ void BM_RecomputeAfterOneBooking(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_RecomputeAfterOneBooking)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The computation alone, on rows in memory.
 void BM_ComputeQueueInMemory(benchmark::State& state) {
@@ -90,7 +90,6 @@ void BM_ComputeQueueInMemory(benchmark::State& state) {
   }
   for (auto _ : state) benchmark::DoNotOptimize(pelko::reservations::ComputeQueue(rows));
 }
-BENCHMARK(BM_ComputeQueueInMemory)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A fixture site for the booking page: the member "member" (Doe, Jane), the items D-E0 to D-E19,
 // the event Flight, and `count` reservations of another member over the items and two years, a
@@ -115,10 +114,11 @@ class BookingPageSite {
 
   // One booking of D-E7 on 3 April 2029, 10:00 to 12:00, a day no stored reservation reaches; the
   // page's time. The booking is deleted afterwards, untimed.
-  double BookFreeSlot() {
-    const double seconds = bench::TimeBooking(site_, "Doe, Jane", "D-E7; C172").wall;
+  double BookFreeSlot(bench::SmokeRun& run) {
+    const bench::BookingTime time = bench::TimeBooking(site_, "Doe, Jane", "D-E7; C172");
+    if (time.failed) run.Failed();
     site_.Execute("DELETE FROM Reservations WHERE Login_Id = 'member'");
-    return seconds;
+    return time.wall;
   }
 
  private:
@@ -129,17 +129,26 @@ class BookingPageSite {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  bench::SmokeRun run(argc, argv);
+  benchmark::Initialize(run.Argc(), run.Argv());
+  for (const auto& [name, function] : {std::pair{"BM_RecomputeNothingChanged", &BM_RecomputeNothingChanged},
+                                       std::pair{"BM_RecomputeAfterOneBooking", &BM_RecomputeAfterOneBooking},
+                                       std::pair{"BM_ComputeQueueInMemory", &BM_ComputeQueueInMemory}}) {
+    benchmark::RegisterBenchmark(name, function)
+        ->Arg(run.Rows(10000))
+        ->Arg(run.Rows(100000))
+        ->Unit(benchmark::kMillisecond);
+  }
   // Both sites are made before the first batch, so that no batch pays for a site.
-  BookingPageSite small(5000);
-  BookingPageSite large(50000);
+  BookingPageSite small(run.Rows(5000));
+  BookingPageSite large(run.Rows(50000));
   bench::BatchTimes times;
   bench::RegisterAlternated(times, "BM_BookFreeSlot",
-                            {{"5000", [&small] { return small.BookFreeSlot(); }},
-                             {"50000", [&large] { return large.BookFreeSlot(); }}},
-                            6, 30);
+                            {{"5000", [&] { return small.BookFreeSlot(run); }},
+                             {"50000", [&] { return large.BookFreeSlot(run); }}},
+                            run.Rounds(6), run.Rounds(30));
   benchmark::RunSpecifiedBenchmarks();
   times.PrintRatio("A booking on a free slot, 50,000 against 5,000 reservations", "50000", "5000");
   benchmark::Shutdown();
-  return 0;
+  return run.Status();
 }

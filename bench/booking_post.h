@@ -23,6 +23,7 @@ namespace bench {
 struct BookingTime {
   double wall = 0;
   double cpu = 0;
+  bool failed = false;  // the page refused the booking or failed (told on stderr)
 };
 
 inline double ThreadCpuSeconds() {
@@ -45,7 +46,6 @@ inline BookingTime TimePage(testing_support::FixtureSite& site, const testing_su
 // told on stderr.
 inline BookingTime TimeBooking(testing_support::FixtureSite& site, const std::string& person, const std::string& item) {
   testing_support::PageRequest request = testing_support::PageRequest::SignedIn("reservation_add_reply", "member");
-  request.blocks = 287;
   request.headers = {{"Referer", "http://club.test/reservation_add.asp"}};
   request.form = {{"Reservation_Name", person},
                   {"Date_Day_Start", "3"},
@@ -62,10 +62,9 @@ inline BookingTime TimeBooking(testing_support::FixtureSite& site, const std::st
                   {"Sign", item},
                   {"Notes", ""}};
   testing_support::PageRun run;
-  const BookingTime time = TimePage(site, request, run);
-  if (run.failed() || !run.redirect.empty()) {
-    std::fprintf(stderr, "booking failed: %s %s\n", run.error.c_str(), run.redirect.c_str());
-  }
+  BookingTime time = TimePage(site, request, run);
+  time.failed = run.failed() || !run.redirect.empty();
+  if (time.failed) std::fprintf(stderr, "booking failed: %s %s\n", run.error.c_str(), run.redirect.c_str());
   return time;
 }
 

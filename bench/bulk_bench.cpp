@@ -5,7 +5,8 @@
 // reservations waiting behind the occurrences promoted). The pages run in-process; the bare
 // statements are written into a file and run by the sqlite3 command line tool on the same
 // database file (`sqlite3 <file> < <statements>`, the tool's start included; its start alone is
-// printed too), in alternated batches. Measures and prints; never fails.
+// printed too), in alternated batches. Measures and prints; never fails (`--smoke`: the short run
+// of smoke.h).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "alternated.h"
 #include "random_bookings.h"
+#include "smoke.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
@@ -57,18 +59,17 @@ std::filesystem::path WriteStatements(const testing_support::FixtureSite& site, 
 // forth between two names, by the page and by the bare statements in turn.
 class RenameSite {
  public:
-  RenameSite() {
+  explicit RenameSite(bench::SmokeRun& run) : run_(run) {
     AddUsers(site_);
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-E0', 'C172', 'boss')");
     site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Flight', '#00FF00', 'boss')");
-    AddReservations(site_, 50000, 1);
+    AddReservations(site_, run.Rows(50000), 1);
   }
 
   double SignByPage() {
     PageRequest request = PageRequest::SignedIn("item_edit_reply", "boss");
     request.form = {{"ID", "1"}, {"Sign", NextSign()}};
     request.headers = {{"Referer", "http://club.test/item_edit.asp?ID=1"}};
-    request.blocks = 208;
     return Timed(request, sign_);
   }
   double SignBare() {
@@ -89,7 +90,6 @@ class RenameSite {
     PageRequest request = PageRequest::SignedIn("event_edit_reply", "boss");
     request.form = {{"ID", "1"}, {"Event", NextEvent()}};
     request.headers = {{"Referer", "http://club.test/event_edit.asp?ID=1"}};
-    request.blocks = 217;
     return Timed(request, event_);
   }
   double EventBare() {
@@ -114,11 +114,15 @@ class RenameSite {
     const std::string next = request.form[1].second;
     PageRun run;
     const double seconds = bench::SecondsOf([&] { run = RunPage(site_, request); });
-    if (run.failed() || !run.redirect.empty()) std::fprintf(stderr, "rename failed: %s\n", run.error.c_str());
+    if (run.failed() || !run.redirect.empty()) {
+      std::fprintf(stderr, "rename failed: %s\n", run.error.c_str());
+      run_.Failed();
+    }
     name = next;
     return seconds;
   }
 
+  bench::SmokeRun& run_;
   testing_support::FixtureSite site_;
   std::string sign_ = "D-E0";
   std::string event_ = "Flight";
@@ -129,22 +133,24 @@ class RenameSite {
 // the series, by the page or by the bare statement.
 class SeriesSite {
  public:
-  SeriesSite() {
+  explicit SeriesSite(bench::SmokeRun& run) : run_(run) {
     AddUsers(site_);
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-E1', 'C172', 'boss')");
     site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#00FF00')");
-    AddReservations(site_, 100000, 12);
+    AddReservations(site_, run.Rows(100000), 12);
   }
 
   double ByPage() {
     const long long key = bench::AddWeeklySeries(site_);
     PageRequest request = PageRequest::SignedIn("reservation_delete_reply", "member");
     request.session.emplace_back("UserName", vb::Variant("Doe, Jane"));
-    request.blocks = 232;
     request.query = {{"ID", std::to_string(key)}, {"RecurrRefId", std::to_string(key)}, {"type", "1"}};
     PageRun run;
     const double seconds = bench::SecondsOf([&] { run = RunPage(site_, request); });
-    if (run.failed()) std::fprintf(stderr, "deletion failed: %s\n", run.error.c_str());
+    if (run.failed()) {
+      std::fprintf(stderr, "deletion failed: %s\n", run.error.c_str());
+      run_.Failed();
+    }
     Clear();
     return seconds;
   }
@@ -170,29 +176,31 @@ class SeriesSite {
     pelko::reservations::QueueRecompute(connection);
   }
 
+  bench::SmokeRun& run_;
   testing_support::FixtureSite site_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RenameSite renames;
-  SeriesSite series;
+  bench::SmokeRun run(argc, argv);
+  benchmark::Initialize(run.Argc(), run.Argv());
+  RenameSite renames(run);
+  SeriesSite series(run);
   bench::BatchTimes times;
   bench::RegisterAlternated(times, "BM_SignRename50000",
                             {{"sign page", [&renames] { return renames.SignByPage(); }},
                              {"sign sqlite3", [&renames] { return renames.SignBare(); }}},
-                            5, 4);
+                            run.Rounds(5), run.Rounds(4));
   bench::RegisterAlternated(times, "BM_EventRename50000",
                             {{"event page", [&renames] { return renames.EventByPage(); }},
                              {"event sqlite3", [&renames] { return renames.EventBare(); }}},
-                            5, 4);
+                            run.Rounds(5), run.Rounds(4));
   bench::RegisterAlternated(times, "BM_SeriesDeletion52At100000",
                             {{"series page", [&series] { return series.ByPage(); }},
                              {"series sqlite3", [&series] { return series.Bare(); }},
                              {"sqlite3 start", [&series] { return series.ToolStart(); }}},
-                            5, 10);
+                            run.Rounds(5), run.Rounds(10));
   benchmark::RunSpecifiedBenchmarks();
   times.PrintRatio("A sign rename into 50,000 reservations, page against sqlite3", "sign page", "sign sqlite3");
   times.PrintRatio("An event rename into 50,000 reservations, page against sqlite3", "event page", "event sqlite3");
@@ -200,5 +208,5 @@ int main(int argc, char** argv) {
   times.PrintRatio("The tool's start alone (SELECT 1) against the series deletion by it", "sqlite3 start",
                    "series sqlite3");
   benchmark::Shutdown();
-  return 0;
+  return run.Status();
 }

@@ -17,5 +17,5 @@ INSERT INTO Reports (ReportName_Eng, ReportName_Ger, ReportName_Fra, ReportName_
    'Número de reservas, primer inicio y último final por avión.'),
   ('Stored reports', 'Gespeicherte Auswertungen', 'Rapports enregistrés', 'Rapporti salvati', 'Informes guardados',
    'SELECT ID, '','', reportname FROM Reports ORDER BY ID',
-   'The reports in the reader#:#s language.', 'Die Auswertungen in der Sprache des Lesers.', 'Les rapports dans la langue du lecteur.',
+   'The reports in the reader''s language.', 'Die Auswertungen in der Sprache des Lesers.', 'Les rapports dans la langue du lecteur.',
    'I rapporti nella lingua del lettore.', 'Los informes en el idioma del lector.');

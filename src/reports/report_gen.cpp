@@ -6,7 +6,6 @@
 #include "frame/stored_text.h"
 #include "frame/typed_text.h"
 #include "platform/db/connection.h"
-#include "reports/report_names.h"
 
 namespace pelko {
 namespace {
@@ -64,12 +63,12 @@ void creport_gen::ReportList() {
                                      " <> '' GROUP BY ReportName" + language_ + " ORDER BY ReportName" + language_ +
                                      " COLLATE READER",
                                  {}, [&](const db::RowView& row) {
-                                   const std::string stored(row.Text(0));
+                                   const std::string name(row.Text(0));
                                    BlockCursor pass = frame_.Blocks.Pass();
-                                   pass.JumpTo(stored == chosen_name_ ? "chosen option" : "option");
-                                   frame_.Out.Text(stored);
+                                   pass.JumpTo(name == chosen_name_ ? "chosen option" : "option");
+                                   frame_.Out.Text(name);
                                    pass.Next();
-                                   frame_.Out.Text(reports::ReportNameShown(stored));
+                                   frame_.Out.Text(name);
                                    pass.Next();
                                  });
   frame_.Blocks.JumpTo("list end");
@@ -92,7 +91,7 @@ void creport_gen::ReportFields() {
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Name(4));
   frame_.Blocks.Next();
-  if (found) frame_.Out.Text(reports::ReportNameShown(row.Field("Name").ToText()));
+  if (found) frame_.Out.Text(TypedText(row.Field("Name")));
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Name(5));
   frame_.Blocks.Next();

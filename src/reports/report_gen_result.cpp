@@ -145,8 +145,7 @@ void creport_gen_result::OutdatedLinkExit() {
 void creport_gen_result::ReportRun() {
   const bool renamed = !new_report_name_.empty() && new_report_name_ != report_name_;
   if (posted_ && rep_id_.empty()) store_plan_ = reports::PlanStore(frame_, StoreValues());
-  stem_ = reports::FileStem(reports::ReportNameShown(reports::ReportNameEscaping(renamed ? new_report_name_
-                                                                                         : report_name_)));
+  stem_ = reports::FileStem(renamed ? new_report_name_ : report_name_);
   std::string sql = ReplaceAll(report_sql_, "reportname", "reportname" + frame_.Language());
   sql = ReplaceAll(sql, "reportnotes", "reportnotes" + frame_.Language());
   std::optional<reports::OwnRows> own;
@@ -161,8 +160,8 @@ void creport_gen_result::ReportRun() {
 
 // The heading, the message of a failed or empty run, and the padded lines.
 void creport_gen_result::ResultTable() {
-  const std::string shown = reports::ReportNameShown(new_report_name_.empty() ? report_name_ : new_report_name_);
-  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsText(shown)});
+  const std::string& name = new_report_name_.empty() ? report_name_ : new_report_name_;
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsText(name)});
   if (!result_.failure.empty()) {
     frame_.Out.Markup(frame_.Text(kFailedText));
     frame_.Out.Text(" " + result_.failure);
@@ -214,7 +213,6 @@ void creport_gen_result::FileLinks() {
 // Only a post of the editor stores: a link (a favourites link, a forged address) runs the report
 // and stores nothing; neither does a query that failed or was stopped.
 void creport_gen_result::StoreStep() {
-  new_report_name_ = reports::ReportNameEscaping(new_report_name_);
   edited_name_ = report_name_;
   if (!posted_ || !rep_id_.empty() || !RunCompleted()) {
     frame_.Blocks.SkipTo("after store");
@@ -225,7 +223,7 @@ void creport_gen_result::StoreStep() {
   edited_name_ = outcome.name;
   // The files of a name that no report bears any more go with it (this run's own are written
   // after, in their place).
-  const std::string left = reports::FileStem(reports::ReportNameShown(outcome.left));
+  const std::string left = reports::FileStem(outcome.left);
   if (!outcome.left.empty() && !reports::StemInUse(frame_.Connection(), left))
     reports::RemoveRunFiles(Frame::MapPath("reports"), left);
 }
@@ -263,7 +261,7 @@ void creport_gen_result::ReportPageFile() {
   files_->Finish(result_.fixed_lines, page);
 }
 
-// The store message, the report's name in stored form, page text 13 and the way back to the
+// The store message, the report's name, page text 13 and the way back to the
 // editor, with the edited report chosen under the name it bears now (none once it is deleted).
 void creport_gen_result::PageEnd() {
   frame_.Blocks.Next();
@@ -278,7 +276,7 @@ bool creport_gen_result::RunCompleted() const { return result_.failure.empty() &
 bool creport_gen_result::FilesWritten() const { return RunCompleted() && store_plan_.refusal == 0; }
 
 reports::StoreValues creport_gen_result::StoreValues() const {
-  return {report_name_, reports::ReportNameEscaping(new_report_name_), report_sql_, report_notes_, language_};
+  return {report_name_, new_report_name_, report_sql_, report_notes_, language_};
 }
 
 StoredMarkup creport_gen_result::StoreMessage() const {

@@ -1,24 +1,11 @@
-// src/reports/report_names.cpp: stored forms of report names and file stems.
+// src/reports/report_names.cpp: the file stems of report names.
 #include "reports/report_names.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "frame/stored_text.h"
-
 namespace pelko::reports {
 namespace {
-
-constexpr std::string_view kNameApostrophe = "@;@";
-constexpr std::string_view kLess = "@:@";
-constexpr std::string_view kGreater = "\xC2\xAC:\xC2\xAC";  // "¬:¬"
-
-std::string AnglesStored(std::string text) {
-  text = ReplaceAll(text, "&lt;", kLess);
-  text = ReplaceAll(text, "&gt;", kGreater);
-  text = ReplaceAll(text, "<", kLess);
-  return ReplaceAll(text, ">", kGreater);
-}
 
 // FNV-1a, 64 bits: a hash that stays the same in every build, as a file name needs.
 std::uint64_t StableHash(std::string_view text) {
@@ -78,16 +65,7 @@ bool EndsLikeAHash(std::string_view stem) {
                      [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-std::string AnglesShown(std::string text) {
-  text = ReplaceAll(text, kLess, "<");
-  return ReplaceAll(text, kGreater, ">");
-}
-
 }  // namespace
-
-std::string ReportNameEscaping(std::string_view name) { return AnglesStored(ReplaceAll(name, "'", kNameApostrophe)); }
-
-std::string ReportNameShown(std::string_view stored) { return AnglesShown(ReplaceAll(stored, kNameApostrophe, "'")); }
 
 std::string FileStem(std::string_view name) {
   std::string stem = PlainStem(name);

@@ -1,9 +1,10 @@
-// src/reports/report_names.h: the stored form of report names, and file stems.
+// src/reports/report_names.h: the longest report name, and file stems.
 //
-// Names of stored reports keep markers in place of characters: "@;@" for an apostrophe, "@:@" for
-// "<" and "¬:¬" for ">". The editor shows them as plain text (escaped at output) and the runner
-// stores what comes back in the stored form again, so a name round-trips unchanged. A report's
-// notes are typed text, stored as typed (frame/typed_text.h). Layer: reports subsystem (Pelko).
+// A report's names and notes are typed text, stored as typed and escaped where a page writes them
+// (frame/typed_text.h): a name is looked up, compared and linked as it was typed. An earlier build
+// wrote the names with markers; serve makes them plain once (server/stored_value_repairs.h), and
+// since the stems followed the name as its editor showed it, a report's files stay where they lie.
+// Layer: reports subsystem (Pelko).
 #pragma once
 
 #include <cstddef>
@@ -12,19 +13,14 @@
 
 namespace pelko::reports {
 
-// A posted name in stored form: "'" as "@;@", "<" (or "&lt;") as "@:@", ">" (or "&gt;") as "¬:¬".
-std::string ReportNameEscaping(std::string_view name);
-// A stored name as the user reads it: the markers as the characters they stand for.
-std::string ReportNameShown(std::string_view stored);
-
-// The longest name a report takes, in characters of its stored form (a text column's width).
+// The longest name a report takes, in characters (a text column's width).
 inline constexpr int kLongestName = 255;
 
 // The longest file stem, in bytes: with a file's suffix and the temporary name it is written
 // under, a file name stays well within the file system's 255 bytes.
 inline constexpr std::size_t kLongestStem = 150;
 
-// The file stem of a report's name as the user reads it, which depends on that name alone, so
+// The file stem of a report's name, which depends on that name alone, so
 // that it never moves while the name stays and no other name takes it: every character other
 // than a letter a-z or A-Z, a digit, "^" or "-" becomes "_" (a character of several bytes one
 // "_"). A name whose other characters are all blanks is read back from that stem, and it is the

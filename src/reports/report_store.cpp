@@ -192,7 +192,7 @@ bool StemInUse(db::Connection& connection, const std::string& stem) {
   for (db::Recordset rs = connection.Execute("SELECT " + names + " FROM Reports"); !rs.Eof(); rs.MoveNext()) {
     for (int column = 0; column < static_cast<int>(std::size(data_model::kLanguageSuffixes)); ++column) {
       const vb::Variant name = rs.Field(column);
-      if (!name.IsNull() && FileStem(ReportNameShown(name.ToText())) == stem) return true;
+      if (!name.IsNull() && FileStem(name.ToText()) == stem) return true;
     }
   }
   return false;

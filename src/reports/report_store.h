@@ -5,7 +5,7 @@
 // exactly when the posted values are compared with the stored ones. A name is taken only by
 // another report, in the post's language or in any other (a report's files follow from its name
 // alone): a rename that changes only letter case is a rename. A new name longer than the
-// name column takes (255 characters of its stored form) is refused as a taken one is. An old name that names no
+// name column takes (255 characters) is refused as a taken one is. An old name that names no
 // row counts as a stored report with empty query and notes (so the first report can be created),
 // and then nothing is renamed, changed or deleted. The runner plans the store once, before its
 // run (PlanStore), so that a refused name writes and links no file, and stores by that plan; the
@@ -23,8 +23,8 @@
 namespace pelko::reports {
 
 struct StoreValues {
-  std::string old_name;  // ReportName as posted (stored form)
-  std::string new_name;  // NewReportName in stored form
+  std::string old_name;  // ReportName as posted
+  std::string new_name;  // NewReportName as typed
   std::string query;     // ReportSQL
   std::string notes;     // ReportNotes as typed
   std::string language;  // one of the five suffixes
@@ -39,8 +39,8 @@ inline constexpr int kNameElsewhereText = 24;
 
 struct StoreOutcome {
   int message = 0;   // the page text of the store message, 0 when no operation applied
-  std::string name;  // the stored form of the name the edited report bears now, "" once deleted
-  std::string left;  // the stored form of the name a rename or deletion took away, else ""
+  std::string name;  // the name the edited report bears now, "" once deleted
+  std::string left;  // the name a rename or deletion took away, else ""
 };
 
 // The store's five operations; at most one applies to a post.

@@ -45,6 +45,16 @@ constexpr Repair kRepairs[] = {
     {"plain report notes",
      nullptr,
      {.table = "Reports", .column = "ReportNotes", .per_language = true, .less = "<", .greater = ">"}},
+    // The report editor wrote a name's apostrophe as "@;@" and showed "@:@" and "¬:¬" as < and >.
+    {"plain report names",
+     nullptr,
+     {.table = "Reports",
+      .column = "ReportName",
+      .per_language = true,
+      .less = "<",
+      .greater = ">",
+      .apostrophe = "@;@",
+      .distinct = true}},
 };
 
 int Run(const Repair& repair, db::Connection& connection) {

@@ -40,6 +40,7 @@
 #include "platform/config/installation_settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "reports/report_names.h"
 #include "support/served_form.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
@@ -610,6 +611,82 @@ TEST(ServeCommand, TypedTextOfEveryColumnAnEarlierBuildMarkedBecomesPlainOnce) {
     SCOPED_TRACE(column.table);
     EXPECT_EQ(again.Rows(column.read), column.table == "Reports" ? typed + " / " + typed : typed);
   }
+  EXPECT_EQ(testing_support::SqliteTool(site.database, "PRAGMA integrity_check"), "ok");
+}
+
+// The report names an earlier build's editor wrote with markers ("@;@" for a typed apostrophe,
+// "@:@" and "¬:¬" for a typed < or > and for "&lt;" and "&gt;", all shown as the characters) read
+// as it showed them once serve has opened the file, in every language, and their files' stems
+// stay those of the names it showed; a "#:#" it kept as typed stays. A marked name whose plain
+// form another report bears already (as the name columns compare, in any language) keeps its
+// marked form, and both reports stay, each with a name of its own; the repair logs it and the
+// rows it changed. Names stored since, markers typed too, are kept over the next start with the
+// record of the repairs dropped.
+TEST(ServeCommand, ReportNamesAnEarlierBuildMarkedBecomePlainOnceAndKeepTheirFiles) {
+  struct Name {
+    std::string_view what;
+    std::string column;  // of the report's row, inserted in this order
+    std::string stored;  // as the earlier build left it
+    std::string after;
+    std::string stem;   // the earlier build's stem of it ("" for a name kept marked)
+    std::string borne;  // for a name kept marked, its plain form, which another report bears
+  };
+  const std::vector<Name> names = {
+      {"apostrophe", "ReportName_Eng", "O@;@Brien", "O'Brien", "O_Brien-044fc410612a4315"},
+      {"plain", "ReportName_Eng", "Club hours", "Club hours", "Club_hours"},
+      {"angles, a typed #:#", "ReportName_Eng", "#:# it@;@s @:@b\xC2\xAC:\xC2\xAC club", "#:# it's <b> club",
+       "____it_s__b__club-66d4610001aa3df8"},
+      {"another language", "ReportName_Ger", "Stunden @;@Flug@;@ @:@1\xC2\xAC:\xC2\xAC", "Stunden 'Flug' <1>",
+       "Stunden__Flug___1_-5718085940aba3d7"},
+      {"plain by another program", "ReportName_Eng", "Q'A", "Q'A", "Q_A-86032019efffda00"},
+      {"its plain form borne by another", "ReportName_Eng", "q@;@a", "q@;@a", "", "q'a"},
+      {"first of two alike", "ReportName_Eng", "Z@;@", "Z'", "Z_-09648107b5ef7d9e"},
+      {"second of two alike", "ReportName_Eng", "z@;@", "z@;@", "", "z'"},
+      {"borne in another language", "ReportName_Ger", "q@;@A", "q@;@A", "", "q'A"},
+  };
+  const InitedSite site("serve_report_names_test");
+  {
+    testing_support::OtherProgram earlier(site.database);
+    // A file as the build before made it: the record of every repair it had (16 of them), its reports.
+    earlier.Run(
+        "DELETE FROM Repairs_Done WHERE Repair = 'plain report names'; PRAGMA user_version = 16; "
+        "DELETE FROM Reports");
+    for (const Name& name : names)
+      earlier.Run(With("INSERT INTO Reports (" + name.column + ", SQL) VALUES ('@', 'SELECT 1')", name.stored));
+  }
+  ServeAndStop(site.config, site.dir, (site.dir / "stderr.txt").string());
+  std::stringstream errors;
+  errors << std::ifstream(site.dir / "stderr.txt").rdbuf();
+  const auto stored = [&](testing_support::OtherProgram& program) {
+    return program.Rows(
+        "SELECT group_concat(name, '|') FROM (SELECT coalesce(ReportName_Eng, ReportName_Ger) AS name FROM Reports "
+        "ORDER BY ID)");
+  };
+  std::string expected;
+  {
+    testing_support::OtherProgram after(site.database);
+    for (const Name& name : names) {
+      SCOPED_TRACE(name.what);
+      expected += (expected.empty() ? "" : "|") + name.after;
+      if (name.borne.empty()) {
+        EXPECT_EQ(pelko::reports::FileStem(name.after), name.stem);
+        continue;
+      }
+      const std::regex logged("repair kept the marked " + name.column + " of Reports row [0-9]+: another row bears \"" +
+                              name.borne + "\"");
+      EXPECT_TRUE(std::regex_search(errors.str(), logged)) << errors.str();
+    }
+    EXPECT_EQ(stored(after), expected);
+    EXPECT_NE(errors.str().find("repair \"plain report names\" changed Reports 4 rows"), std::string::npos)
+        << errors.str();
+    after.Run(
+        "INSERT INTO Reports (ReportName_Eng, SQL) VALUES ('typed @;@ @:@ #:#', 'SELECT 2'); "
+        "DROP TABLE Repairs_Done");  // stored since by another program
+    expected += "|typed @;@ @:@ #:#";
+  }
+  ServeAndStop(site.config, site.dir);
+  testing_support::OtherProgram again(site.database);
+  EXPECT_EQ(stored(again), expected);
   EXPECT_EQ(testing_support::SqliteTool(site.database, "PRAGMA integrity_check"), "ok");
 }
 

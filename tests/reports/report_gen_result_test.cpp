@@ -402,8 +402,7 @@ TEST_F(ReportRunTest, StoreByLetters) {
   const std::vector<Case> cases = {
       {"VSI", "R1", "R2", "SELECT 2", "n2", "R1|SELECT 1|n1;R2|SELECT 2|n2", "The report has been stored."},
       {"VSU", "R1", "R2", "SELECT 2", "n2", "R1|SELECT 1|n1", ""},
-      {"VSU", "R1", "R 2'<b>", "SELECT 1", "m", "R 2@;@@:@b\xC2\xAC:\xC2\xAC|SELECT 1|m",
-       "The report has been renamed."},
+      {"VSU", "R1", "R 2'<b>", "SELECT 1", "m", "R 2'<b>|SELECT 1|m", "The report has been renamed."},
       {"VSU", "R1", "r1", "SELECT 1", "n1", "r1|SELECT 1|n1", "The report has been renamed."},
       {"VSIU", "R1", "taken", "SELECT 1", "n1", "R1|SELECT 1|n1;Taken|SELECT 9|",
        "A report of this name exists already"},
@@ -503,7 +502,8 @@ TEST_F(ReportRunTest, LongNamesAreRefusedAndTheirFilesNamedWithinBounds) {
       {"VSI", n255, "SELECT 2", "R1|SELECT 1|;" + n255 + "|SELECT 2|", "The report has been stored."},
       {"VSI", n256, "SELECT 2", "R1|SELECT 1|", too_long},
       {"VSU", n256, "SELECT 1", "R1|SELECT 1|", too_long},
-      {"VSU", std::string(86, '\''), "SELECT 1", "R1|SELECT 1|", too_long},  // 258 characters stored
+      {"VSU", std::string(255, '\''), "SELECT 1", std::string(255, '\'') + "|SELECT 1|",
+       "The report has been renamed."},  // stored as typed: 255 characters
   };
   for (const Case& c : cases) {
     site_.Execute("DELETE FROM Reports");
@@ -579,7 +579,7 @@ TEST_F(ReportRunTest, TheWayBackChoosesTheReportAsStored) {
       {"VS", "R2", "SELECT 1", "R1"},
       {"VSIU", "Taken", "SELECT 1", "R1"},
       {"VSD", "", "SELECT 1", ""},
-      {"VSI", "O'Neil", "SELECT 2", "O%40%3B%40Neil"},
+      {"VSI", "O'Neil <b>", "SELECT 2", "O%27Neil+%3Cb%3E"},
   };
   for (const Case& c : cases) {
     site_.Execute("DELETE FROM Reports");

@@ -61,17 +61,16 @@ TEST_F(ReportGenTest, EmptyTableGivesAnEmptyForm) {
       << run.output;
 }
 
-// Markers shown as characters, and escaped once at output.
+// Name, notes and query as stored, escaped once at output; a typed marker is text like any other.
 TEST_F(ReportGenTest, NameNotesAndQueryRoundTripEscaped) {
   SetRights("V");
-  AddReport("O@;@Brien @:@b\xC2\xAC:\xC2\xAC", "SELECT '<a>' & 1", "it's <x>");
+  AddReport("O'Brien <b> @;@ @:@", "SELECT '<a>' & 1", "it's <x>");
   const PageRun run = Open();
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(run.output.find(Block(162) + "O@;@Brien @:@b\xC2\xAC:\xC2\xAC" + Block(163) + "O&#39;Brien &lt;b&gt;"),
-            std::string::npos)
-      << run.output;
+  const std::string name = "O&#39;Brien &lt;b&gt; @;@ @:@";
+  EXPECT_NE(run.output.find(Block(162) + name + Block(163) + name), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("SELECT &#39;&lt;a&gt;&#39; &amp; 1" + Block(169)), std::string::npos);
-  EXPECT_NE(run.output.find(Block(170) + "O&#39;Brien &lt;b&gt;" + Block(171)), std::string::npos);
+  EXPECT_NE(run.output.find(Block(170) + name + Block(171)), std::string::npos);
   EXPECT_NE(run.output.find(Block(172) + "it&#39;s &lt;x&gt;" + Block(173)), std::string::npos);
 }
 

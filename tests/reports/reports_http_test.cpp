@@ -29,6 +29,7 @@
 #include "frame/installation.h"
 #include "platform/db/connection.h"
 #include "reports/report_files.h"
+#include "reports/report_names.h"
 #include "support/served_form.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
@@ -420,22 +421,26 @@ class FreshSiteReportsHttp : public ReportsHttpSite {
   }
 };
 
-// The seeded reports on a site without bookings, each run from the editor as it stands, and a new
-// report whose query finds nothing: the page answers with its result, the six files are written
-// (empty) and the report page file holds its head and the favourites link.
+// The seeded reports on a site without bookings, each shown with its notes as written and run
+// from the editor as it stands, and a new report whose query finds nothing: the page answers with
+// its result, the six files are written (empty) and the report page file holds its head and the
+// favourites link.
 TEST_F(FreshSiteReportsHttp, ReportsWithAnEmptyResultWriteEmptyFiles) {
   Browser boss(served_->Port());
   ASSERT_EQ(SignIn(boss, "boss").status, 302);
   struct Case {
-    std::string chosen, new_name, sql, stem;
+    std::string chosen, new_name, sql, stem, notes;
   };
   const std::vector<Case> cases = {
-      {"Booked hours per member", "", "", "Booked_hours_per_member"},
-      {"Bookings per aircraft", "", "", "Bookings_per_aircraft"},
-      {"Stored reports", "Nothing found", "SELECT 'x' WHERE 0", "Nothing_found"},
+      {"Booked hours per member", "", "", "Booked_hours_per_member", "Hours of all bookings, per login id."},
+      {"Bookings per aircraft", "", "", "Bookings_per_aircraft",
+       "Number of bookings, first start and last end per item."},
+      {"Stored reports", "Nothing found", "SELECT 'x' WHERE 0", "Nothing_found",
+       "The reports in the reader's language."},
   };
   for (const Case& c : cases) {
     ServedForm form = EditorForm(boss, c.chosen);
+    EXPECT_EQ(form.Value("ReportNotes"), c.notes) << c.chosen;
     if (!c.new_name.empty()) {
       form.Set("NewReportName", c.new_name);
       form.Set("ReportSQL", c.sql);
@@ -627,3 +632,112 @@ TEST_F(FreshSiteReportsHttp, ANameAnotherReportBearsInAnotherLanguageIsRefused) 
 }
 
 }  // namespace
+
+// A name typed with the notes' and the names' markers, markup and an entity text: stored as typed
+// from the editor's post, listed, chosen, run, rerun by its favourites link, changed, renamed and
+// deleted by that name, run by a member into their own folder, and on every served page written
+// where it shows, escaped once, and nowhere in another form.
+TEST_F(FreshSiteReportsHttp, ANameIsStoredAndServedAsTyped) {
+  const std::string typed = "#:# it's <b> &lt;i&gt; @;@ @:@ \xC2\xAC:\xC2\xAC";
+  const std::string served = "#:# it&#39;s &lt;b&gt; &amp;lt;i&amp;gt; @;@ @:@ \xC2\xAC:\xC2\xAC";
+  const std::string renamed = typed + " 2";
+  // The escaped name `times` times (and the renamed one's as often as it is written), and beside
+  // them no part of it in any form: no marker read as a character, no second escape, nothing raw.
+  const auto expect_shown = [&](const HttpReply& page, int times) {
+    ASSERT_EQ(page.status, 200) << page.body;
+    EXPECT_TRUE(page.body.starts_with("<!DOCTYPE html>")) << page.body;
+    std::string rest = page.body;
+    int found = 0;
+    for (std::size_t at = rest.find(served); at != std::string::npos; at = rest.find(served), ++found)
+      rest.erase(at, served.size());
+    EXPECT_EQ(found, times) << page.body;
+    for (const char* part : {"it's", "it&#39;s", "&lt;b&gt;", "&lt;i", "<i>", "@;@", "@:@", "\xC2\xAC:\xC2\xAC", "#:#"})
+      EXPECT_EQ(rest.find(part), std::string::npos) << part << " in " << page.body;
+  };
+  const auto stored_names = [&] {
+    db::Connection connection = served_->Connect();
+    return connection.Execute("SELECT group_concat(ReportName_Eng, '|') FROM Reports WHERE SQL LIKE '%typed%'")
+        .Field(0)
+        .ToText();
+  };
+  Browser boss(served_->Port());
+  ASSERT_EQ(SignIn(boss, "boss").status, 302);
+
+  const HttpReply stored = Run(boss, "", typed, "SELECT 'typed'");
+  expect_shown(stored, 2);  // the heading and the store message's name
+  EXPECT_NE(stored.body.find("The report has been stored."), std::string::npos) << stored.body;
+  EXPECT_EQ(stored_names(), typed);
+  const std::vector<std::string> files = ResultLinks(stored.body);
+  ASSERT_EQ(files.size(), 6u);
+  EXPECT_EQ(files[0], "reports/" + pelko::reports::FileStem(typed) + "_c.csv");
+  EXPECT_EQ(boss.Get("/" + files[0]).body, kUtf8Mark + "typed\r\n");
+
+  // The way back opens the editor on it; the list offers it under its name.
+  const std::string back = testing_support::LinkStartingWith(stored.body, "report_gen.asp?ReportName=");
+  const HttpReply editor = boss.Get("/" + back);
+  expect_shown(editor, 4);  // the list's option value and text, the hidden name, the name's field
+  const std::vector<std::string> offered = testing_support::OptionValues(editor.body, "ReportName");
+  EXPECT_NE(std::find(offered.begin(), offered.end(), typed), offered.end());
+  ServedForm form = testing_support::ReadForm(editor.body, "class=\"report-form\"");
+  EXPECT_EQ(form.Value("ReportName"), typed);
+  EXPECT_EQ(form.Value("NewReportName"), typed);
+  EXPECT_EQ(form.Value("ReportSQL"), "SELECT 'typed'");
+
+  // Run as it stands from the editor, and rerun by the favourites link of its report page.
+  const HttpReply rerun = boss.Post("/" + form.action, form.Body(), {{"Referer", boss.Address("/report_gen.asp")}});
+  expect_shown(rerun, 2);
+  EXPECT_EQ(ResultLinks(rerun.body), files);
+  const HttpReply page = boss.Get("/" + files[3]);
+  ASSERT_EQ(page.status, 200);
+  std::string favourite;
+  for (const std::string& link : testing_support::LinksOf(page.body))
+    if (link.find("report_gen_result.asp?RepId=") != std::string::npos) favourite = link;
+  ASSERT_NE(favourite, "") << page.body;
+  const HttpReply linked =
+      boss.Get("/" + favourite.substr(favourite.find("report_gen_result.asp")), {{"Sec-Fetch-Site", "same-origin"}});
+  expect_shown(linked, 2);
+  EXPECT_EQ(ResultLinks(linked.body), files);
+
+  // A change of its query, by the editor's form of that name.
+  const HttpReply changed = Run(boss, typed, typed, "SELECT 'typed again'");
+  expect_shown(changed, 2);
+  EXPECT_NE(changed.body.find("The report's query has been changed."), std::string::npos) << changed.body;
+  EXPECT_EQ(boss.Get("/" + files[0]).body, kUtf8Mark + "typed again\r\n");
+
+  // A member who may run reports on their own rows alone runs it by that name into their own folder.
+  {
+    db::Connection connection = served_->Connect();
+    testing_support::AddUser(connection, {.login_id = "jane", .password = "Cub Pilot 12"});
+    connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'V' WHERE UserGroup = 'Member'");
+  }
+  Browser jane(served_->Port());
+  ASSERT_EQ(SignIn(jane, "jane").status, 302);
+  ServedForm own = EditorForm(jane, typed);
+  EXPECT_EQ(own.Value("ReportName"), typed);
+  const HttpReply mine = jane.Post("/" + own.action, own.Body(), {{"Referer", jane.Address("/report_gen.asp")}});
+  expect_shown(mine, 2);
+  const std::string private_stem =
+      "reports/" + pelko::reports::RunFolder("jane") + "/" + pelko::reports::FileStem(typed);
+  ASSERT_EQ(ResultLinks(mine.body).size(), 6u);
+  EXPECT_EQ(ResultLinks(mine.body)[0], private_stem + "_c.csv");
+  EXPECT_EQ(jane.Get("/" + private_stem + "_c.csv").body, kUtf8Mark + "typed again\r\n");
+
+  // A rename takes the files to the new name's stem; a deletion by that name leaves no row.
+  ServedForm rename = EditorForm(boss, typed);
+  rename.Set("NewReportName", renamed);
+  const HttpReply moved = boss.Post("/" + rename.action, rename.Body(), {{"Referer", boss.Address("/report_gen.asp")}});
+  expect_shown(moved, 2);
+  EXPECT_NE(moved.body.find("The report has been renamed."), std::string::npos) << moved.body;
+  EXPECT_EQ(stored_names(), renamed);
+  EXPECT_EQ(ResultLinks(moved.body)[0], "reports/" + pelko::reports::FileStem(renamed) + "_c.csv");
+  EXPECT_EQ(ReportFolder().count(pelko::reports::FileStem(typed) + "_c.csv"), 0u);
+  ServedForm deletion = EditorForm(boss, renamed);
+  EXPECT_EQ(deletion.Value("ReportName"), renamed);
+  deletion.Set("NewReportName", "");
+  const HttpReply deleted =
+      boss.Post("/" + deletion.action, deletion.Body(), {{"Referer", boss.Address("/report_gen.asp")}});
+  expect_shown(deleted, 1);  // the heading; the editor is offered with no report chosen
+  EXPECT_NE(deleted.body.find("The report has been deleted."), std::string::npos) << deleted.body;
+  EXPECT_EQ(stored_names(), "");
+  expect_shown(boss.Get("/report_gen.asp"), 0);
+}
