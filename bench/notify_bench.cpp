@@ -1,10 +1,10 @@
-// bench/notify_bench.cpp: event_add_reply.asp with its insert notification, queued and sent at once.
+// bench/notify_bench.cpp: event_add_reply.asp with its insert notification, queued at once.
 //
 // Starts the page host in-process over a fresh database and a small SMTP sink on loopback, signs
 // one browser in, and posts the new-event form again and again: once with MailComponent
-// "ChilkatSmtpQ" (login check, then a file in the queue folder) and once with "MS CDONTS" (the
-// mail handed to the local relay, here the sink). Prints requests per second and the median time
-// of one request for each. Measures and prints; never fails.
+// "ChilkatSmtpQ" (login check at the sink, then a file in the queue folder) and once with "MS CDONTS"
+// (a file in the queue folder, for the local relay). Prints requests per second and the median time
+// of one request for each. Measures and prints (`--smoke`: the short run of smoke.h).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,6 +26,7 @@
 #include "events/event_add_reply.h"
 #include "platform/crypto/crypto.h"
 #include "support/http_client.h"
+#include "smoke.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 
@@ -36,7 +36,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRequests = 300;
-constexpr int kPageBlocks = 204;  // the blocks event_add_reply.asp writes
 
 using pelko::cevent_add_reply;
 const pelko::PageEntry kPages[] = {PELKO_PAGE(event_add_reply, {.cross_site = {pelko::CrossSiteRule::kChangesOnPost}}),
@@ -119,35 +118,46 @@ class SmtpSink {
   std::thread thread_;
 };
 
-void Measure(const char* component, const testing_support::FixtureSite& site, int port, const std::string& cookie) {
+// Posts the new-event form `requests` times with `component` as the mail component; counts the
+// posts that were not answered 200 as failed in `run`.
+void Measure(const char* component, const testing_support::FixtureSite& site, int port, const std::string& cookie,
+             int requests, bench::SmokeRun& run) {
   site.Execute("UPDATE Program_Settings SET MailComponent = ?", std::string(component));
-  const std::string body = "Event=Glider&Event_Color=%23FF0000&Disable_Event=";
+  // A colour the form offers, and a name of its own for each post: a name taken is refused.
+  const auto body = [component](int n) {
+    return "http_referer=event_add.asp_x&Event=Glider+" + std::string(component).substr(0, 2) + std::to_string(n) +
+           "&Event_Color=%231F5FAD&Disable_Event=";
+  };
   const std::vector<std::pair<std::string, std::string>> headers = {
-      {"Cookie", cookie}, {"Referer", "http://x/event_add.asp"}, {"Content-Type", "application/x-www-form-urlencoded"}};
+      {"Cookie", cookie},
+      {"Referer", "http://127.0.0.1:" + std::to_string(port) + "/event_add.asp"},
+      {"Content-Type", "application/x-www-form-urlencoded"}};
   testing_support::HttpConnection connection(port);
   std::vector<double> times;
   int failures = 0;
   const auto start = Clock::now();
-  for (int n = 0; n < kRequests; ++n) {
+  for (int n = 0; n < requests; ++n) {
     const auto before = Clock::now();
-    if (connection.Send("POST", "/event_add_reply.asp", headers, body).status != 200) ++failures;
+    if (connection.Send("POST", "/event_add_reply.asp", headers, body(n)).status != 200) ++failures;
     times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   std::sort(times.begin(), times.end());
-  std::printf("%-12s %4d requests  %8.1f requests/s  median %6.2f ms  p90 %6.2f ms  failed %d\n", component, kRequests,
-              kRequests / seconds, times[times.size() / 2], times[times.size() * 9 / 10], failures);
+  std::printf("%-12s %4d requests  %8.1f requests/s  median %6.2f ms  p90 %6.2f ms  failed %d\n", component, requests,
+              requests / seconds, times[times.size() / 2], times[times.size() * 9 / 10], failures);
+  if (failures > 0) run.Failed();
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  bench::SmokeRun run(argc, argv);
+  const int requests = run.Rounds(kRequests);
   testing_support::FixtureSite site;
   const fs::path& root = site.Root();
-  std::string templ = R"(<% Set obj = Server.CreateObject("Pelko.cevent_add_reply") : obj.Execcevent_add_reply %>)";
-  for (int n = 1; n < kPageBlocks; ++n) templ += "<%%>";
-  std::ofstream(root / "event_add_reply.asp") << templ << "done";
+  testing_support::CopySiteFiles(root, {"event_add_reply.asp"});
   testing_support::AddSignInHook(root);
+  fs::create_directories(root / "mailqueue");
 
   SmtpSink sink;
   site.Execute(
@@ -175,12 +185,18 @@ int main() {
   testing_support::Browser browser(port);
   testing_support::SignInThroughHook(browser, "boss");
   const std::string cookie = browser.Cookie();
-  std::printf("event_add_reply.asp, one browser, keep-alive, %d posts each (insert notification on)\n", kRequests);
-  Measure("ChilkatSmtpQ", site, port, cookie);
-  std::size_t queued = 0;
-  for (const auto& entry : fs::directory_iterator(root / "mailqueue")) queued += entry.path().extension() == ".mail";
-  std::printf("%-12s %zu mails queued\n", "", queued);
-  Measure("MS CDONTS", site, port, cookie);
-  std::printf("%-12s %d mails taken by the SMTP sink\n", "", sink.Mails());
-  return 0;
+  std::printf("event_add_reply.asp, one browser, keep-alive, %d posts each (insert notification on)\n", requests);
+  // Both ways queue each mail as a file, which the queue's worker sends (not running here).
+  const auto queued = [&root] {
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(root / "mailqueue")) files += entry.path().extension() == ".mail";
+    return files;
+  };
+  for (const char* component : {"ChilkatSmtpQ", "MS CDONTS"}) {
+    const int before = queued();
+    Measure(component, site, port, cookie, requests, run);
+    std::printf("%-12s %d mails queued\n", "", queued() - before);
+    if (queued() - before < requests) run.Failed();
+  }
+  return run.Status();
 }
