@@ -72,20 +72,10 @@ class NoticeKill : public MailSite {
       request.headers = {{"Referer", "http://club.test/reservation_edit.asp?ID=" + id}};
       request.form.emplace_back("ID", id);
     }
-    request.form.insert(request.form.end(), {{"Reservation_Name", "Doe, Jane"},
-                                             {"Date_Day_Start", std::to_string(day)},
-                                             {"Date_Month_Start", "4"},
-                                             {"Date_Year_Start", "2030"},
-                                             {"Time_Hour_Start", "10"},
-                                             {"Time_Minute_Start", "00"},
-                                             {"Date_Day_End", "Tag"},
-                                             {"Date_Month_End", "Monat"},
-                                             {"Date_Year_End", "Jahr"},
-                                             {"Time_Hour_End", "12"},
-                                             {"Time_Minute_End", "00"},
-                                             {"Event", "Flight"},
-                                             {"Sign", "D-EABC; C172"},
-                                             {"Notes", note}});
+    for (const auto& [name, value] :
+         testing_support::BookingFormFields("Doe, Jane", day, 4, 2030, "D-EABC; C172", note)) {
+      request.form.emplace_back(name, value);
+    }
     return request;
   }
 
