@@ -12,6 +12,7 @@
 #include <string>
 
 #include "alternated.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
 
@@ -47,20 +48,9 @@ inline BookingTime TimePage(testing_support::FixtureSite& site, const testing_su
 inline BookingTime TimeBooking(testing_support::FixtureSite& site, const std::string& person, const std::string& item) {
   testing_support::PageRequest request = testing_support::PageRequest::SignedIn("reservation_add_reply", "member");
   request.headers = {{"Referer", "http://club.test/reservation_add.asp"}};
-  request.form = {{"Reservation_Name", person},
-                  {"Date_Day_Start", "3"},
-                  {"Date_Month_Start", "4"},
-                  {"Date_Year_Start", "2029"},
-                  {"Time_Hour_Start", "10"},
-                  {"Time_Minute_Start", "00"},
-                  {"Date_Day_End", "Tag"},
-                  {"Date_Month_End", "Monat"},
-                  {"Date_Year_End", "Jahr"},
-                  {"Time_Hour_End", "12"},
-                  {"Time_Minute_End", "00"},
-                  {"Event", "Flight"},
-                  {"Sign", item},
-                  {"Notes", ""}};
+  for (const auto& [name, value] : testing_support::BookingFormFields(person, 3, 4, 2029, item)) {
+    request.form.emplace_back(name, value);
+  }
   testing_support::PageRun run;
   BookingTime time = TimePage(site, request, run);
   time.failed = run.failed() || !run.redirect.empty();

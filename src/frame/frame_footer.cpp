@@ -15,6 +15,7 @@
 #include "frame/frame_cache.h"
 #include "frame/markup_allow_list.h"
 #include "frame/page_rows.h"
+#include "frame/placeholders.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/regex/regexp.h"
@@ -23,11 +24,8 @@
 namespace pelko {
 namespace {
 
-// A value put into a regular-expression replacement literally ("$" would name a group).
-std::string Literal(std::string_view value) { return vb::Replace(value, "$", "$$"); }
-
-// Plain data placed into the welcome text: HTML-escaped, then made literal for the replacement.
-std::string Placeholder(std::string_view value) { return Literal(EscapedText(value)); }
+// Plain data placed into the welcome text: HTML-escaped.
+std::string Shown(std::string_view value) { return EscapedText(value); }
 
 // A display name "Lastname, Firstname Middlename" in reading order: "Firstname Middlename
 // Lastname". A name without a comma stays as it is (trimmed).
@@ -47,19 +45,20 @@ std::string WelcomeText(const vb::Variant& stored, const WelcomeKey& who) {
   auto replace = [&](std::string_view pattern, std::string_view replacement) {
     text = platform::RegExp(pattern).Replace(text, replacement);
   };
-  replace("%id", Placeholder(who.id));
   if (who.without_links) replace("<a([^>])*>", "");
   // The fixed administrator has no user row: no link to one, and the login id in the name's place.
   const bool fixed_administrator = who.id.empty() && !vb::IsBlank(who.admin_id) && vb::IsBlank(who.user_name);
+  if (fixed_administrator) replace("<a([^>])*>|</a>", "");
+  std::string login_id;
+  if (!who.user_id.empty()) login_id = Shown(vb::Trim(who.user_id));
+  if (!who.admin_id.empty()) login_id = Shown(vb::Trim(who.admin_id));
+  std::string user_name = vb::IsBlank(who.user_name) ? std::string() : Shown(ReadingOrderName(who.user_name));
   if (fixed_administrator) {
-    replace("<a([^>])*>|</a>", "");
-    replace("%username", Placeholder(vb::Trim(who.admin_id)));
-    replace("%login_id", "");
+    user_name = Shown(vb::Trim(who.admin_id));
+    login_id.clear();
   }
-  replace("%username", vb::IsBlank(who.user_name) ? std::string() : Placeholder(ReadingOrderName(who.user_name)));
-  if (!who.admin_id.empty()) replace("%login_id", Placeholder(vb::Trim(who.admin_id)));
-  if (!who.user_id.empty()) replace("%login_id", Placeholder(vb::Trim(who.user_id)));
-  if (who.admin_id.empty() && who.user_id.empty()) replace("%login_id", "");
+  const Placeholder values[] = {{"%id", Shown(who.id)}, {"%username", user_name}, {"%login_id", login_id}};
+  text = FillPlaceholders(text, values);
 
   replace("\\(\\)", "");
   replace("[^a-z&&^A-Z&&^0-9^\\.]\\)$", ")");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/placeholders.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/regex/regexp.h"
@@ -37,15 +38,12 @@ std::string Replace(std::string_view text, std::string_view pattern, std::string
   return platform::RegExp(pattern).Replace(text, replacement);
 }
 
-// A value as a literal replacement text ("$" stands for itself).
-std::string Literal(std::string_view value) { return ReplaceAll(value, "$", "$$"); }
-
 // Stand-ins for the braces of a value put into the mail text: a name or login id that holds
 // "{ ... }" must never open a query section. They become braces again in the finished text.
 constexpr char kOpenStandIn = '\x01';
 constexpr char kCloseStandIn = '\x02';
 
-// A value put into the mail text (outside the sections), as a literal replacement text.
+// A value put into the mail text (outside the sections), its braces carried as stand-ins.
 std::string TextValue(std::string_view value) {
   std::string text;
   text.reserve(value.size());
@@ -53,7 +51,7 @@ std::string TextValue(std::string_view value) {
     if (c == kOpenStandIn || c == kCloseStandIn) continue;
     text += c == '{' ? kOpenStandIn : c == '}' ? kCloseStandIn : c;
   }
-  return Literal(text);
+  return text;
 }
 
 // The braces of the values back in their place.
@@ -77,6 +75,29 @@ bool IsDeletion(const ExpansionContext& context) {
          (context.type_of_change == "$4" || context.type_of_change == "$5");
 }
 
+// The bound values' markers of a section, quoted or not. A deletion's section reads every
+// member's rows: its own login id's condition is always true.
+const Placeholder kMarkers[] = {
+    {"'%login_id'", std::string(kLoginMarker)},
+    {"%login_id", std::string(kLoginMarker)},
+    {"'%reservation_id'", std::string(kReservationMarker)},
+    {"%reservation_id", std::string(kReservationMarker)},
+    {"'%username'", std::string(kUserMarker)},
+    {"%username", std::string(kUserMarker)},
+};
+const Placeholder kDeletionMarkers[] = {
+    {"login_id = '%login_id'", "1 = 1"},
+    {"login_id='%login_id'", "1 = 1"},
+    {"login_id= '%login_id'", "1 = 1"},
+    {"login_id ='%login_id'", "1 = 1"},
+    kMarkers[0],
+    kMarkers[1],
+    kMarkers[2],
+    kMarkers[3],
+    kMarkers[4],
+    kMarkers[5],
+};
+
 // Step 1 and the markers, applied inside every section of the template ("{" to the next "}").
 std::string PrepareSections(std::string_view text, const ExpansionContext& context) {
   std::string result;
@@ -89,16 +110,9 @@ std::string PrepareSections(std::string_view text, const ExpansionContext& conte
       return result;
     }
     result.append(text.substr(at, open - at));
-    std::string section(text.substr(open, close + 1 - open));
-    if (context.variant == TemplateVariant::kNotification && IsDeletion(context)) {
-      section =
-          Replace(section, "login_id = '%login_id'|login_id='%login_id'|login_id= '%login_id'|login_id ='%login_id'",
-                  "1 = 1");
-    }
-    section = Replace(section, "'%login_id'|%login_id", kLoginMarker);
-    section = Replace(section, "'%reservation_id'|%reservation_id", kReservationMarker);
-    section = Replace(section, "'%username'|%username", kUserMarker);
-    result.append(section);
+    const std::string_view section = text.substr(open, close + 1 - open);
+    result.append(FillPlaceholders(section, IsDeletion(context) ? std::span<const Placeholder>(kDeletionMarkers)
+                                                                : std::span<const Placeholder>(kMarkers)));
     at = close + 1;
   }
 }
@@ -281,12 +295,12 @@ BodyParts Expand(db::Connection& connection, const vb::Variant& template_text, c
                  bool body) {
   std::string text = template_text.IsNull() ? std::string(" ") : template_text.ToText();
   text = PrepareSections(text, context);
-  text = Replace(text, "%login_id", TextValue(context.login_id));
-  text = Replace(text, "%reservation_id", TextValue(context.reservation_id));
-  text = Replace(text, "%username", TextValue(context.user_name));
-  text = Replace(text, "%typeofchange\\(([^,]*),([^,]*),([^,]*),([^,^\\)]*)\\)", ChangeWordReplacement(context));
-  text = Replace(text, "%date", Literal(vb::Variant(vb::Date()).ToText()));
-  text = Replace(text, "%time", Literal(vb::Variant(vb::Time()).ToText()));
+  const Placeholder values[] = {
+      {"%login_id", TextValue(context.login_id)},  {"%reservation_id", TextValue(context.reservation_id)},
+      {"%username", TextValue(context.user_name)}, {"%typeofchange", ChangeWordReplacement(context), true},
+      {"%date", vb::Variant(vb::Date()).ToText()}, {"%time", vb::Variant(vb::Time()).ToText()},
+  };
+  text = FillPlaceholders(text, values);
   if (context.type_of_change == "$1") text = Replace(text, "\\{.*\\}", "");
 
   Output out(body);

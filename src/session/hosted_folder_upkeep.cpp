@@ -12,6 +12,7 @@
 
 #include "frame/frame.h"
 #include "frame/installation.h"
+#include "frame/placeholders.h"
 #include "frame/stored_text.h"
 #include "platform/crypto/crypto.h"
 #include "platform/fs/file_lock.h"
@@ -39,20 +40,17 @@ struct Notice {
   fs::path body_file;
 };
 
-// A value put into a regular-expression replacement literally.
-std::string Literal(std::string_view value) { return vb::Replace(value, "$", "$$"); }
-
 long long DaysBetween(vb::DateTime a, vb::DateTime b) { return std::llabs(vb::DateDiff("d", a, b)); }
 
 // The body of a notice: each line trimmed; an empty line a line feed; any other line with every
 // "<name>" (any letter case) replaced by the folder name, then a line feed.
 std::string NoticeBody(const fs::path& body_file, std::string_view folder_name) {
-  const platform::RegExp placeholder("<name>");
+  const Placeholder placeholders[] = {{"<name>", std::string(folder_name)}};
   platform::TextReader reader(body_file);
   std::string body;
   while (!reader.AtEndOfStream()) {
     const std::string line = vb::Trim(reader.ReadLine());
-    if (!line.empty()) body += placeholder.Replace(line, Literal(folder_name));
+    if (!line.empty()) body += FillPlaceholders(line, placeholders);
     body += '\n';
   }
   reader.Close();

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 #include "frame/page_rows.h"
 #include "mail/notification_point.h"
 #include "platform/crypto/crypto.h"
+#include "platform/threads/gated_work.h"
+#include "platform/value/no_copy.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/smtp_sink.h"
@@ -63,6 +66,24 @@ class cmail_probe : public pelko::Page {
  private:
   pelko::Frame frame_;
   pelko::mail::Notifier notifier_{frame_};
+};
+
+// The club's gate with no free turn: the thread's listener takes every notice handed over, to be
+// done by the test afterwards; the club's runs are granted.
+class HandingOver : public platform::GatedWorkListener, private platform::NoCopy {
+ public:
+  HandingOver() { platform::SetGatedWorkListener(this); }
+  ~HandingOver() { platform::SetGatedWorkListener(nullptr); }
+  platform::GateAnswer BeginGatedWork(const platform::GateRequest&) override { return platform::GateAnswer::kGranted; }
+  void EndGatedWork(std::string_view) override {}
+  bool WouldTakeClubWork(std::string_view) override { return true; }
+  bool HandOverClubWork(platform::LaterClubWork& work, platform::HeldAnswer& answer, std::string_view) override {
+    taken.push_back(std::move(work));
+    answers.push_back(std::move(answer));
+    return true;
+  }
+  std::vector<platform::LaterClubWork> taken;
+  std::vector<platform::HeldAnswer> answers;  // each work's hold on its page's answer
 };
 
 inline const pelko::PageRegistry& ProbeRegistry() {
@@ -135,10 +156,10 @@ class MailSite : public ::testing::Test {
 
   // A signed-in member posting to a page of menu item 3 (or the script given).
   PageRequest Probe(const std::string& point, const std::string& script = "/event_add_reply.asp") {
-    PageRequest request = PageRequest::SignedIn("mail_probe", "member");
+    PageRequest request = PageRequest::SignedIn("mail_probe", member_);
     request.script_name = script;
     request.query = {{"point", point}};
-    request.session.emplace_back("UserName", vb::Variant("Doe, Jane"));
+    request.session.emplace_back("UserName", vb::Variant(member_name_));
     return request;
   }
   PageRun Run(const PageRequest& request) { return RunPage(site_, request, ProbeRegistry()); }
@@ -149,6 +170,9 @@ class MailSite : public ::testing::Test {
     return testing_support::SendQueuedMails(settings_.queue_dir, settings_.secret_key, settings_.local_relay_port);
   }
 
+  // The acting member's login id and name (the session's UserName) in the probe's requests.
+  std::string member_ = "member";
+  std::string member_name_ = "Doe, Jane";
   testing_support::SmtpSink sink_;
   testing_support::TempDir queue_{"notify-queue"};
   FixtureSite site_;

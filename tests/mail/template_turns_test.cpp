@@ -73,24 +73,6 @@ class SaturatedGate : public platform::GatedWorkListener, private platform::NoCo
   void EndGatedWork(std::string_view) override {}
 };
 
-// The club's gate with no free turn: the thread's listener takes every notice handed over, to be
-// done by the test afterwards; the club's runs are granted.
-class HandingOver : public platform::GatedWorkListener, private platform::NoCopy {
- public:
-  HandingOver() { platform::SetGatedWorkListener(this); }
-  ~HandingOver() { platform::SetGatedWorkListener(nullptr); }
-  GateAnswer BeginGatedWork(const platform::GateRequest&) override { return GateAnswer::kGranted; }
-  void EndGatedWork(std::string_view) override {}
-  bool WouldTakeClubWork(std::string_view) override { return true; }
-  bool HandOverClubWork(platform::LaterClubWork& work, platform::HeldAnswer& answer, std::string_view) override {
-    taken.push_back(std::move(work));
-    answers.push_back(std::move(answer));
-    return true;
-  }
-  std::vector<platform::LaterClubWork> taken;
-  std::vector<platform::HeldAnswer> answers;  // each work's hold on its page's answer
-};
-
 const pelko::PageRegistry& Registry() {
   static const pelko::PageEntry pages[] = {PELKO_PAGE(mail_probe, {}), PELKO_PAGE(template_probe, {})};
   static const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(pages)};
@@ -143,13 +125,15 @@ class TemplateTurns : public MailSite {
            test.site_.Execute("UPDATE Reservation_Queue_Settings SET Subject = ?, Body = ?", "Notice " + section,
                               "Body " + section);
            test.SetHost(2, 1, "", "", "", "", "");
-           PageRequest request = PageRequest::SignedIn("template_probe", "member");
+           PageRequest request = PageRequest::SignedIn("template_probe", test.member_);
+           request.session.emplace_back("UserName", vb::Variant(test.member_name_));
            request.query = {{"kind", "promotion"}, {"id", "40"}};
            return request;
          }},
         {"test mail",
-         [](TemplateTurns&, const std::string& section) {
-           PageRequest request = PageRequest::SignedIn("template_probe", "member");
+         [](TemplateTurns& test, const std::string& section) {
+           PageRequest request = PageRequest::SignedIn("template_probe", test.member_);
+           request.session.emplace_back("UserName", vb::Variant(test.member_name_));
            request.query = {{"kind", "testmail"}};
            request.form = {{"Subject", "Notice " + section},
                            {"Body", "Body " + section},
@@ -195,6 +179,41 @@ TEST_F(TemplateTurns, EveryKindOfTemplateSendsWhileMembersStatementsAreRefused) 
     EXPECT_NE(mails[sent].body.find("Body Glider day"), std::string::npos) << mails[sent].body;
     sent = mails.size();
     EXPECT_TRUE(KeptReasons().empty());
+  }
+}
+
+// What a member typed (his login id and name, a booking's or an event's name and notes, read by a
+// section) shows in every kind of mail as typed: each holds every placeholder's name, a name that
+// is a placeholder's beginning, "%" and "$" sequences and braces, and none is filled in again.
+TEST_F(TemplateTurns, WhatMembersTypedShowsAsTypedInEveryKindOfMail) {
+  const SaturatedGate gate;
+  const std::string every = "%login_id %username %reservation_id %date %time %typeofchange(a,b,c,d) %user 100% $1 $$";
+  member_ = "bob%username%login_id%reservation_id%date%time%typeofchange(a,b,c,d)";
+  member_name_ = "Doe " + every + " {x}, Bob";
+  site_.Execute("UPDATE Users SET Login_Id = ? WHERE Login_Id = 'member'", member_);
+  const std::string item = "Glider " + every + " {y}";
+  const std::string notes = "Notes " + every;
+  site_.Execute("UPDATE Events SET Event = ? WHERE ID = 17", item);
+  site_.Execute("UPDATE Reservations SET Reservation_Name = ?, Notes = ? WHERE ID = 40", item, notes);
+  const std::string values = "[%username] [%login_id] [%reservation_id]";
+  std::size_t sent = 0;
+  for (const Kind& kind : EveryKind()) {
+    SCOPED_TRACE(kind.name);
+    const bool booking = std::string_view(kind.section).find("Reservations") != std::string_view::npos ||
+                         std::string_view(kind.name) == "promotion";
+    const std::string section = booking ? "{SELECT Reservation_Name || ' / ' || Notes AS Result1 FROM Reservations}"
+                                        : "{SELECT Event AS Result1 FROM Events}";
+    const PageRun run = RunKind(kind.prepare(*this, values + " " + section));
+    ASSERT_FALSE(run.failed()) << run.error;
+    ASSERT_TRUE(sink_.WaitForMessages(sent + 1)) << run.output;
+    const testing_support::ReceivedMail mail = sink_.Messages()[sent];
+    sent = sink_.Messages().size();
+    const std::string name = "[" + member_name_ + "] [" + member_ + "] [";
+    EXPECT_NE(mail.subject.find(name), std::string::npos) << mail.subject;
+    EXPECT_NE(mail.body.find(name), std::string::npos) << mail.body;
+    const std::string read = booking ? item + " / " + notes : item;
+    EXPECT_NE(mail.subject.find("] " + read), std::string::npos) << mail.subject;
+    EXPECT_NE(mail.body.find("] " + read), std::string::npos) << mail.body;
   }
 }
 

@@ -26,13 +26,7 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 
 // A form post: 3 April 2030, 10:00 to 12:00 on the start day, item D-EABC, event Flight.
 Fields FormFields(const Fields& changes) {
-  Fields form = {{"Reservation_Name", "Doe, Jane"}, {"Date_Day_Start", "3"},
-                 {"Date_Month_Start", "4"},         {"Date_Year_Start", "2030"},
-                 {"Time_Hour_Start", "10"},         {"Time_Minute_Start", "00"},
-                 {"Date_Day_End", "Tag"},           {"Date_Month_End", "Monat"},
-                 {"Date_Year_End", "Jahr"},         {"Time_Hour_End", "12"},
-                 {"Time_Minute_End", "00"},         {"Event", "Flight"},
-                 {"Sign", "D-EABC; C172"},          {"Notes", ""}};
+  Fields form = testing_support::BookingFormFields("Doe, Jane", 3, 4, 2030, "D-EABC; C172");
   for (const auto& [name, value] : changes) {
     auto found = std::find_if(form.begin(), form.end(), [&](const auto& field) { return field.first == name; });
     if (found != form.end()) {

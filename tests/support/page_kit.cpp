@@ -93,6 +93,25 @@ NewUser BookingMember(std::string login_id, std::string last, std::string first,
   return user;
 }
 
+std::vector<std::pair<std::string, std::string>> BookingFormFields(const std::string& person, int day, int month,
+                                                                   int year, const std::string& item,
+                                                                   const std::string& notes) {
+  return {{"Reservation_Name", person},
+          {"Date_Day_Start", std::to_string(day)},
+          {"Date_Month_Start", std::to_string(month)},
+          {"Date_Year_Start", std::to_string(year)},
+          {"Time_Hour_Start", "10"},
+          {"Time_Minute_Start", "00"},
+          {"Date_Day_End", "Tag"},
+          {"Date_Month_End", "Monat"},
+          {"Date_Year_End", "Jahr"},
+          {"Time_Hour_End", "12"},
+          {"Time_Minute_End", "00"},
+          {"Event", "Flight"},
+          {"Sign", item},
+          {"Notes", notes}};
+}
+
 void AddQueueMembers(const FixtureSite& site) {
   site.Execute("UPDATE Reservation_Queue_Settings SET Email = 1, Sms = 0, Confir_Waiting_Time = 24");
   AddUser(site, BookingMember("jane", "Doe", "Jane", "Cub Pilot"));

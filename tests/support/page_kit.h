@@ -68,6 +68,13 @@ long long AddUser(db::Connection& connection, const NewUser& user);
 void AddBookingClub(const FixtureSite& site, int members, const std::string& password);
 void AddBookingClub(db::Connection& connection, int members, const std::string& password);
 
+// The booking form's fields (reservation_add.asp) as it posts a booking of `item` ("<Sign>;
+// <Type>") in the name `person`, on `day` `month` `year` from 10:00 to 12:00, of the event Flight,
+// with `notes`.
+std::vector<std::pair<std::string, std::string>> BookingFormFields(const std::string& person, int day, int month,
+                                                                   int year, const std::string& item,
+                                                                   const std::string& notes = "");
+
 // The queue's members: the booking queue tells by mail with 24 hours to confirm, and the booking
 // members jane ("Doe, Jane") and rick ("Roe, Rick"), both with the password "Cub Pilot".
 void AddQueueMembers(const FixtureSite& site);
