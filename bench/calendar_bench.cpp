@@ -10,7 +10,8 @@
 // view twice (and, with CALENDAR_BENCH_PAGES naming a folder, saves each view's body there). Then
 // loads the compared views and the same bytes from Debian's nginx with wrk, side by side in
 // interleaved rounds: keep-alive clients, each a wrk thread with a signed-in session of its own (a
-// session serves one request at a time), server and nginx on the server CPUs, wrk on the client
+// session serves one request at a time; nginx is asked by the same script, its cookies unread, so
+// that a request costs the client the same), server and nginx on the server CPUs, wrk on the client
 // CPUs; prints both rates and their ratio per round (with the server CPU time per answer: a figure
 // less swayed than the rates by other work on a shared machine) and a table of the median ratios
 // per view, with the load average before and after the comparison.
@@ -31,10 +32,10 @@
 // memory (the in-process server's, wrk and nginx run apart) and what the kept answers hold are
 // printed after the comparison.
 //   calendar_bench serve [server CPUs]
-//       fills the same site, signs in eight sessions, prints "port N" and a "cookie ..." line per
-//       session and serves until its standard input ends, measuring nothing: so that one client
-//       (bench/serve_ab.py, with --case naming calendar addresses) loads the calendars of two
-//       builds in alternated runs side by side.
+//       fills the same site, signs in eight sessions (or CALENDAR_BENCH_MEMBERS, if more), prints
+//       "port N" and a "cookie ..." line per session and serves until its standard input ends,
+//       measuring nothing: so that one client (bench/serve_ab.py, with --case naming calendar
+//       addresses) loads the calendars of two builds in alternated runs side by side.
 //   calendar_bench changed [runs] [server CPUs] [views]
 //       times each view (default: the day by time, day by item and month views; a list as for
 //       [view]) as the first view after a change: before each request a reservation outside the
@@ -270,11 +271,18 @@ class FilledSite : private platform::NoCopy {
   std::unique_ptr<testing_support::SiteServer> server_;
 };
 
+// The members that CALENDAR_BENCH_MEMBERS names (0 when unset; at most kMembers).
+int MembersAsked() {
+  const char* members_text = std::getenv("CALENDAR_BENCH_MEMBERS");
+  return std::clamp(members_text ? std::atoi(members_text) : 0, 0, kMembers);
+}
+
 // The filled site served on the server CPUs (see "serve" above) until standard input ends.
 int Serve(const std::string& server_cpus) {
   FilledSite filled(server_cpus);
   std::printf("port %d\n", filled.Port());
-  for (int c = 0; c < 8; ++c) {
+  const int sessions = std::clamp(MembersAsked(), 8, kMembers);
+  for (int c = 0; c < sessions; ++c) {
     testing_support::Browser browser(filled.Port());
     testing_support::SignInThroughHook(browser, "m" + std::to_string(1 + c));
     std::printf("cookie %s\n", browser.Cookie().c_str());
@@ -354,8 +362,7 @@ int main(int argc, char** argv) {
     installation.kept_answer_bytes = static_cast<std::size_t>(std::atoll(kept_mb)) * 1024 * 1024;
     pelko::UseInstallation(installation);
   }
-  const char* members_text = std::getenv("CALENDAR_BENCH_MEMBERS");
-  const int members = std::clamp(members_text ? std::atoi(members_text) : 0, 0, kMembers);
+  const int members = MembersAsked();
   // One signed-in session per client (or per member asked in turn); they all see every reservation.
   std::vector<std::string> cookies;
   for (int c = 0; c < std::max({1, clients, members}); ++c) {
@@ -449,12 +456,13 @@ int main(int argc, char** argv) {
       for (int round = 0; round < rounds; ++round) {
         const double cpu_before = ProcessCpuSeconds();
         const auto wall_before = Clock::now();
-        const bench::WrkFigures page =
-            bench::RunWrk(wrk + "-s " + (nginx_dir / "sessions.lua").string() + " '" + page_url + "'");
+        // Both with the same script (nginx reads no cookie): each request costs the client the same.
+        const std::string script = "-s " + (nginx_dir / "sessions.lua").string() + " ";
+        const bench::WrkFigures page = bench::RunWrk(wrk + script + "'" + page_url + "'");
         const double served =
             page.requests_per_second * std::chrono::duration<double>(Clock::now() - wall_before).count();
         const double cpu_ms = served > 0 ? (ProcessCpuSeconds() - cpu_before) * 1000 / served : 0;
-        const bench::WrkFigures static_file = nginx ? bench::RunWrk(wrk + nginx_url) : bench::WrkFigures{};
+        const bench::WrkFigures static_file = nginx ? bench::RunWrk(wrk + script + nginx_url) : bench::WrkFigures{};
         const double ratio =
             static_file.requests_per_second > 0 ? page.requests_per_second / static_file.requests_per_second : 0;
         ratios.push_back(ratio);

@@ -184,7 +184,7 @@ std::shared_ptr<const KeptGzip> KeptAnswers::Gzip(const std::string& key,
   made->runs.reserve(runs.size());
   for (const std::string_view run : runs) {
     const host::DeflatedRun deflated = host::DeflateRun(run, answer->body.size());
-    made->runs.push_back({KeptBytes(deflated.bytes), deflated.crc, deflated.length});
+    made->runs.push_back({KeptBytes(deflated.bytes), deflated.check});
   }
   std::shared_ptr<const KeptGzip> gzip = std::move(made);
   const std::lock_guard lock(mutex_);
@@ -313,7 +313,7 @@ void KeptAnswerUse::SendBody(const std::shared_ptr<const KeptAnswer>& answer, co
     const std::shared_ptr<const KeptGzip> gzip = store_->Gzip(key_, answer);
     std::vector<host::DeflatedRunView> views;
     views.reserve(gzip->runs.size());
-    for (const KeptGzip::Run& run : gzip->runs) views.push_back({run.bytes.View(), run.crc, run.length});
+    for (const KeptGzip::Run& run : gzip->runs) views.push_back({run.bytes.View(), run.check});
     const std::vector<std::string_view> part_views(parts.begin(), parts.end());
     host::JoinGzip(views, part_views, out);
     response.AddHeader("Content-Encoding", host::CodingName(host::ContentCoding::kGzip));

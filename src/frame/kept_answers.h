@@ -108,8 +108,7 @@ struct KeptAnswer {
 struct KeptGzip {
   struct Run {
     KeptBytes bytes;
-    std::uint32_t crc = 0;
-    std::size_t length = 0;
+    host::RunCheck check;
   };
   std::vector<Run> runs;
   std::size_t HeldBytes() const;

@@ -321,10 +321,17 @@ void ResponseCompressor::Apply(const HttpRequest& request, HttpResponse& respons
   response.headers.emplace_back("Content-Encoding", std::string(CodingName(coding)));
 }
 
+RunCheck RunCheckOf(std::string_view data) {
+  RunCheck check;
+  check.length = data.size();
+  check.crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(data.data()), data.size()));
+  check.shift = static_cast<std::uint32_t>(crc32_combine_gen64(static_cast<z_off64_t>(data.size())));
+  return check;
+}
+
 DeflatedRun DeflateRun(std::string_view data, std::size_t body_size) {
   DeflatedRun run;
-  run.length = data.size();
-  run.crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(data.data()), data.size()));
+  run.check = RunCheckOf(data);
   if (!data.empty()) ThreadEncoder(LevelsFor(body_size).gzip).DeflateRunInto(data, run.bytes);
   run.bytes.shrink_to_fit();
   return run;
@@ -367,8 +374,8 @@ void JoinGzip(std::span<const DeflatedRunView> runs, std::span<const std::string
   for (std::size_t n = 0; n < runs.size(); ++n) {
     const DeflatedRunView& run = runs[n];
     out.append(run.bytes);
-    crc = crc32_combine(crc, run.crc, static_cast<z_off_t>(run.length));
-    length += run.length;
+    crc = crc32_combine_op(crc, run.check.crc, run.check.shift);
+    length += run.check.length;
     if (n == parts.size()) break;
     const std::string_view part = parts[n];
     if (part.size() >= kDeflatedPartBytes) {

@@ -90,20 +90,28 @@ inline constexpr std::size_t kMinimumBytes = 1024;
 // keeps its compressed answer (frame/kept_answers.h) keeps.
 void CompressPageInto(std::string_view body, ContentCoding coding, std::string& out);
 
-// A run of a body compressed apart (DeflateRunInto at the gzip level of the whole body's size),
-// with the CRC-32 and length of its bytes, as JoinGzip joins it.
-struct DeflatedRun {
-  std::string bytes;
+// What JoinGzip needs of a run's uncompressed bytes: their CRC-32, their length, and the
+// operator that moves a CRC-32 past that many bytes (so that joining the run's CRC to what goes
+// before it costs one product, not a combine worked out anew for every answer).
+struct RunCheck {
   std::uint32_t crc = 0;
   std::size_t length = 0;
+  std::uint32_t shift = 0;
+};
+RunCheck RunCheckOf(std::string_view data);
+
+// A run of a body compressed apart (DeflateRunInto at the gzip level of the whole body's size),
+// with the check of its bytes, as JoinGzip joins it.
+struct DeflatedRun {
+  std::string bytes;
+  RunCheck check;
 };
 DeflatedRun DeflateRun(std::string_view data, std::size_t body_size);
 
 // A view of a deflated run kept elsewhere.
 struct DeflatedRunView {
   std::string_view bytes;
-  std::uint32_t crc = 0;
-  std::size_t length = 0;
+  RunCheck check;
 };
 
 // The gzip stream of runs[0], parts[0], runs[1], ..., parts[n-1], runs[n] into `out` (replacing

@@ -116,12 +116,15 @@ const std::array kPages = {
     PELKO_PAGE(loggedout, {.blocks = 19}),
     PELKO_PAGE(loggedin, {.blocks = 1}),
     PELKO_PAGE(pw_reset, {.blocks = 93, .takes_password = true}),
+    // The calendar runs on the thread that read it, though its page-view notice may hand mail to
+    // the relay: it is sent once a session, and its wait steps aside for a stand-in like any other
+    // wait there; the kept answer that nearly every view is takes a few tens of microseconds,
+    // which a hand-over to a worker and back would double.
     PELKO_PAGE(calendar, {.guard_item = menu_items::kCalendar,
                           .month_names = true,
                           .blocks = 1098,
                           .calendar_styles = true,
-                          .public_calendar = true,
-                          .may_wait = true}),
+                          .public_calendar = true}),
     PELKO_PAGE(item_add, {.guard_item = menu_items::kNewItem, .blocks = 526}),
     PELKO_PAGE(item_add_reply, {.cross_site = {CrossSiteRule::kChangesOnPost},
                                 .guard_item = menu_items::kNewItem,

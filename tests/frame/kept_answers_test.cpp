@@ -108,7 +108,7 @@ TEST(KeptAnswersTest, TheGzipFormIsMadeOnceAndCounted) {
   const auto gzip = kept.Gzip("a", answer);
   ASSERT_NE(gzip, nullptr);
   ASSERT_EQ(gzip->runs.size(), 2U);  // a run each side of the part
-  EXPECT_EQ(gzip->runs[0].length, 20000U);
+  EXPECT_EQ(gzip->runs[0].check.length, 20000U);
   EXPECT_LT(gzip->runs[0].bytes.size() + gzip->runs[1].bytes.size(), body.size());
   EXPECT_EQ(kept.Gzip("a", answer), gzip);  // the same form, not made again
   EXPECT_EQ(kept.Bytes(), before + gzip->HeldBytes());

@@ -230,7 +230,7 @@ TEST(GzipAnswerTest, RunsJoinedWithPartsBetweenThemDecodeToTheWhole) {
       deflated.push_back(host::DeflateRun(c.runs[n], size));
     }
     std::vector<host::DeflatedRunView> views;
-    for (const host::DeflatedRun& run : deflated) views.push_back({run.bytes, run.crc, run.length});
+    for (const host::DeflatedRun& run : deflated) views.push_back({run.bytes, run.check});
     const std::vector<std::string_view> parts(c.parts.begin(), c.parts.end());
     std::string out = "left over";
     host::JoinGzip(views, parts, out);

@@ -82,9 +82,9 @@ class WhereTheTableRuns : public host::PageFactory {
 
 // The pages that may wait long: the notifying pages (a mail rule may send at once through the
 // relay), the home page's reminders, the test mail, the report (a user's statement) and the pages
-// that check a password.
+// that check a password. Not the calendar: its notice goes once a session, and its kept answers
+// are light pages.
 const std::set<std::string, std::less<>> kPagesThatWait = {
-    "calendar",
     "calendar_settings",
     "calendar_settings_reply",
     "event_add_reply",
