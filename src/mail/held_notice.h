@@ -3,8 +3,7 @@
 // What a notice needs to be composed without its page (the page's values, read when it was handed
 // over: the host rows with their templates and lists, the session's change kind and change list,
 // the informed users, the mail component; what it tells of: the booking it names and when it was
-// made, so that composed after a restart it tells its own change; held before its page's commit, the
-// change counter that tells whether the commit happened) and how far it got (the host rows finished, whether a
+// made, so that composed after a restart it tells its own change) and how far it got (the host rows finished, whether a
 // mail of it was sent). Its text is what the queue folder's notices/ holds for it
 // (platform::mail::MailQueueFolder::HoldNotice): a format line, then one field a record, each
 // its name, its value's type and length on one line and the value on the next, so that any text
