@@ -2,7 +2,6 @@
 #include "mail/held_notice.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <stdexcept>
 #include <system_error>
@@ -96,15 +95,7 @@ void EachMailField(Mail& mail, const Each& each) {
   each("Bcc", mail.bcc);
 }
 
-std::atomic<NoticeStepHook> step_hook{nullptr};
-
 }  // namespace
-
-void SetNoticeStepHook(NoticeStepHook hook) { step_hook = hook; }
-
-void PassNoticeStep(NoticeStep step) {
-  if (const NoticeStepHook hook = step_hook.load()) hook(step);
-}
 
 std::string HeldNoticeText(const HeldNotice& notice) {
   Writer out;
@@ -116,7 +107,6 @@ std::string HeldNoticeText(const HeldNotice& notice) {
   out.Text("Deleted-Record", notice.context.deleted_record);
   out.Text("Reservation-Id", notice.context.reservation_id);
   if (notice.made) out.Field("Made", vb::Variant(*notice.made));
-  if (notice.changes) out.Text("Reservation-Changes", std::to_string(*notice.changes));
   out.Text("Change", notice.run.change);
   out.Text("Informed", notice.run.informed);
   if (notice.run.informed_users) {
@@ -178,7 +168,6 @@ HeldNotice ParseHeldNotice(std::string_view text) {
     else if (name == "Deleted-Record") notice.context.deleted_record = value_text;
     else if (name == "Reservation-Id") notice.context.reservation_id = value_text;
     else if (name == "Made" && value.Type() == vb::VarType::Date) notice.made = value.DateValue();
-    else if (name == "Reservation-Changes") notice.changes = NumberOf<long long>(value_text);
     else if (name == "Change") notice.run.change = value_text;
     else if (name == "Informed") notice.run.informed = value_text;
     else if (name == "Informed-List") notice.run.informed_users.emplace().list = value_text;

@@ -40,22 +40,8 @@ struct HeldNotice {
   // When its change was made: composed later, it reads the clock (%date, %time, Now() in its
   // sections) as of then. None in a notice that an earlier build held.
   std::optional<vb::DateTime> made;
-  // What tells whether its change was committed, for a notice held before its page's commit (a
-  // booking's): the bookings' change counter (Reservation_Changes) as the change left it inside
-  // the transaction. A start that finds the counter below it drops the notice: its change was
-  // never stored. None: held after its commit (or by an earlier build), it is sent.
-  std::optional<long long> changes;
   std::size_t done = 0;  // host rows finished (sent, queued or kept)
 };
-
-// The steps of a held notice at which a kill may end the process: written before its page's
-// commit; committed, before it is handed to the club's worker; a host row's mail queued, before
-// the file records it; every mail queued, before the file goes. A test's hook is called at each
-// (none is set in a running server), so that a test can end the process exactly there.
-enum class NoticeStep { kHeld, kCommitted, kRowQueued, kAllQueued };
-using NoticeStepHook = void (*)(NoticeStep);
-void SetNoticeStepHook(NoticeStepHook hook);
-void PassNoticeStep(NoticeStep step);
 
 // The notice's text. A password stored in the clear is protected with the installation's key
 // (ProtectedPassword; raises vb::RuntimeError when there is none to protect it with).

@@ -69,14 +69,13 @@ bool Notifier::Condition(const MailRule& rule, char letter) const {
   return MailTriggerCheck(rule, frame_.SettingValue("MailComponent"), letter);
 }
 
-void Notifier::InsertPoint(std::string_view category, Ending ending, std::string_view reservation_id,
-                           CommitNotice* at_commit) {
+void Notifier::InsertPoint(std::string_view category, Ending ending, std::string_view reservation_id) {
   const MailRule rule = Lookup();
   if (!category.empty()) SetSession(session_names::kInformOthersAbout, kAboutNobody);
   if (Condition(rule, 'I')) {
     SetHandOver(kAdded, category);
     frame_.Blocks.Next();
-    sender_.MailNotifySend(nullptr, reservation_id, at_commit);
+    sender_.MailNotifySend(nullptr, reservation_id);
     if (!category.empty() && ending == Ending::kInsideCondition)
       SetSession(session_names::kInformOthersAbout, kAboutNobody);
   } else {
@@ -108,7 +107,7 @@ void Notifier::DeletePoint(std::string_view category, std::string_view deleted_i
 }
 
 void Notifier::UpdatePoint(std::string_view category, const std::function<std::string()>& change_list,
-                           std::string_view reservation_id, CommitNotice* at_commit) {
+                           std::string_view reservation_id) {
   if (!category.empty()) SetSession(session_names::kInformOthersAbout, kAboutNobody);
   const MailRule rule = Lookup();
   if (!Condition(rule, 'U')) {
@@ -120,7 +119,7 @@ void Notifier::UpdatePoint(std::string_view category, const std::function<std::s
   SetHandOver(kChanged, category);
   frame_.Blocks.Next();
   if (!Frame::SessionValue(session_names::kChange).ToText().empty()) {
-    sender_.MailNotifySend(nullptr, reservation_id, at_commit);
+    sender_.MailNotifySend(nullptr, reservation_id);
   } else {
     frame_.Blocks.Skip(kSenderBlocks);
   }

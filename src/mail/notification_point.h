@@ -78,12 +78,9 @@ class Notifier {
 
   // Insert point ("I", "$2"), run after the new row is stored. `category` "" sets none (the
   // report runner); otherwise InformOthersAbout is cleared to "nobody" first. A booking's page
-  // names the first row it stored (`reservation_id`, the template's %reservation_id) and runs
-  // the point inside its write transaction, before the commit, with `at_commit`, whose Committed
-  // it calls right after the commit (CommitNotice: no kill on either side of the commit loses
-  // the notice or sends one of a change never stored).
+  // names the first row it stored (`reservation_id`, the template's %reservation_id).
   void InsertPoint(std::string_view category, Ending ending = Ending::kInsideCondition,
-                   std::string_view reservation_id = {}, CommitNotice* at_commit = nullptr);
+                   std::string_view reservation_id = {});
   // Before a deletion changes anything (its page has written nothing, its session unchanged):
   // when a mail template may run query sections, the deletion's notice runs them inside the
   // page's transaction, which takes the club's turn at once; while the club's gate has no free
@@ -98,10 +95,9 @@ class Notifier {
                    PendingMails* held = nullptr);
   // Update point ("U", "$3"): `change_list` builds the Change lines (each ended by "\n"), kept
   // within kChangeListBytes; the sender runs only when they are not empty. Category "" sets none (the settings pages).
-  // A booking's page names the row it changed (`reservation_id`, the template's %reservation_id)
-  // and runs the point before its commit with `at_commit`, as for InsertPoint.
+  // A booking's page names the row it changed (`reservation_id`, the template's %reservation_id).
   void UpdatePoint(std::string_view category, const std::function<std::string()>& change_list,
-                   std::string_view reservation_id = {}, CommitNotice* at_commit = nullptr);
+                   std::string_view reservation_id = {});
   // View point ("S", "$1"), at most once per page and session (session "<page>_s" = "mailsent").
   void PageViewMailOnce();
 

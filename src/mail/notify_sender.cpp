@@ -189,11 +189,6 @@ void FinishLater(Held& held, bool run, platform::HeldAnswer& answer) {
   if (!run) return;
   HeldNotice& notice = held.notice;
   const platform::mail::MailQueueFolder folder = QueueFolderOf(notice.run.settings);
-  // Each host row's mail is queued (or kept) under a name of its own, which a second attempt
-  // finds: a kill between a mail queued and the file's record of it queues it once all the same.
-  const auto named_for_row = [&](std::size_t row) {
-    notice.run.settings.mail_name = platform::mail::MailQueueFolder::NoticeMailName(held.file, row);
-  };
   try {
     db::Connection connection;
     connection.Open(notice.connection_text);
@@ -207,70 +202,21 @@ void FinishLater(Held& held, bool run, platform::HeldAnswer& answer) {
       }
     }
     for (std::size_t n = 0; notice.done < notice.mails.size(); ++n) {
-      named_for_row(notice.done);
       SendRow(connection, notice.component, notice.mails[notice.done], composed[n], notice.run, nullptr);
-      PassNoticeStep(NoticeStep::kRowQueued);
       if (++notice.done < notice.mails.size()) platform::mail::WriteFileAtomically(held.file, HeldNoticeText(notice));
     }
     answer.LetGo();
     connection.Close();
   } catch (const std::exception& error) {
     for (; notice.done < notice.mails.size(); ++notice.done) {
-      named_for_row(notice.done);
       KeepUnexpanded(notice.run.settings, Unexpanded(notice.mails[notice.done]),
                      std::string("it could not be finished: ") + error.what(), nullptr);
     }
   }
-  PassNoticeStep(NoticeStep::kAllQueued);
   try {
     folder.Remove(held.file);
   } catch (const std::exception& error) {
     platform::LogEvent(std::string("a finished notice's file stays: ") + error.what());
-  }
-}
-
-// Whether a notice goes to the club's worker, which finishes it after the page has ended (the
-// page's answer waits until it is composed): its sections would wait for the club's turn, and it
-// tells of a stored insert or update, whose sections read what stays (a deletion's read the rows
-// that go, so it is composed now); the page holds no mails for a commit.
-bool ForClubWorker(const std::vector<HostRowMail>& mails, const SendRun& run) {
-  const bool sections = std::any_of(mails.begin(), mails.end(), [](const HostRowMail& host) {
-    return HasSection(host.subject) || HasSection(host.body);
-  });
-  const bool of_what_stays = run.type_of_change == "$2" || run.type_of_change == "$3";
-  return sections && of_what_stays && run.held == nullptr && platform::ClubWorkWouldBeTaken();
-}
-
-// The bookings' change counter as the page's transaction has left it; none where it cannot be
-// read (another program dropped it: the notice is then sent whatever the start finds).
-std::optional<long long> BookingChanges(db::Connection& connection) {
-  try {
-    db::Recordset counter = connection.Execute("SELECT Counter FROM Reservation_Changes");
-    std::optional<long long> value;
-    if (!counter.Eof() && !counter.Field("Counter").IsNull())
-      value = static_cast<long long>(vb::CDbl(counter.Field("Counter")));
-    counter.Close();
-    return value;
-  } catch (const vb::RuntimeError& error) {
-    platform::LogEvent(std::string("a booking's notice is held without the change counter: ") + error.what());
-    return std::nullopt;
-  }
-}
-
-// Whether the change a notice tells of was committed: its file, held before the commit, names the
-// bookings' change counter as the change left it, which a commit never takes back. A notice
-// without it was held after its commit; one whose counter cannot be read now is sent.
-bool ChangeStored(const HeldNotice& notice) {
-  if (!notice.changes) return true;
-  try {
-    db::Connection connection;
-    connection.Open(notice.connection_text);
-    const std::optional<long long> now = BookingChanges(connection);
-    connection.Close();
-    return !now || *now >= *notice.changes;
-  } catch (const std::exception& error) {
-    platform::LogEvent(std::string("a held notice is sent: its change cannot be looked for: ") + error.what());
-    return true;
   }
 }
 
@@ -284,91 +230,47 @@ platform::LaterClubWork WorkOf(std::shared_ptr<Held> held) {
   return [held](bool run_it, platform::HeldAnswer& answer) { FinishLater(*held, run_it, answer); };
 }
 
-// The notice as the club's worker needs it, with what it reads of the session read now, written to
-// the queue folder's notices/ (synced), so that neither a stop nor a kill loses it; none when it
-// cannot be written (the page composes it).
-std::shared_ptr<Held> NewHeld(Frame& frame, const std::vector<HostRowMail>& mails, const vb::Variant& component,
-                              const ExpansionContext& context, const SendRun& run, std::optional<long long> changes) {
+}  // namespace
+
+// A notice whose sections would wait for the club's turn goes to the club's worker, which finishes
+// it after the page has ended (the page's answer waits until it is composed): a notice of a stored
+// insert or update (no transaction is open), whose sections read what stays. A deletion's sections
+// read the rows that go, so it is composed now. What the notice reads of the session is read now.
+bool MailSender::HandedOver(std::vector<HostRowMail>& mails, const vb::Variant& component, ExpansionContext& context,
+                            SendRun& run) {
+  const bool sections = std::any_of(mails.begin(), mails.end(), [](const HostRowMail& host) {
+    return HasSection(host.subject) || HasSection(host.body);
+  });
+  const bool of_what_stays = run.type_of_change == "$2" || run.type_of_change == "$3";
+  if (!sections || !of_what_stays || run.held != nullptr || frame_.Connection().InTransaction()) return false;
+  if (!platform::ClubWorkWouldBeTaken()) return false;
   auto held = std::make_shared<Held>();
   HeldNotice& notice = held->notice;
-  notice.connection_text = frame.ConnectionText;
+  notice.connection_text = frame_.ConnectionText;
   notice.component = component;
   notice.context = context;
   notice.run = run;
-  InformedOf(frame.Connection(), notice.run);
+  InformedOf(frame_.Connection(), notice.run);
   notice.mails = mails;
   notice.made = vb::Now();
-  notice.changes = changes;
+  // Written before the page ends, so that neither a stop nor a kill loses it; a notice that
+  // cannot be written is composed by its page.
+  const platform::mail::MailQueueFolder folder = QueueFolderOf(run.settings);
   try {
-    held->file = QueueFolderOf(run.settings).HoldNotice(HeldNoticeText(notice));
+    held->file = folder.HoldNotice(HeldNoticeText(notice));
   } catch (const std::exception& error) {
     platform::LogEvent(std::string("a notice is composed by its page: it cannot be held: ") + error.what());
-    return nullptr;
+    return false;
   }
-  return held;
-}
-
-}  // namespace
-
-bool MailSender::HandedOver(std::vector<HostRowMail>& mails, const vb::Variant& component, ExpansionContext& context,
-                            SendRun& run) {
-  if (frame_.Connection().InTransaction() || !ForClubWorker(mails, run)) return false;
-  const std::shared_ptr<Held> held = NewHeld(frame_, mails, component, context, run, std::nullopt);
-  if (!held) return false;
   platform::LaterClubWork work = WorkOf(held);
   if (platform::HandOverClubWork(work)) return true;
   try {
-    QueueFolderOf(run.settings).Remove(held->file);  // the club's worker filled up meanwhile: the page composes it
+    folder.Remove(held->file);  // the club's worker filled up meanwhile: the page composes it
   } catch (const std::exception& error) {
     platform::LogEvent(std::string("a notice waits for the next start: ") + error.what());
     return true;  // its file stays, and the next start sends it
   }
   return false;
-}
-
-void MailSender::HoldForCommit(std::vector<HostRowMail> mails, const vb::Variant& component,
-                               const ExpansionContext& context, const SendRun& run, CommitNotice& at_commit) {
-  const std::shared_ptr<Held> held =
-      ForClubWorker(mails, run) ? NewHeld(frame_, mails, component, context, run, BookingChanges(frame_.Connection()))
-                                : nullptr;
-  if (held) {
-    PassNoticeStep(NoticeStep::kHeld);
-    at_commit.after_commit_ = [held] {
-      PassNoticeStep(NoticeStep::kCommitted);
-      platform::LaterClubWork work = WorkOf(held);
-      if (platform::HandOverClubWork(work)) return;
-      platform::HeldAnswer none;  // the club's worker filled up meanwhile: the page finishes it, as the worker would
-      work(true, none);
-    };
-    at_commit.rolled_back_ = [held] {
-      try {
-        QueueFolderOf(held->notice.run.settings).Remove(held->file);
-      } catch (const std::exception& error) {
-        platform::LogEvent(std::string("the notice of a change rolled back stays for the next start to drop: ") +
-                           error.what());
-      }
-    };
-    return;
-  }
-  // Composed by the page after its commit, as a notice of a point run then; its blocks hold nothing.
-  at_commit.after_commit_ = [this, mails = std::move(mails), component, context = ExpansionContext(context),
-                             run = SendRun(run)]() mutable {
-    for (const HostRowMail& host : mails) {
-      SendRow(frame_.Connection(), component, host, ExpandRow(frame_.Connection(), host, context, nullptr), run,
-              nullptr);
-    }
-  };
-}
-
-CommitNotice::~CommitNotice() {
-  if (rolled_back_) rolled_back_();
-}
-
-void CommitNotice::Committed() {
-  rolled_back_ = nullptr;
-  const std::function<void()> finish = std::move(after_commit_);
-  after_commit_ = nullptr;
-  if (finish) finish();
 }
 
 std::vector<platform::LaterClubWork> TakeUpHeldNotices() {
@@ -382,11 +284,6 @@ std::vector<platform::LaterClubWork> TakeUpHeldNotices() {
       const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
       if (!in && !in.eof()) throw std::runtime_error("it cannot be read");
       held->notice = ParseHeldNotice(text);
-      if (!ChangeStored(held->notice)) {
-        platform::LogEvent("a held notice is dropped: its change was never stored: " + file.string());
-        folder.Remove(file);
-        continue;
-      }
     } catch (const std::exception& error) {
       platform::LogEvent("a held notice is set aside, unread: " + file.string() + ": " + error.what());
       try {
@@ -428,7 +325,7 @@ std::vector<HostRowMail> MailSender::HostRows(const std::string& menu_item) {
   return mails;
 }
 
-void MailSender::MailNotifySend(PendingMails* held, std::string_view reservation_id, CommitNotice* at_commit) {
+void MailSender::MailNotifySend(PendingMails* held, std::string_view reservation_id) {
   db::Connection& connection = frame_.Connection();
   // The sender's blocks: three once, then the host row's blocks once per host row, each row with
   // a pass cursor of its own; the page's cursor passes them all afterwards.
@@ -457,9 +354,7 @@ void MailSender::MailNotifySend(PendingMails* held, std::string_view reservation
   context.bounds = Frame::TemplateSectionBounds();
 
   std::vector<HostRowMail> mails = HostRows(menu_item);
-  if (at_commit != nullptr) {
-    HoldForCommit(std::move(mails), component, context, run, *at_commit);
-  } else if (!HandedOver(mails, component, context, run)) {
+  if (!HandedOver(mails, component, context, run)) {
     for (const HostRowMail& host : mails) {
       BlockCursor row = blocks.Pass();
       row.Next();

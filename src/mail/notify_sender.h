@@ -8,14 +8,12 @@
 // from one notification of the page to the next. Layer: mail subsystem (Pelko).
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "mail/pending_mails.h"
 #include "platform/threads/gated_work.h"
-#include "platform/value/no_copy.h"
 #include "platform/value/variant.h"
 
 namespace db {
@@ -36,26 +34,6 @@ struct SendRun;
 // Template blocks the sender writes (or passes) per run.
 inline constexpr int kSenderBlocks = 22;
 
-// A booking's notice read inside its page's write transaction and finished after the commit
-// (Notifier's points with `at_commit`). When the club's worker will compose it, its file is
-// written in notices/ (synced) before the commit, with the bookings' change counter as the change
-// left it, so that a kill on either side of the commit neither loses it nor sends one of a change
-// never stored; otherwise the page composes it after the commit, as a notice of a point run
-// then. Dropped unsent (its file removed) when the page never calls Committed: the change rolled
-// back.
-class CommitNotice : private platform::NoCopy {
- public:
-  CommitNotice() = default;
-  ~CommitNotice();
-  // Right after the page's commit: hands the notice to the club's worker, or composes and sends it.
-  void Committed();
-
- private:
-  friend class MailSender;
-  std::function<void()> after_commit_;
-  std::function<void()> rolled_back_;
-};
-
 class MailSender {
  public:
   explicit MailSender(Frame& frame) : frame_(frame) {}
@@ -71,10 +49,7 @@ class MailSender {
   // answer waits until the worker has composed it. The page passes its host rows' blocks, which
   // hold nothing. `reservation_id` is the booking the notice tells of (%reservation_id; empty for
   // a notice of another kind), kept with the time of the change wherever the notice is composed.
-  // With `at_commit` (inside the page's write transaction) the notice is read now and finished at
-  // its Committed (CommitNotice).
-  void MailNotifySend(PendingMails* held = nullptr, std::string_view reservation_id = {},
-                      CommitNotice* at_commit = nullptr);
+  void MailNotifySend(PendingMails* held = nullptr, std::string_view reservation_id = {});
 
  private:
   void ReadActorAddresses();
@@ -90,10 +65,6 @@ class MailSender {
   // notices/ first (a stop or a kill leaves it for the next start): false, the page finishes it now.
   bool HandedOver(std::vector<HostRowMail>& mails, const vb::Variant& component, ExpansionContext& context,
                   SendRun& run);
-  // The notice of a change inside the page's transaction, finished at `at_commit`'s Committed:
-  // held before the commit when the club's worker is to compose it, else composed by the page.
-  void HoldForCommit(std::vector<HostRowMail> mails, const vb::Variant& component, const ExpansionContext& context,
-                     const SendRun& run, CommitNotice& at_commit);
 
   Frame& frame_;
   std::string first_actor_address_;

@@ -29,7 +29,11 @@ void creservation_add_reply::Execcreservation_add_reply() {
   ReadPost();
   frame_.RefererGuard(kRefererToken, "view_denied.asp", PostOffered());
   StoreBooking();
-  if (!stored_reservations_) frame_.Blocks.SkipTo("waiting list exit");
+  if (stored_reservations_) {
+    notifier_.InsertPoint(mail::kAboutReservations, mail::Ending::kAfterCondition, first_new_id_);
+  } else {
+    frame_.Blocks.SkipTo("waiting list exit");
+  }
   frame_.ExitRedirectWhen(waits_, "reservation_check_date.asp?res_id=" + new_id_list_ + "&add_or_change=add");
   frame_.HeadAndMenu();
   PageTitleCell();
@@ -83,8 +87,7 @@ bool creservation_add_reply::PostOffered() {
 
 // One write transaction: the member's leftover marks released, then the reservations with their
 // limits, ids, series key and queue places, or the calendar comments. A broken limit leaves
-// nothing of the request and goes to the check page. The bookings' notice is read before the
-// commit and finished right after it (mail::CommitNotice).
+// nothing of the request and goes to the check page.
 void creservation_add_reply::StoreBooking() {
   db::Connection& connection = frame_.Connection();
   db::Transaction transaction = connection.BeginTransaction();
@@ -112,11 +115,8 @@ void creservation_add_reply::StoreBooking() {
   reservations::QueueRecompute(connection);
   waits_ = NewRowWaits(connection);
   if (!waits_) connection.Execute("UPDATE Reservations SET rfo1 = NULL WHERE rfo1 = 'new' AND Login_Id = ?", actor_);
-  stored_reservations_ = true;
-  mail::CommitNotice notice;
-  notifier_.InsertPoint(mail::kAboutReservations, mail::Ending::kAfterCondition, first_new_id_, &notice);
   transaction.Commit();
-  notice.Committed();
+  stored_reservations_ = true;
 }
 
 // One row per occurrence and item, in that order, each after its item's limits passed.

@@ -76,6 +76,9 @@ void creservation_edit_reply::ReservationPath() {
   if (const std::optional<reservations::LimitBreach> breach = StoreAndRequeue(stored)) {
     frame_.ExitRedirect(breach->CheckPageAddress());
   }
+  frame_.Blocks.Expect("notification");
+  notifier_.UpdatePoint(
+      mail::kAboutReservations, [&] { return ChangeList(stored); }, std::to_string(stored.id));
   reservations::SendPromotionMails(frame_, promoted_, {.type_of_change = std::string(mail::kChanged)});
   if (waits_) {
     frame_.ExitRedirect("reservation_check_date.asp?res_id=(" + std::to_string(stored.id) + ")&add_or_change=edit");
@@ -119,8 +122,7 @@ void creservation_edit_reply::CheckOffered(const StoredReservation& stored) {
 
 // One write transaction: the new item's limits, then the row, its re-queueing, the
 // recomputation, the promotion deadlines and the release of the writer's "new" marks. A broken
-// limit leaves the row as it was. Its notice is read before the commit and finished right after it
-// (mail::CommitNotice); the promotion mails go after the commit.
+// limit leaves the row as it was. Mails go after the commit.
 std::optional<reservations::LimitBreach> creservation_edit_reply::StoreAndRequeue(const StoredReservation& stored) {
   db::Connection& connection = frame_.Connection();
   db::Transaction transaction = connection.BeginTransaction();
@@ -162,12 +164,7 @@ std::optional<reservations::LimitBreach> creservation_edit_reply::StoreAndRequeu
   waits_ = !place.Eof() && vb::Val(place.Field("QueueNr").ToText()) > 1;
   place.Close();
   if (!waits_) connection.Execute("UPDATE Reservations SET rfo1 = NULL WHERE rfo1 = 'new' AND Login_Id = ?", writer_);
-  frame_.Blocks.Expect("notification");
-  mail::CommitNotice notice;
-  notifier_.UpdatePoint(
-      mail::kAboutReservations, [&] { return ChangeList(stored); }, std::to_string(stored.id), &notice);
   transaction.Commit();
-  notice.Committed();
   return std::nullopt;
 }
 

@@ -70,7 +70,7 @@ void NewMail::Queue() const {
   queued.via_local_relay = true;
   queued.mail = Build();
   try {
-    MailQueueFolder(settings_.queue_dir, settings_.secret_key).Enqueue(queued, settings_.mail_name);
+    MailQueueFolder(settings_.queue_dir, settings_.secret_key).Enqueue(queued);
   } catch (const MailQueueError& error) {
     throw vb::RuntimeError(vb::kErrMail, error.what());
   }
@@ -86,7 +86,7 @@ void NewMail::Keep(const std::string& reason, const std::string& kept_for, KeptK
   kept.last_error = reason;
   try {
     kept.mail = BuildKeptMessage(Unbuilt());
-    MailQueueFolder(settings_.queue_dir, settings_.secret_key).Keep(kept, reason, kind, settings_.mail_name);
+    MailQueueFolder(settings_.queue_dir, settings_.secret_key).Keep(kept, reason, kind);
   } catch (const std::invalid_argument& error) {
     throw vb::RuntimeError(vb::kErrMail, error.what());
   } catch (const MailQueueError& error) {

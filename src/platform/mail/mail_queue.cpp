@@ -230,48 +230,14 @@ QueuedMail MailQueueFolder::Parse(const std::string& text) const {
   return mail;
 }
 
-namespace {
-
-// The mail of `name` where it already lies, in the queue or in failed/; none without a name.
-std::optional<fs::path> Written(const fs::path& dir, const fs::path& failed, std::string_view name) {
-  if (name.empty()) return std::nullopt;
-  const std::string file = std::string(name) + std::string(kSuffix);
-  std::error_code ec;
-  for (const fs::path& folder : {dir, failed}) {
-    if (fs::exists(folder / file, ec)) return folder / file;
-  }
-  return std::nullopt;
-}
-
-std::string FileName(std::string_view name) {
-  return name.empty() ? UniqueName("", kSuffix) : std::string(name) + std::string(kSuffix);
-}
-
-constexpr std::string_view kRowMark = ".row";
-
-}  // namespace
-
-fs::path MailQueueFolder::Enqueue(const QueuedMail& mail, std::string_view name) const {
-  if (const std::optional<fs::path> written = Written(dir_, FailedDir(), name)) return *written;
+fs::path MailQueueFolder::Enqueue(const QueuedMail& mail) const {
   const std::string content = Serialize(mail);
   std::error_code ec;
   fs::create_directories(dir_, ec);
   if (ec) throw MailQueueError("cannot create the mail queue folder " + dir_.string() + ": " + ec.message());
-  const fs::path target = dir_ / FileName(name);
+  const fs::path target = dir_ / UniqueName("", kSuffix);
   WriteFileAtomically(target, content);
   return target;
-}
-
-std::string MailQueueFolder::NoticeMailName(const fs::path& notice, std::size_t row) {
-  return notice.stem().string() + std::string(kRowMark) + std::to_string(row);
-}
-
-bool MailQueueFolder::WaitsForItsNotice(const fs::path& file) const {
-  const std::string stem = file.stem().string();
-  const std::size_t mark = stem.rfind(kRowMark);
-  if (mark == std::string::npos) return false;
-  std::error_code ec;
-  return fs::exists(NoticesDir() / (stem.substr(0, mark) + std::string(kNoticeSuffix)), ec);
 }
 
 namespace {
@@ -335,15 +301,13 @@ void MailQueueFolder::MoveToFailed(const fs::path& file, const std::string& reas
   SyncFolder(dir_);
 }
 
-fs::path MailQueueFolder::Keep(const QueuedMail& mail, const std::string& reason, KeptKind kind,
-                               std::string_view name) const {
-  if (const std::optional<fs::path> written = Written(dir_, FailedDir(), name)) return *written;
+fs::path MailQueueFolder::Keep(const QueuedMail& mail, const std::string& reason, KeptKind kind) const {
   const std::string content = Serialize(mail);
   const fs::path failed = FailedDir();
   std::error_code ec;
   fs::create_directories(failed, ec);
   if (ec) throw MailQueueError("cannot create " + failed.string() + ": " + ec.message());
-  const fs::path target = failed / FileName(name);
+  const fs::path target = failed / UniqueName("", kSuffix);
   WriteFileAtomically(fs::path(target.string() + ".reason"), ReasonText(reason, kind));
   WriteFileAtomically(target, content);
   return target;

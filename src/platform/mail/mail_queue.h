@@ -9,9 +9,7 @@
 // Beside the mails, "notices/" holds the notices handed over to be composed after their page
 // ended ("<name>.notice", their content the mail subsystem's), each written and synced before
 // the page ends and removed once its mails are sent or queued, so that a restart takes up what
-// a stopped or killed process held. A notice's mails are named after it and their host row
-// ("<notice name>.row<n>.mail"): queued once whatever the number of attempts, and left by the worker
-// while their notice is still there. Layer: platform (Tessel).
+// a stopped or killed process held. Layer: platform (Tessel).
 #pragma once
 
 #include <array>
@@ -80,11 +78,8 @@ class MailQueueFolder {
   std::filesystem::path FailedDir() const { return dir_ / "failed"; }
 
   // Writes a new queue file (creating the folder when needed) and gives its path. Raises
-  // MailQueueError when it cannot be written; then no file is left behind. With `name` (a held
-  // notice's mail: NoticeMailName) the file takes that name, and a mail of that name already
-  // queued or kept in failed/ is the one given: nothing is written, so a notice taken up again
-  // after a kill queues none of its mails twice.
-  std::filesystem::path Enqueue(const QueuedMail& mail, std::string_view name = {}) const;
+  // MailQueueError when it cannot be written; then no file is left behind.
+  std::filesystem::path Enqueue(const QueuedMail& mail) const;
 
   // The queue files waiting in the folder, oldest first (work files and sub-folders are skipped).
   std::vector<std::filesystem::path> List() const;
@@ -107,9 +102,8 @@ class MailQueueFolder {
 
   // Keeps a mail that cannot be handed over as it is (no sender, no usable server): written
   // straight into failed/ with "<name>.reason" beside it, as a mail that failed for good, so that
-  // it is never lost. Raises MailQueueError when it cannot be written. `name` as for Enqueue.
-  std::filesystem::path Keep(const QueuedMail& mail, const std::string& reason, KeptKind kind,
-                             std::string_view name = {}) const;
+  // it is never lost. Raises MailQueueError when it cannot be written.
+  std::filesystem::path Keep(const QueuedMail& mail, const std::string& reason, KeptKind kind) const;
 
   // Every mail lying in failed/, kept by a page or moved there by the worker.
   KeptMails Kept() const;
@@ -121,13 +115,6 @@ class MailQueueFolder {
   std::filesystem::path HoldNotice(const std::string& content) const;
   // The notice files waiting, oldest first (work files and set-aside ones skipped).
   std::vector<std::filesystem::path> HeldNotices() const;
-  // The name of the mail of host row `row` of a held notice (its file in notices/): the notice's
-  // own name and the row, so that its mails sort where the notice does.
-  static std::string NoticeMailName(const std::filesystem::path& notice, std::size_t row);
-  // Whether a queue file is a held notice's mail whose notice is still in notices/: the queue
-  // worker leaves it until the notice has queued all its mails and gone, so that a notice taken
-  // up again finds each mail it queued before (none sent meanwhile, none queued twice).
-  bool WaitsForItsNotice(const std::filesystem::path& file) const;
   // Sets aside a notice file that cannot be read ("<name>.unreadable"), so no start reads it again.
   void SetAsideNotice(const std::filesystem::path& file) const;
 

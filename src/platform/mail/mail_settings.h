@@ -52,10 +52,6 @@ struct MailSettings {
   // The deadline shared by the calls made with copies of these settings; none: each call has its
   // time-out (the queue worker, the command line).
   std::shared_ptr<HandOverDeadline> deadline;
-  // The name the mails queued or kept with these settings take in the queue folder (a held
-  // notice's host row: MailQueueFolder::NoticeMailName), so that a second attempt finds the first;
-  // empty: each a new name.
-  std::string mail_name;
 
   // The times the next SMTP call may take: the time-out, cut by the deadline when there is one,
   // and then the page's wait for the greeting; nothing when the deadline has passed (the call is

@@ -73,7 +73,6 @@ QueuePassResult SmtpQueueWorker::RunOnce() {
   QueuePassResult result;
   for (const auto& file : folder_.List()) {
     if (stopping_) break;
-    if (folder_.WaitsForItsNotice(file)) continue;
     Deliver(file, result);
   }
   return result;

@@ -179,7 +179,7 @@ int WebMailMan::SendQ(WebEmail& email) {
   }
   try {
     const MailQueueFolder folder(settings_.queue_dir, settings_.secret_key);
-    const auto file = folder.Enqueue(queued, settings_.mail_name);
+    const auto file = folder.Enqueue(queued);
     Log("SendQ: " + queued.mail.message_id + " queued as " + file.filename().string());
   } catch (const MailQueueError& e) {
     Log(std::string("SendQ: ") + e.what());
@@ -196,8 +196,7 @@ int WebMailMan::Keep(WebEmail& email, const std::string& reason, const std::stri
   kept.last_error = reason;
   try {
     kept.mail = email.BuildKept();
-    const auto file =
-        MailQueueFolder(settings_.queue_dir, settings_.secret_key).Keep(kept, reason, kind, settings_.mail_name);
+    const auto file = MailQueueFolder(settings_.queue_dir, settings_.secret_key).Keep(kept, reason, kind);
     Log("Keep: " + kept.mail.message_id + " kept as failed/" + file.filename().string() + ": " + reason);
   } catch (const std::invalid_argument& e) {
     Log(std::string("Keep: ") + e.what());
