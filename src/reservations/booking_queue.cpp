@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "frame/data_model/bookkeeping.h"
 #include "frame/data_model/queue_changes.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -440,8 +441,12 @@ QueueRecomputation RecomputeQueues(db::Connection& connection, std::span<const s
   std::optional<db::Transaction> own;
   if (!connection.InTransaction()) own.emplace(connection.BeginTransaction());
   QueueRecomputation result;
+  // Another program's writes since the last recomputation name every item.
+  data_model::SettleBookkeeping(connection);
   if (!data_model::HasQueueChanges(connection)) {
-    // A database made before the record: every queue.
+    // A database made before the record, or another program dropped it: every queue, the handle's
+    // triggers that would write the record set aside until it is made again.
+    data_model::EnsureHandleTriggers(connection);
     RecomputeRows(connection, std::string(kQueueRowsSql), {}, result);
     if (data_model::HasQueueChangePeriods(connection)) connection.Execute("DELETE FROM Queue_Change_Periods");
   } else {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "frame/data_model/bookkeeping.h"
 #include "frame/data_model/schema.h"
 #include "frame/data_model/seed.h"
 #include "frame/missing_row.h"
@@ -33,6 +34,7 @@ FixtureSite::FixtureSite() : application_(std::make_shared<host::Application>())
   connection.Close();
 }
 
+
 FixtureSite::~FixtureSite() {
   std::error_code ignored;
   std::filesystem::remove_all(root_, ignored);
@@ -41,6 +43,7 @@ FixtureSite::~FixtureSite() {
 db::Connection FixtureSite::Connect() const {
   db::Connection connection;
   connection.OpenFile(DatabaseFile());
+  data_model::EnsureHandleTriggers(connection);  // the fixture writes as the server does
   return connection;
 }
 
