@@ -34,7 +34,6 @@ FixtureSite::FixtureSite() : application_(std::make_shared<host::Application>())
   connection.Close();
 }
 
-
 FixtureSite::~FixtureSite() {
   std::error_code ignored;
   std::filesystem::remove_all(root_, ignored);

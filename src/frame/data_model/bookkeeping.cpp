@@ -204,17 +204,20 @@ void EnsureHandleTriggers(db::Connection& connection) {
   // tables come with no triggers).
   std::string written;
   for (const BookkeptTable& table : BookkeptTables()) {
-    for (const std::string_view name : table.written) written += std::string(written.empty() ? "" : ", ") + Literal(name);
+    for (const std::string_view name : table.written)
+      written += std::string(written.empty() ? "" : ", ") + Literal(name);
   }
   long long made = 0;
   std::vector<std::string> present;
-  connection.ForEachRow("SELECT (SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger'), name FROM "
-                        "(SELECT NULL AS name UNION ALL SELECT name FROM main.sqlite_master WHERE type = 'table' AND "
-                        "name IN (" + written + "))",
-                        {}, [&](const db::RowView& row) {
-                          made = row.Integer(0);
-                          if (!row.IsNull(1)) present.emplace_back(row.Text(1));
-                        });
+  connection.ForEachRow(
+      "SELECT (SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger'), name FROM "
+      "(SELECT NULL AS name UNION ALL SELECT name FROM main.sqlite_master WHERE type = 'table' AND "
+      "name IN (" +
+          written + "))",
+      {}, [&](const db::RowView& row) {
+        made = row.Integer(0);
+        if (!row.IsNull(1)) present.emplace_back(row.Text(1));
+      });
   std::size_t needed = 0;
   for (const BookkeptTable& table : BookkeptTables()) needed += table.written.size();
   if (made == static_cast<long long>(all) && present.size() == needed) return;

@@ -33,9 +33,9 @@ class BookkeepingHttp : public ::testing::Test {
     testing_support::AddUser(site_, user);
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('HB-ABC', 'C172', 'seed')");
     site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Flight', '#00FF00', 'seed')");
-    testing_support::CopySiteFiles(site_.Root(), {"default.asp", "login.asp", "view_denied.asp", "calendar.asp",
-                                                  "reservation_view.asp", "reservation_delete_reply.asp",
-                                                  "user_main.asp"});
+    testing_support::CopySiteFiles(site_.Root(),
+                                   {"default.asp", "login.asp", "view_denied.asp", "calendar.asp",
+                                    "reservation_view.asp", "reservation_delete_reply.asp", "user_main.asp"});
     Start();
   }
 
@@ -116,8 +116,8 @@ TEST_F(BookkeepingHttp, AnotherProgramsWritesSucceedAndShowWithTheBookkeepingDro
       {"the list's search index dropped", "DROP TABLE Reservations_Search;", "Reservations_Search"},
       {"the directory's search index dropped", "DROP TABLE Users_Search;", "Users_Search"},
       {"the change log dropped", "DROP TABLE Reservation_Change_Log;", "Reservation_Change_Log"},
-      {"the list's search index made anew, empty",
-       "DROP TABLE Reservations_Search; " + made_by("Reservations_Search"), "Reservations_Search"},
+      {"the list's search index made anew, empty", "DROP TABLE Reservations_Search; " + made_by("Reservations_Search"),
+       "Reservations_Search"},
       {"the directory's search index made anew, empty", "DROP TABLE Users_Search; " + made_by("Users_Search"),
        "Users_Search"},
       {"the record of changed queues made anew, empty", "DROP TABLE Queue_Changes; " + made_by("Queue_Changes"),
@@ -149,9 +149,9 @@ TEST_F(BookkeepingHttp, AnotherProgramsWritesSucceedAndShowWithTheBookkeepingDro
                 "")
           << what;
       EXPECT_EQ(Tool("INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup) VALUES ('m" + n + "', 'Member" + n +
-                     "', 'Al', 'Member'), ('g" + n + "', 'Gone" + n + "', 'Al', 'Member'); UPDATE Users SET City = 'Town" +
-                     n + "' WHERE Login_Id IN ('m" + n + "', 'g" + n + "'); DELETE FROM Users WHERE Login_Id = 'g" + n +
-                     "';"),
+                     "', 'Al', 'Member'), ('g" + n + "', 'Gone" + n +
+                     "', 'Al', 'Member'); UPDATE Users SET City = 'Town" + n + "' WHERE Login_Id IN ('m" + n + "', 'g" +
+                     n + "'); DELETE FROM Users WHERE Login_Id = 'g" + n + "';"),
                 "")
           << what;
       if (stopped) Start();
