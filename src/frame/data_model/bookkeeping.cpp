@@ -78,10 +78,12 @@ std::string SequenceOf(std::string_view literal) {
 }
 
 // True while the writes the server followed are not all the counter counted (Null on either side:
-// a row lost, so not settled).
+// a row lost, so not settled); one pass over sqlite_sequence.
 std::string Unsettled(const BookkeptTable& table) {
-  return "((" + SequenceOf(CounterRowLiteral(table.counters, table.counter)) + " = " +
-         SequenceOf(Literal(table.followed)) + ") IS NOT 1)";
+  const std::string counter = CounterRowLiteral(table.counters, table.counter);
+  const std::string followed = Literal(table.followed);
+  return "((SELECT max(CASE WHEN name = " + counter + " THEN seq END) = max(CASE WHEN name = " + followed +
+         " THEN seq END) FROM sqlite_sequence WHERE name IN (" + counter + ", " + followed + ")) IS NOT 1)";
 }
 
 // The statements that settle a table: its bookkeeping made again (of the statements whose table is
@@ -128,16 +130,28 @@ void RecordSettledSchema(db::Connection& connection) {
                          ", schema_version FROM pragma_schema_version");
 }
 
-Unsettledness Look(db::Connection& connection) {
-  std::string sql = "SELECT (SELECT schema_version FROM pragma_schema_version) IS NOT " + SequenceOf(kSettledSchema);
-  for (const BookkeptTable& table : BookkeptTables()) sql += ", " + Unsettled(table);
+// What is not settled; the schema only when `with_schema` (outside a transaction: inside one the
+// tables alone are settled), compared with the file's schema version as a statement of its own
+// reads it (cheaper than the pragma's table in the query).
+Unsettledness Look(db::Connection& connection, bool with_schema) {
+  static const std::string sql = [] {
+    std::string text = "SELECT " + SequenceOf(kSettledSchema);
+    for (const BookkeptTable& table : BookkeptTables()) text += ", " + Unsettled(table);
+    return text;
+  }();
   Unsettledness found;
-  connection.ForEachRow(sql, {}, [&found](const db::RowView& row) {
-    found.schema = row.Integer(0) != 0;
+  std::optional<long long> settled_schema;
+  connection.ForEachRow(sql, {}, [&](const db::RowView& row) {
+    if (!row.IsNull(0)) settled_schema = row.Integer(0);
     for (std::size_t i = 0; i < BookkeptTables().size(); ++i) {
       found.tables.push_back(row.Integer(static_cast<int>(i) + 1) != 0);
     }
   });
+  if (with_schema) {
+    std::optional<long long> schema;
+    connection.ForEachRow("PRAGMA schema_version", {}, [&schema](const db::RowView& row) { schema = row.Integer(0); });
+    found.schema = !schema || schema != settled_schema;
+  }
   return found;
 }
 
@@ -152,11 +166,16 @@ bool IsOn(std::string_view statement, std::string_view table) {
 }
 
 // The statements of the handle's triggers on `table`: the change log's and the seed files' on it,
-// and its settling and following.
+// and its settling and following. The change log's triggers, which run for every row written, follow
+// the rows of their table themselves (one trigger fewer a row).
 std::vector<std::string> TriggersOn(const BookkeptTable& table) {
   std::vector<std::string> statements;
-  for (std::string& statement : ChangeLogTriggerStatements()) {
-    if (IsOn(statement, table.table)) statements.push_back(std::move(statement));
+  const std::string follow = "UPDATE sqlite_sequence SET seq = seq + 1 WHERE name = " + Literal(table.followed);
+  bool logged = false;
+  for (std::string& statement : ChangeLogTriggerStatements(follow)) {
+    if (!IsOn(statement, table.table)) continue;
+    statements.push_back(std::move(statement));
+    logged = true;
   }
   for (std::string& statement : HandleTriggerScripts()) {
     if (IsOn(statement, table.table)) statements.push_back(std::move(statement));
@@ -170,9 +189,9 @@ std::vector<std::string> TriggersOn(const BookkeptTable& table) {
     // again from the rows as they are then; the triggers after the row follow it.
     statements.push_back("CREATE TEMP TRIGGER IF NOT EXISTS " + name + "_Settle_" + std::string(event) + " BEFORE " +
                          std::string(event) + on + " WHEN " + Unsettled(table) + " BEGIN " + settle + "END");
+    if (logged) continue;
     statements.push_back("CREATE TEMP TRIGGER IF NOT EXISTS " + name + "_Follow_" + std::string(event) + " AFTER " +
-                         std::string(event) + on + " BEGIN UPDATE sqlite_sequence SET seq = seq + 1 WHERE name = " +
-                         Literal(table.followed) + "; END");
+                         std::string(event) + on + " BEGIN " + follow + "; END");
   }
   return statements;
 }
@@ -249,12 +268,12 @@ void MarkBookkeepingSettled(db::Connection& connection) {
 
 bool SettleBookkeeping(db::Connection& connection) {
   if (!connection.HasTable("sqlite_sequence")) return false;  // no counters to settle by
-  if (!Look(connection).Any()) return false;
   const bool own = !connection.InTransaction();
+  if (!Look(connection, own).Any()) return false;
   if (own) {
     // A change of the schema: what another program dropped, or a build before this one lacked, is
     // made first (each in a transaction of its own; tables made are filled from the rows).
-    if (Look(connection).schema) {
+    if (Look(connection, true).schema) {
       EnsureChangeCounters(connection);
       EnsureIndexes(connection);
       EnsureSchemaScripts(connection);
@@ -262,7 +281,7 @@ bool SettleBookkeeping(db::Connection& connection) {
   }
   std::optional<db::Transaction> transaction;
   if (own) transaction.emplace(connection.BeginTransaction());
-  const Unsettledness found = Look(connection);  // again, now that this is the only writer
+  const Unsettledness found = Look(connection, own);  // again, now that this is the only writer
   const std::vector<std::string> present = PresentTables(connection);
   for (std::size_t i = 0; i < BookkeptTables().size(); ++i) {
     // Inside the caller's transaction only the tables whose counters moved (a change of the schema

@@ -129,7 +129,7 @@ std::vector<std::string> ChangeCounterStatements() {
   return statements;
 }
 
-std::vector<std::string> ChangeLogTriggerStatements() {
+std::vector<std::string> ChangeLogTriggerStatements(std::string_view also) {
   struct Logged {
     std::string_view event, old_row, new_row;
   };
@@ -144,7 +144,8 @@ std::vector<std::string> ChangeLogTriggerStatements() {
                          std::string(logged.old_row) + ", " + std::string(logged.new_row) +
                          "); DELETE FROM Reservation_Change_Log WHERE Seq <= (SELECT max(Seq) FROM "
                          "Reservation_Change_Log) - " +
-                         std::to_string(kReservationLogRows) + "; END");
+                         std::to_string(kReservationLogRows) + "; " + (also.empty() ? "" : std::string(also) + "; ") +
+                         "END");
   }
   return statements;
 }

@@ -46,9 +46,9 @@ inline constexpr int kReservationLogRows = 256;
 std::vector<std::string> ChangeCounterStatements();
 
 // The statements that create the change log's temporary triggers on one handle (part of
-// bookkeeping.h's HandleTriggerStatements); each may run again on a handle that has them, changing
-// nothing.
-std::vector<std::string> ChangeLogTriggerStatements();
+// bookkeeping.h's HandleTriggerStatements), each running `also` too (a statement of every row
+// written to Reservations); each may run again on a handle that has them, changing nothing.
+std::vector<std::string> ChangeLogTriggerStatements(std::string_view also = {});
 
 // The statement that steps every counter once (a change of the schema: every kept read anew).
 std::string CounterStepStatement();

@@ -30,4 +30,11 @@ bool HasQueueChanges(db::Connection& connection);
 // Whether it holds the table of changed periods, asked the same way.
 bool HasQueueChangePeriods(db::Connection& connection);
 
+// Both, asked by one statement.
+struct QueueRecordTables {
+  bool changes = false;
+  bool periods = false;
+};
+QueueRecordTables FindQueueRecord(db::Connection& connection);
+
 }  // namespace data_model

@@ -5,9 +5,13 @@
 // then inserts, changes and deletes bookings and members: every write succeeds. A new session's
 // reservation list finds the booking by its search and the directory the member by theirs, the
 // queue places the bookings another program made and promotes the waiting one when another
-// program deletes the one ahead, and the server has made the object again.
+// program deletes the one ahead, and the server has made the object again. `pelko serve` makes
+// what another program took while it was stopped again before it answers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,6 +19,8 @@
 #include "support/http_client.h"
 #include "support/other_program.h"
 #include "support/page_kit.h"
+#include "support/pelko_command.h"
+#include "support/serve_process.h"
 #include "support/served_form.h"
 #include "support/site_server.h"
 
@@ -180,6 +186,42 @@ TEST_F(BookkeepingHttp, AnotherProgramsWritesSucceedAndShowWithTheBookkeepingDro
   EXPECT_EQ(Tool("INSERT INTO Reservations_Search (Reservations_Search, rank) VALUES ('integrity-check', 1); "
                  "INSERT INTO Users_Search (Users_Search, rank) VALUES ('integrity-check', 1);"),
             "");
+}
+
+// `pelko serve` started on a file that the stock sqlite3 took the server's bookkeeping from while
+// it was stopped, and wrote to: before it answers anything, the objects are there again, the
+// record of changed queues names the item, and the search index holds every row.
+TEST(BookkeepingServe, TheStartMakesTheBookkeepingAnotherProgramTookAgainFromTheRows) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("bookkeeping_serve_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "site");
+  testing_support::CopySiteFiles(dir / "site", {"default.asp"});
+  const std::string config = (dir / "pelko.conf").string();
+  const testing_support::CommandResult init =
+      testing_support::RunPelko("init --config '" + config + "' --site '" + (dir / "site").string() + "'");
+  ASSERT_EQ(init.exit_code, 0) << init.output;
+  const std::filesystem::path database = dir / "site" / "database" / "Reservation.mdb";
+  const auto tool = [&database](const std::string& sql) { return SqliteTool(database, sql); };
+  ASSERT_EQ(tool("DROP TABLE Reservations_Search; DROP TABLE Users_Search; DROP TABLE Queue_Changes; "
+                 "DROP INDEX Reservations_Queue_Odd; DROP TRIGGER Reservations_Order_Stale; " +
+                 Booking("Stopped, Al", "al", 1, 10, 12, 1) +
+                 "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, City) VALUES "
+                 "('m1', 'Member', 'Al', 'Member', 'Stoptown');"),
+            "");
+  testing_support::ServeProcess server({"--config", config, "--site", (dir / "site").string(), "--port", "0"});
+  ASSERT_NE(testing_support::PortOf(server.FirstLine()), 0);
+  EXPECT_EQ(tool("SELECT count(*) FROM sqlite_master WHERE name IN ('Reservations_Search', 'Users_Search', "
+                 "'Queue_Changes', 'Reservations_Queue_Odd', 'Reservations_Order_Stale')"),
+            "5");
+  EXPECT_EQ(tool("SELECT Sign FROM Queue_Changes"), "HB-ABC");
+  EXPECT_EQ(tool("SELECT count(*) FROM Reservations_Search WHERE Reservations_Search MATCH '\"Stopped\"'"), "1");
+  EXPECT_EQ(tool("SELECT count(*) FROM Users_Search WHERE Users_Search MATCH '\"Stoptown\"'"), "1");
+  EXPECT_EQ(tool("INSERT INTO Reservations_Search (Reservations_Search, rank) VALUES ('integrity-check', 1); "
+                 "INSERT INTO Users_Search (Users_Search, rank) VALUES ('integrity-check', 1); PRAGMA integrity_check"),
+            "ok");
+  EXPECT_EQ(server.Stop().first, 0);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
