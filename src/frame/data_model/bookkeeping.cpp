@@ -43,7 +43,10 @@ const std::vector<BookkeptTable>& BookkeptTables() {
        "Reservation_Changes",
        "Counter",
        "Bookkeeping.Reservations",
+       // The index rebuilt, then merged into one segment as serve merges it at start
+       // (seed/sql/14_list_search_merge.sql): a search looks its pieces up in every segment.
        {{"Reservations_Search", "INSERT INTO Reservations_Search (Reservations_Search) VALUES ('rebuild')"},
+        {"Reservations_Search", "INSERT INTO Reservations_Search (Reservations_Search) VALUES ('optimize')"},
         // Every item whole, as on a database made before the record: each named once (the signs
         // compared as the record's key compares them, also where another program made the table
         // anew without the column's NOCASE), its span Null (which the triggers of the periods keep,
@@ -60,7 +63,8 @@ const std::vector<BookkeptTable>& BookkeptTables() {
        "Table_Changes",
        "Users",
        "Bookkeeping.Users",
-       {{"Users_Search", "INSERT INTO Users_Search (Users_Search) VALUES ('rebuild')"}},
+       {{"Users_Search", "INSERT INTO Users_Search (Users_Search) VALUES ('rebuild')"},
+        {"Users_Search", "INSERT INTO Users_Search (Users_Search) VALUES ('optimize')"}},
        {"Users_Search"}},
   };
   return tables;
