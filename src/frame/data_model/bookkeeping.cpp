@@ -211,14 +211,6 @@ const std::vector<std::vector<std::string>>& TriggersOfEachTable() {
 
 }  // namespace
 
-std::vector<std::string> HandleTriggerStatements() {
-  std::vector<std::string> statements;
-  for (const std::vector<std::string>& table : TriggersOfEachTable()) {
-    statements.insert(statements.end(), table.begin(), table.end());
-  }
-  return statements;
-}
-
 void EnsureHandleTriggers(db::Connection& connection) {
   const std::vector<std::vector<std::string>>& triggers = TriggersOfEachTable();
   std::size_t all = 0;

@@ -22,23 +22,17 @@
 // Layer: frame (Pelko).
 #pragma once
 
-#include <string>
-#include <vector>
-
 namespace db {
 class Connection;
 }
 
 namespace data_model {
 
-// The statements that make one handle's temporary triggers: the change log's, the seed files'
-// (seed/sql/09, 10, 11, 13) and the counts and settling of each bookkept table; each may run
-// again on a handle that has them, changing nothing.
-std::vector<std::string> HandleTriggerStatements();
-
-// Makes the triggers of HandleTriggerStatements on the handle `connection` holds where it lacks
-// them (one statement when it has them all). Raises vb::RuntimeError when a table they are on is
-// missing.
+// Makes the handle's temporary triggers (the change log's, the seed files' of seed/sql/09, 10, 11
+// and 13, and the following and settling of each bookkept table) on the handle `connection` holds
+// where it lacks them: one statement when it has them all. While a table they write is missing
+// (another program dropped it), the handle keeps none of them on that table. Raises
+// vb::RuntimeError when a table they are on is missing.
 void EnsureHandleTriggers(db::Connection& connection);
 
 // Marks the bookkeeping of a database this build has just made and filled (SeedInitialData: every
@@ -48,8 +42,8 @@ void MarkBookkeepingSettled(db::Connection& connection);
 
 // Makes the bookkeeping of each bookkept table whose counter moved further than the server's
 // writes explain again from the rows, and with a change of the schema since the last settling also
-// the server's objects and keys (see above). One statement when every bookkeeping is settled; else
-// inside the caller's transaction when there is one (where the schema's objects are left to the
+// the server's objects and keys (see above). When every bookkeeping is settled, one statement inside
+// a transaction and two outside one (the schema's version too); else inside the caller's transaction when there is one (where the schema's objects are left to the
 // next settling outside one), or in one of its own. Whether it made anything again.
 bool SettleBookkeeping(db::Connection& connection);
 

@@ -46,7 +46,7 @@ inline constexpr int kReservationLogRows = 256;
 std::vector<std::string> ChangeCounterStatements();
 
 // The statements that create the change log's temporary triggers on one handle (part of
-// bookkeeping.h's HandleTriggerStatements), each running `also` too (a statement of every row
+// bookkeeping.h's EnsureHandleTriggers), each running `also` too (a statement of every row
 // written to Reservations); each may run again on a handle that has them, changing nothing.
 std::vector<std::string> ChangeLogTriggerStatements(std::string_view also = {});
 
