@@ -1,9 +1,11 @@
 -- seed/sql/10_queue_changes.sql: the record of the items whose booking queue may have changed since
--- the queue places were last recomputed. The triggers live in the database file, so a write by any
--- program that opens it is recorded; the recomputation (reservations/booking_queue.h) reads the
--- record, recomputes the queues of those items only and empties it. Every statement may run again
--- on a database that holds it, changing nothing: `serve` runs this file at start on a database
--- made before it (data_model::EnsureSchemaScripts).
+-- the queue places were last recomputed. The triggers are temporary triggers of each of the
+-- server's handles, so that another program's write never needs the table; after another
+-- program's writes the server names every item in it (frame/data_model/bookkeeping.h). The
+-- recomputation (reservations/booking_queue.h) reads the record, recomputes the queues of those
+-- items only and empties it. Every statement may run again on a database that holds it, changing
+-- nothing: `serve` runs this file at start on a database made before it, or after another program
+-- dropped the table (data_model::EnsureSchemaScripts), and each handle makes the triggers.
 
 -- One row per item (Sign as the database compares it); rows without an item queue with none.
 CREATE TABLE IF NOT EXISTS Queue_Changes (Sign TEXT COLLATE NOCASE PRIMARY KEY) WITHOUT ROWID;
@@ -12,14 +14,14 @@ CREATE TABLE IF NOT EXISTS Queue_Changes (Sign TEXT COLLATE NOCASE PRIMARY KEY) 
 -- rows of one item does the insert once. The inserts test for the row again rather than rely on a
 -- conflict clause, which the statement that fires the trigger could override ("INSERT OR REPLACE
 -- INTO Reservations ...").
-CREATE TRIGGER IF NOT EXISTS Queue_Change_Insert AFTER INSERT ON Reservations
+CREATE TEMP TRIGGER IF NOT EXISTS Queue_Change_Insert AFTER INSERT ON main.Reservations
   WHEN NEW.Sign IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Queue_Changes WHERE Sign = NEW.Sign)
 BEGIN
   INSERT INTO Queue_Changes (Sign) SELECT NEW.Sign
     WHERE NOT EXISTS (SELECT 1 FROM Queue_Changes WHERE Sign = NEW.Sign);
 END;
 
-CREATE TRIGGER IF NOT EXISTS Queue_Change_Delete AFTER DELETE ON Reservations
+CREATE TEMP TRIGGER IF NOT EXISTS Queue_Change_Delete AFTER DELETE ON main.Reservations
   WHEN OLD.Sign IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Queue_Changes WHERE Sign = OLD.Sign)
 BEGIN
   INSERT INTO Queue_Changes (Sign) SELECT OLD.Sign
@@ -28,8 +30,8 @@ END;
 
 -- Only a change of what the queue is made of (item, period, stamp, key) or of the stored places
 -- counts; the names, notes, events and marks of a row do not.
-CREATE TRIGGER IF NOT EXISTS Queue_Change_Update
-  AFTER UPDATE OF ID, Sign, Date_Start, Date_End, QTimer, QueueNr, QueueRefId ON Reservations
+CREATE TEMP TRIGGER IF NOT EXISTS Queue_Change_Update
+  AFTER UPDATE OF ID, Sign, Date_Start, Date_End, QTimer, QueueNr, QueueRefId ON main.Reservations
   WHEN (OLD.ID IS NOT NEW.ID OR OLD.Sign IS NOT NEW.Sign OR OLD.Date_Start IS NOT NEW.Date_Start
       OR OLD.Date_End IS NOT NEW.Date_End OR OLD.QTimer IS NOT NEW.QTimer OR OLD.QueueNr IS NOT NEW.QueueNr
       OR OLD.QueueRefId IS NOT NEW.QueueRefId)
@@ -41,3 +43,8 @@ BEGIN
   INSERT INTO Queue_Changes (Sign) SELECT NEW.Sign
     WHERE NEW.Sign IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Queue_Changes WHERE Sign = NEW.Sign);
 END;
+
+-- The same triggers as an earlier build kept them, in the file.
+DROP TRIGGER IF EXISTS main.Queue_Change_Insert;
+DROP TRIGGER IF EXISTS main.Queue_Change_Delete;
+DROP TRIGGER IF EXISTS main.Queue_Change_Update;

@@ -8,7 +8,8 @@
 -- and Last are Null where the span cannot be told from the stored text (a date not written as
 -- 'YYYY-MM-DD HH:MM:SS', a missing date, a start after the end): that item is placed whole. An item
 -- in the record of changed items without a row here is placed whole too (its change came before
--- this table). Triggers in the database file keep it, for every writer; the recomputation
+-- this table). Temporary triggers of each of the server's handles keep it, for the server's writes
+-- (another program's writes name every item whole, frame/data_model/bookkeeping.h); the recomputation
 -- (reservations/booking_queue.h) empties it with the record. Every statement may run again on a
 -- database that holds it, changing nothing.
 
@@ -29,7 +30,7 @@ CREATE INDEX IF NOT EXISTS Reservations_Queue_Odd ON Reservations (Sign, Date_St
 -- to be placed whole), so that a statement that writes many rows of one item widens the span only
 -- a few times. The inserts test for the row again rather than rely on a conflict clause, which the
 -- statement that fires the trigger could override.
-CREATE TRIGGER IF NOT EXISTS Queue_Period_Insert AFTER INSERT ON Reservations
+CREATE TEMP TRIGGER IF NOT EXISTS Queue_Period_Insert AFTER INSERT ON main.Reservations
   WHEN NEW.Sign IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Queue_Change_Periods WHERE Sign = NEW.Sign AND (First IS NULL OR
       ((typeof(NEW.Date_Start) = 'text' AND typeof(NEW.Date_End) = 'text' AND NEW.Date_Start GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' AND
       NEW.Date_End GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' AND NEW.Date_Start <= NEW.Date_End) AND
@@ -49,7 +50,7 @@ END;
 
 -- A row replaced whole ("INSERT OR REPLACE INTO Reservations ..." on an existing ID) is removed
 -- without a delete trigger: its item and its period are recorded before the insert.
-CREATE TRIGGER IF NOT EXISTS Queue_Period_Replace BEFORE INSERT ON Reservations
+CREATE TEMP TRIGGER IF NOT EXISTS Queue_Period_Replace BEFORE INSERT ON main.Reservations
   WHEN NEW.ID IS NOT NULL AND EXISTS (SELECT 1 FROM Reservations WHERE ID = NEW.ID AND Sign IS NOT NULL)
 BEGIN
   INSERT INTO Queue_Changes (Sign) SELECT R.Sign FROM Reservations R WHERE R.ID = NEW.ID
@@ -68,7 +69,7 @@ BEGIN
     WHERE Sign = (SELECT Sign FROM Reservations WHERE ID = NEW.ID);
 END;
 
-CREATE TRIGGER IF NOT EXISTS Queue_Period_Delete AFTER DELETE ON Reservations
+CREATE TEMP TRIGGER IF NOT EXISTS Queue_Period_Delete AFTER DELETE ON main.Reservations
   WHEN OLD.Sign IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Queue_Change_Periods WHERE Sign = OLD.Sign AND (First IS NULL OR
       ((typeof(OLD.Date_Start) = 'text' AND typeof(OLD.Date_End) = 'text' AND OLD.Date_Start GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' AND
       OLD.Date_End GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' AND OLD.Date_Start <= OLD.Date_End) AND
@@ -88,8 +89,8 @@ END;
 
 -- A change of what the queue is made of (item, period, stamp, key) or of the stored places: the
 -- period the row had, and the one it has.
-CREATE TRIGGER IF NOT EXISTS Queue_Period_Update_Old
-  AFTER UPDATE OF ID, Sign, Date_Start, Date_End, QTimer, QueueNr, QueueRefId ON Reservations
+CREATE TEMP TRIGGER IF NOT EXISTS Queue_Period_Update_Old
+  AFTER UPDATE OF ID, Sign, Date_Start, Date_End, QTimer, QueueNr, QueueRefId ON main.Reservations
   WHEN (OLD.ID IS NOT NEW.ID OR OLD.Sign IS NOT NEW.Sign OR OLD.Date_Start IS NOT NEW.Date_Start
       OR OLD.Date_End IS NOT NEW.Date_End OR OLD.QTimer IS NOT NEW.QTimer OR OLD.QueueNr IS NOT NEW.QueueNr
       OR OLD.QueueRefId IS NOT NEW.QueueRefId)
@@ -110,8 +111,8 @@ BEGIN
     WHERE Sign = OLD.Sign;
 END;
 
-CREATE TRIGGER IF NOT EXISTS Queue_Period_Update_New
-  AFTER UPDATE OF ID, Sign, Date_Start, Date_End, QTimer, QueueNr, QueueRefId ON Reservations
+CREATE TEMP TRIGGER IF NOT EXISTS Queue_Period_Update_New
+  AFTER UPDATE OF ID, Sign, Date_Start, Date_End, QTimer, QueueNr, QueueRefId ON main.Reservations
   WHEN (OLD.ID IS NOT NEW.ID OR OLD.Sign IS NOT NEW.Sign OR OLD.Date_Start IS NOT NEW.Date_Start
       OR OLD.Date_End IS NOT NEW.Date_End OR OLD.QTimer IS NOT NEW.QTimer OR OLD.QueueNr IS NOT NEW.QueueNr
       OR OLD.QueueRefId IS NOT NEW.QueueRefId)
@@ -131,3 +132,10 @@ BEGIN
       THEN max(Last, NEW.Date_End) END
     WHERE Sign = NEW.Sign;
 END;
+
+-- The same triggers as an earlier build kept them, in the file.
+DROP TRIGGER IF EXISTS main.Queue_Period_Insert;
+DROP TRIGGER IF EXISTS main.Queue_Period_Replace;
+DROP TRIGGER IF EXISTS main.Queue_Period_Delete;
+DROP TRIGGER IF EXISTS main.Queue_Period_Update_Old;
+DROP TRIGGER IF EXISTS main.Queue_Period_Update_New;

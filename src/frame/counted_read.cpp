@@ -9,7 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "frame/data_model/bookkeeping.h"
 #include "frame/data_model/change_counters.h"
+#include "frame/data_model/schema.h"
+#include "frame/data_model/seed.h"
 #include "platform/db/commit_mark.h"
 #include "platform/db/connection.h"
 
@@ -27,8 +30,8 @@ struct CountersChecked {
   std::atomic<long long> changes = 0;
 };
 
-// The schema changes a handle made the change log's triggers at (none yet: -1).
-struct HandleLogTriggers {
+// The schema changes a handle made its temporary triggers at (none yet: -1).
+struct HandleTriggers {
   long long made_at = -1;
 };
 
@@ -49,7 +52,11 @@ bool SchemaMoved(db::Connection& connection, std::optional<long long> version) {
   if (version && !checked.schema) checked.schema = version;
   if (version && version == checked.schema) return false;
   try {
+    // What another program dropped of the server's tables, indexes and triggers in the file is
+    // made again (a table made is filled from the rows) before the counters are stepped.
     data_model::EnsureChangeCounters(connection);
+    data_model::EnsureIndexes(connection);
+    data_model::EnsureSchemaScripts(connection);
     db::Transaction transaction = connection.BeginTransaction();
     connection.ExecuteOnce(data_model::CounterStepStatement());
     transaction.Commit();
@@ -73,16 +80,18 @@ void EnsureCountersOnce(db::Connection& connection) {
     SchemaMoved(connection, SchemaVersion(connection));  // the first look
     checked.done.store(true, std::memory_order_release);
   }
-  // Each handle logs its writes to Reservations by triggers of its own, made again after a change
-  // of the schema (a table made anew drops them).
-  HandleLogTriggers& log = db::SharedWithHandle<HandleLogTriggers>(connection);
+  // Each handle keeps the bookkeeping of its writes (the change log, the record of changed queues,
+  // the search indexes) by triggers of its own, made again after a change of the schema (a table
+  // made anew drops them).
+  HandleTriggers& triggers = db::SharedWithHandle<HandleTriggers>(connection);
   const long long changes = checked.changes.load(std::memory_order_acquire);
-  if (log.made_at == changes) return;
-  log.made_at = changes;
-  // Without them (the change log or Reservations gone) the handle's writes go unlogged, and the
-  // calendar reads its periods whole.
+  if (triggers.made_at == changes) return;
+  triggers.made_at = changes;
+  // Without them (a counted table gone) the handle's writes go unfollowed: its bookkeeping is made
+  // again from the rows after them (data_model/bookkeeping.h), and the calendar reads its periods
+  // whole.
   try {
-    data_model::EnsureChangeLogTriggers(connection);
+    data_model::EnsureHandleTriggers(connection);
   } catch (const std::exception&) {
   }
 }

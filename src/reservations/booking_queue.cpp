@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "frame/data_model/bookkeeping.h"
 #include "frame/data_model/queue_changes.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -319,12 +320,13 @@ struct ItemToPlace {
 // The items the record names and `named`, each once (signs compared as the database compares
 // text), with the span the record of periods gives; named items that the record does not name
 // are placed whole.
-std::vector<ItemToPlace> ItemsToPlace(db::Connection& connection, std::span<const std::string> named) {
+std::vector<ItemToPlace> ItemsToPlace(db::Connection& connection, std::span<const std::string> named,
+                                      bool with_periods) {
   std::map<std::string, ItemToPlace> items;
   connection.ForEachRow("SELECT Sign FROM Queue_Changes", {}, [&](const db::RowView& row) {
     items.try_emplace(db::NoCaseKey(row.Text(0)), ItemToPlace{std::string(row.Text(0)), std::nullopt});
   });
-  if (data_model::HasQueueChangePeriods(connection)) {
+  if (with_periods) {
     connection.ForEachRow("SELECT Sign, First, Last FROM Queue_Change_Periods", {}, [&](const db::RowView& row) {
       const auto found = items.find(db::NoCaseKey(row.Text(0)));
       const std::optional<long long> first = Seconds(row.Date(1));
@@ -440,14 +442,19 @@ QueueRecomputation RecomputeQueues(db::Connection& connection, std::span<const s
   std::optional<db::Transaction> own;
   if (!connection.InTransaction()) own.emplace(connection.BeginTransaction());
   QueueRecomputation result;
-  if (!data_model::HasQueueChanges(connection)) {
-    // A database made before the record: every queue.
+  // Another program's writes since the last recomputation name every item.
+  data_model::SettleBookkeeping(connection);
+  const data_model::QueueRecordTables record = data_model::FindQueueRecord(connection);
+  if (!record.changes) {
+    // A database made before the record, or another program dropped it: every queue, the handle's
+    // triggers that would write the record set aside until it is made again.
+    data_model::EnsureHandleTriggers(connection);
     RecomputeRows(connection, std::string(kQueueRowsSql), {}, result);
-    if (data_model::HasQueueChangePeriods(connection)) connection.Execute("DELETE FROM Queue_Change_Periods");
+    if (record.periods) connection.Execute("DELETE FROM Queue_Change_Periods");
   } else {
     // An item with a recorded span: the rows that meet it; the others whole.
     std::vector<std::string> changed;
-    for (const ItemToPlace& item : ItemsToPlace(connection, items)) {
+    for (const ItemToPlace& item : ItemsToPlace(connection, items, record.periods)) {
       if (!item.span || !RecomputeWindow(connection, item.sign, *item.span, result)) changed.push_back(item.sign);
     }
     // Whole items per statement, so each statement's rows hold the whole queues they place.
@@ -468,7 +475,7 @@ QueueRecomputation RecomputeQueues(db::Connection& connection, std::span<const s
     // This transaction holds the only writer: what the record named, and what the writes above
     // added to it, is placed now.
     connection.Execute("DELETE FROM Queue_Changes");
-    if (data_model::HasQueueChangePeriods(connection)) connection.Execute("DELETE FROM Queue_Change_Periods");
+    if (record.periods) connection.Execute("DELETE FROM Queue_Change_Periods");
   }
   if (own) own->Commit();
   std::sort(result.now_holding.begin(), result.now_holding.end());

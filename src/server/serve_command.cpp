@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "frame/administrator.h"
+#include "frame/data_model/bookkeeping.h"
 #include "frame/data_model/order_keys.h"
 #include "frame/data_model/schema.h"
 #include "frame/data_model/seed.h"
@@ -89,6 +90,10 @@ void AddMissingIndexes(const std::filesystem::path& database) {
   data_model::FillOrderKeys(connection);          // before their indexes: a new column is filled at once
   data_model::FillLoginKeys(connection);
   data_model::EnsureSchemaScripts(connection);  // the list's indexes, the record of changed queues
+  // Another program's writes and changes of the schema while the server was stopped: the record of
+  // changed queues and the search indexes made again from the rows where they lack them.
+  data_model::EnsureHandleTriggers(connection);
+  data_model::SettleBookkeeping(connection);
   // The keys that the triggers emptied for the repaired rows are filled again.
   if (RepairStoredValuesOnce(connection) > 0) {
     data_model::FillOrderKeys(connection);

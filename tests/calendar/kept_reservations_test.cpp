@@ -377,8 +377,12 @@ TEST_F(ChangeLog, AMissingLogIsMadeAgain) {
   other.Run("DROP TABLE Reservation_Change_Log");
   OtherProgram(site_.DatabaseFile()).Run("UPDATE Reservations SET Notes = 'unlogged' WHERE Sign = 'HB-XYZ'");
   ExpectAsReadWhole("the log dropped", 0);
+  // The handle that found the log gone set its triggers aside and makes them again: its statements
+  // are prepared anew once (its own temporary schema), then brought up to date from the log.
   ServerWrite("UPDATE Reservations SET Notes = 'logged' WHERE Sign = 'HB-XYZ'");
-  ExpectAsReadWhole("a write after the log was made again", 2);
+  ExpectAsReadWhole("a write after the log was made again", 0);
+  ServerWrite("UPDATE Reservations SET Notes = 'logged again' WHERE Sign = 'HB-XYZ'");
+  ExpectAsReadWhole("the next write", 2);
   EXPECT_EQ(testing_support::SqliteTool(site_.DatabaseFile(), "PRAGMA integrity_check"), "ok");
 }
 

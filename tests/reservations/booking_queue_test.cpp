@@ -200,9 +200,7 @@ TEST_F(QueueDatabase, ADatabaseWithoutTheRecordIsPlacedWhole) {
   const char* const wrong = "UPDATE Reservations SET QueueNr = 4, QueueRefId = 4";
   {
     testing_support::OtherProgram other(site_.DatabaseFile());
-    other.Run(
-        "DROP TRIGGER Queue_Change_Insert; DROP TRIGGER Queue_Change_Delete; DROP TRIGGER Queue_Change_Update; "
-        "DROP TABLE Queue_Changes");
+    other.Run("DROP TABLE Queue_Changes");
     other.Run(wrong);
   }
   EXPECT_EQ(Recompute(), 3);
@@ -285,9 +283,11 @@ TEST_F(QueueDatabase, AWindowedRecomputationPlacesAsTheWholeOneDoes) {
     Recompute();
     for (const auto& [statement, windowed] : c.steps) {
       SCOPED_TRACE(statement);
-      {
-        testing_support::OtherProgram other(site_.DatabaseFile());
-        other.Run(statement);
+      // The server's writes (another program's have every item placed whole).
+      for (std::string_view rest = statement; !rest.empty();) {
+        const std::size_t end = std::min(rest.find("; "), rest.size());
+        site_.Execute(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 2, rest.size()));
       }
       db::Connection connection = site_.Connect();
       EXPECT_EQ(connection.Execute("SELECT count(*) FROM Queue_Change_Periods WHERE Sign = 'A' AND First IS NOT NULL")

@@ -440,7 +440,8 @@ TEST_F(ReservationAddReply, BadInputStoresNothingAndSaysWhy) {
 }
 
 // Rows another program wrote on other items, however it wrote them, are placed by the next
-// booking; an item whose rows nobody changed keeps its stored places, even wrong ones.
+// booking: another program's writes have every item placed whole, even one whose record of
+// changes it emptied.
 TEST_F(ReservationAddReply, TheNextBookingPlacesWhatOtherProgramsWrote) {
   auto add = [&](long long id, const char* sign, const char* start, const char* end, double stamp) {
     site_.Execute("INSERT INTO Reservations (ID, Sign, Date_Start, Date_End, QTimer) VALUES (?, ?, ?, ?, ?)", id, sign,
@@ -475,14 +476,14 @@ TEST_F(ReservationAddReply, TheNextBookingPlacesWhatOtherProgramsWrote) {
     other.Run(
         "INSERT OR REPLACE INTO Reservations (ID, Sign, Date_Start, Date_End, QTimer, QueueNr, QueueRefId) VALUES "
         "(7, 'D-EFOR', '2030-05-01 11:00:00', '2030-05-01 15:00:00', 7, 1, 7)");
-    // A wrong place on an item that the record then forgets: only a recorded change counts.
+    // A wrong place on an item, its record emptied: placed all the same.
     other.Run("UPDATE Reservations SET QueueNr = 3 WHERE ID = 8");
     other.Run("DELETE FROM Queue_Changes WHERE Sign = 'D-EFIV'");
   }
   const PageRun run = Post({});
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(run.redirect, "");
-  EXPECT_EQ(places(), "1:2/9 2:2/1 4:1/4 5:1/5 6:1/6 7:2/6 8:3/8 9:1/9 10:1/10 ");
+  EXPECT_EQ(places(), "1:2/9 2:2/1 4:1/4 5:1/5 6:1/6 7:2/6 8:1/8 9:1/9 10:1/10 ");
 }
 
 // Twelve members book the same item for the same period at the same moment through the real

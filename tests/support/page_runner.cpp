@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "frame/data_model/bookkeeping.h"
 #include "frame/data_model/schema.h"
 #include "frame/data_model/seed.h"
 #include "frame/missing_row.h"
@@ -41,6 +42,7 @@ FixtureSite::~FixtureSite() {
 db::Connection FixtureSite::Connect() const {
   db::Connection connection;
   connection.OpenFile(DatabaseFile());
+  data_model::EnsureHandleTriggers(connection);  // the fixture writes as the server does
   return connection;
 }
 

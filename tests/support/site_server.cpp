@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "frame/data_model/bookkeeping.h"
 #include "frame/installation.h"
 #include "frame/missing_row.h"
 #include "pages/page_table.h"
@@ -184,6 +185,7 @@ ServedCopy::~ServedCopy() {
 db::Connection ServedCopy::Connect() const {
   db::Connection connection;
   connection.OpenFile(root_ / "database" / "Reservation.mdb");
+  data_model::EnsureHandleTriggers(connection);  // the test writes as the server does
   return connection;
 }
 

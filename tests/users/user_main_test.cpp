@@ -6,6 +6,7 @@
 
 #include "frame/data_model/seed.h"
 #include "frame/stored_text.h"
+#include "support/other_program.h"
 #include "users/user_directory_rows.h"
 #include "users/users_fixture.h"
 
@@ -240,12 +241,12 @@ TEST_F(Directory, LetterListsItsLastNamesAndTheMessageOnlyWhenNobodyIsFound) {
 // A database made before the search index gets it filled from the users already there.
 TEST_F(Directory, OlderDatabaseGetsTheSearchIndexFilled) {
   {
+    testing_support::OtherProgram other(site_.DatabaseFile());
+    other.Run("DROP TABLE Users_Search");
+    other.Run("UPDATE Users SET City = 'Bern' WHERE Login_Id = 'other'");
+  }
+  {
     db::Connection connection = site_.Connect();
-    for (const char* drop : {"DROP TRIGGER Users_Search_Insert", "DROP TRIGGER Users_Search_Delete",
-                             "DROP TRIGGER Users_Search_Update", "DROP TABLE Users_Search"}) {
-      connection.Execute(drop);
-    }
-    connection.Execute("UPDATE Users SET City = 'Bern' WHERE Login_Id = 'other'");
     data_model::EnsureSchemaScripts(connection);
   }
   const PageRun run = View({{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", "BERN"}});

@@ -54,11 +54,6 @@ std::vector<CountedTable> CountedTables() {
 
 constexpr std::string_view kEvents[] = {"INSERT", "UPDATE", "DELETE"};
 
-// The name of a counter's row in sqlite_sequence, as an SQL literal (the names are constants).
-std::string CounterRow(std::string_view view, std::string_view column) {
-  return "'" + std::string(view) + "." + std::string(column) + "'";
-}
-
 // The statements that drop the layout of an earlier build: counters in tables of their own, which
 // the triggers wrote (so that another program's write failed while one was dropped), and the
 // change log's triggers in the file.
@@ -89,6 +84,17 @@ bool HoldsEarlierLayout(db::Connection& connection) {
 
 }  // namespace
 
+std::string CounterRowLiteral(std::string_view view, std::string_view column) {
+  return "'" + std::string(view) + "." + std::string(column) + "'";  // the names are constants
+}
+
+std::vector<std::string> CounterRowStatements(std::string_view view, std::string_view column) {
+  const std::string row = CounterRowLiteral(view, column);
+  return {"INSERT INTO sqlite_sequence (name, seq) SELECT " + row +
+              ", random() % 1000000000000 WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = " + row + ")",
+          "UPDATE sqlite_sequence SET seq = random() % 1000000000000 WHERE name = " + row + " AND seq IS NULL"};
+}
+
 std::vector<std::string> ChangeCounterStatements() {
   std::vector<std::string> statements;
   for (const CounterView& view : CounterViews()) {
@@ -97,12 +103,8 @@ std::vector<std::string> ChangeCounterStatements() {
     std::string select;
     std::string set;
     for (const std::string_view column : view.columns) {
-      const std::string row = CounterRow(view.view, column);
-      statements.push_back("INSERT INTO sqlite_sequence (name, seq) SELECT " + row +
-                           ", random() % 1000000000000 WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = " +
-                           row + ")");
-      statements.push_back("UPDATE sqlite_sequence SET seq = random() % 1000000000000 WHERE name = " + row +
-                           " AND seq IS NULL");
+      const std::string row = CounterRowLiteral(view.view, column);
+      for (std::string& statement : CounterRowStatements(view.view, column)) statements.push_back(std::move(statement));
       select += std::string(select.empty() ? "" : ", ") + "(SELECT seq FROM sqlite_sequence WHERE name = " + row +
                 ") AS " + std::string(column);
       set += "UPDATE sqlite_sequence SET seq = CAST(NEW." + std::string(column) + " AS INTEGER) WHERE name = " + row +
@@ -121,13 +123,13 @@ std::vector<std::string> ChangeCounterStatements() {
       statements.push_back("CREATE TRIGGER IF NOT EXISTS Count_" + std::string(counted.table) + "_" +
                            std::string(event) + " AFTER " + std::string(event) + " ON " + std::string(counted.table) +
                            " BEGIN UPDATE sqlite_sequence SET seq = seq + 1 WHERE name = " +
-                           CounterRow(counted.counters, counted.counter) + "; END");
+                           CounterRowLiteral(counted.counters, counted.counter) + "; END");
     }
   }
   return statements;
 }
 
-std::vector<std::string> ChangeLogTriggerStatements() {
+std::vector<std::string> ChangeLogTriggerStatements(std::string_view also) {
   struct Logged {
     std::string_view event, old_row, new_row;
   };
@@ -142,7 +144,8 @@ std::vector<std::string> ChangeLogTriggerStatements() {
                          std::string(logged.old_row) + ", " + std::string(logged.new_row) +
                          "); DELETE FROM Reservation_Change_Log WHERE Seq <= (SELECT max(Seq) FROM "
                          "Reservation_Change_Log) - " +
-                         std::to_string(kReservationLogRows) + "; END");
+                         std::to_string(kReservationLogRows) + "; " + (also.empty() ? "" : std::string(also) + "; ") +
+                         "END");
   }
   return statements;
 }
@@ -151,7 +154,7 @@ std::string CounterStepStatement() {
   std::string names;
   for (const CounterView& view : CounterViews()) {
     for (const std::string_view column : view.columns) {
-      names += std::string(names.empty() ? "" : ", ") + CounterRow(view.view, column);
+      names += std::string(names.empty() ? "" : ", ") + CounterRowLiteral(view.view, column);
     }
   }
   return "UPDATE sqlite_sequence SET seq = seq + 1 WHERE name IN (" + names + ")";
@@ -178,10 +181,6 @@ void EnsureChangeCounters(db::Connection& connection) {
   }
   for (std::string& statement : ChangeCounterStatements()) statements.push_back(std::move(statement));
   ExecuteInOneTransaction(connection, statements);
-}
-
-void EnsureChangeLogTriggers(db::Connection& connection) {
-  for (const std::string& statement : ChangeLogTriggerStatements()) connection.ExecuteOnce(statement);
 }
 
 }  // namespace data_model

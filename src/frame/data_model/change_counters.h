@@ -45,9 +45,10 @@ inline constexpr int kReservationLogRows = 256;
 // each may run again on a database that has them, changing nothing.
 std::vector<std::string> ChangeCounterStatements();
 
-// The statements that create the change log's temporary triggers on one handle; each may run
-// again on a handle that has them, changing nothing.
-std::vector<std::string> ChangeLogTriggerStatements();
+// The statements that create the change log's temporary triggers on one handle (part of
+// bookkeeping.h's EnsureHandleTriggers), each running `also` too (a statement of every row
+// written to Reservations); each may run again on a handle that has them, changing nothing.
+std::vector<std::string> ChangeLogTriggerStatements(std::string_view also = {});
 
 // The statement that steps every counter once (a change of the schema: every kept read anew).
 std::string CounterStepStatement();
@@ -61,7 +62,10 @@ bool ChangeCountersMissing(db::Connection& connection);
 // tables by them, in one transaction. Raises vb::RuntimeError on failure.
 void EnsureChangeCounters(db::Connection& connection);
 
-// Creates the change log's triggers on the handle `connection` holds where it lacks them.
-void EnsureChangeLogTriggers(db::Connection& connection);
+// The name of a counter's row in sqlite_sequence ("<view>.<column>") as an SQL literal.
+std::string CounterRowLiteral(std::string_view view, std::string_view column);
+
+// The statements that make a counter's row where it is missing, at a random value.
+std::vector<std::string> CounterRowStatements(std::string_view view, std::string_view column);
 
 }  // namespace data_model

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/data_model/bookkeeping.h"
 #include "platform/collation/reader_order.h"
 #include "platform/db/commit_mark.h"
 #include "platform/db/connection.h"
@@ -55,6 +56,7 @@ bool FillBefore(db::Connection& connection) {
   bool wrote = false;
   for (;;) {
     const std::optional<db::CommitMark> before = db::CommitMark::Read(connection);
+    SettleBookkeeping(connection);  // what another program wrote since, in the search indexes
     if (!Fill(connection, *kTable)) {
       const std::lock_guard lock(filled.mutex);
       filled.mark = before;
@@ -85,6 +87,22 @@ void EnsureOrderKeyVersion(db::Connection& connection) {
   connection.Execute("DELETE FROM Sort_Key_Order");
   connection.Execute("INSERT INTO Sort_Key_Order (Version) VALUES (?)", version);
   transaction.Commit();
+}
+
+void RefillChangedKeys(db::Connection& connection) {
+  connection.ExecuteOnce(
+      "UPDATE Reservations SET "
+      "Name_Order = CASE WHEN Name_Order IS ifnull(ReaderKey(Reservation_Name), x'') THEN Name_Order END, "
+      "Sign_Order = CASE WHEN Sign_Order IS ifnull(ReaderKey(Sign), x'') THEN Sign_Order END, "
+      "Event_Order = CASE WHEN Event_Order IS ifnull(ReaderKey(Event), x'') THEN Event_Order END "
+      "WHERE Name_Order IS NOT ifnull(ReaderKey(Reservation_Name), x'') OR Sign_Order IS NOT ifnull(ReaderKey(Sign), "
+      "x'') OR Event_Order IS NOT ifnull(ReaderKey(Event), x'')");
+  connection.ExecuteOnce(
+      "UPDATE Users SET Name_Order = NULL WHERE Name_Order IS NOT ReaderKey(trim(ifnull(Lastname, '') || ', ' || "
+      "ifnull(Firstname, '') || ' ' || ifnull(Middlename, '')))");
+  connection.ExecuteOnce("UPDATE Users SET Login_Key = NULL WHERE Login_Key IS NOT ifnull(NameKey(Login_Id), '')");
+  FillOrderKeys(connection);
+  FillLoginKeys(connection);
 }
 
 void FillLoginKeys(db::Connection& connection) {

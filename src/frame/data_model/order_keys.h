@@ -30,12 +30,18 @@ void EnsureOrderKeyVersion(db::Connection& connection);
 // 15_login_keys.sql), as serve opens the file; a page that stores an id stores its key with it.
 void FillLoginKeys(db::Connection& connection);
 
-// The step of the reservation list before it reads by the reservations' sort keys: fills the Null
-// ones unless nothing was committed to the file since they were last found filled
-// (db::CommitMark, kept per file: no statement then). Whether it wrote.
+// Empties every key that is not the one of its text (the reservations' sort keys, the members'
+// and the login ids'), and fills them: after a time when their triggers may have been missing (a
+// change of the schema by another program, bookkeeping.h), so that no list orders by a stale key.
+void RefillChangedKeys(db::Connection& connection);
+
+// The step of the reservation list before it reads by the reservations' sort keys: unless nothing
+// was committed to the file since they were last found filled (db::CommitMark, kept per file: no
+// statement then), brings the server's bookkeeping up to date with another program's writes (the
+// search indexes, bookkeeping.h) and fills the Null keys. Whether it wrote keys.
 bool FillOrderKeysBefore(db::Connection& connection);
-// The same for the members' sort key, before the directory, the group editor's and the booking
-// form's members are read by it.
+// The same for the members' sort key, before the directory (and its search), the group editor's
+// and the booking form's members are read by it.
 bool FillMemberKeysBefore(db::Connection& connection);
 
 // The list's indexes as an earlier version made them (on the texts themselves, under the names

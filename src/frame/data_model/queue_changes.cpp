@@ -24,4 +24,12 @@ bool HasQueueChanges(db::Connection& connection) { return HasTable(connection, k
 
 bool HasQueueChangePeriods(db::Connection& connection) { return HasTable(connection, kQueueChangePeriodsTable); }
 
+QueueRecordTables FindQueueRecord(db::Connection& connection) {
+  QueueRecordTables found;
+  connection.ForEachRow(
+      "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('Queue_Changes', 'Queue_Change_Periods')", {},
+      [&found](const db::RowView& row) { (row.Text(0) == kQueueChangesTable ? found.changes : found.periods) = true; });
+  return found;
+}
+
 }  // namespace data_model

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <map>
 
+#include "frame/data_model/bookkeeping.h"
 #include "frame/data_model/queue_changes.h"
 #include "frame/data_model/schema.h"
 #include "frame/data_model/seed_files.h"
@@ -123,15 +124,34 @@ bool IsFullTextMerge(std::string_view statement) {
   return !table.empty() && words == std::string(kInsert) + table + "(" + table + ")VALUES('OPTIMIZE')";
 }
 
-// Whether a statement only adds to the schema and may run again: CREATE ... IF NOT EXISTS, or
+// Whether a statement makes a temporary trigger of the handle that runs it (on main's tables, for
+// the server's own writes: bookkeeping.h).
+bool IsHandleTrigger(std::string_view statement) {
+  return StartsWith(UpperHead(statement, 80), "CREATE TEMP TRIGGER IF NOT EXISTS ");
+}
+
+// Whether a statement only changes the schema and may run again: CREATE ... IF NOT EXISTS, DROP
+// TRIGGER IF EXISTS (a trigger an earlier build kept in the file), a handle's temporary trigger, or
 // the merge of a full-text table's segments.
 bool IsRepeatableSchemaStatement(std::string_view statement) {
   const std::string head = UpperHead(statement, 80);
   const bool creates =
       StartsWith(head, "CREATE INDEX IF NOT EXISTS ") || StartsWith(head, "CREATE UNIQUE INDEX IF NOT EXISTS ") ||
       StartsWith(head, "CREATE TRIGGER IF NOT EXISTS ") || StartsWith(head, "CREATE VIRTUAL TABLE IF NOT EXISTS ") ||
-      StartsWith(head, "CREATE TABLE IF NOT EXISTS ");
-  return creates || IsFullTextMerge(statement);
+      StartsWith(head, "CREATE TABLE IF NOT EXISTS ") || StartsWith(head, "DROP TRIGGER IF EXISTS ");
+  return creates || IsHandleTrigger(statement) || IsFullTextMerge(statement);
+}
+
+// The statements of the seed/sql files that EnsureSchemaScripts runs again.
+std::vector<std::string> RepeatableScripts() {
+  std::vector<std::string> statements;
+  for (const SeedFile& file : SeedFiles()) {
+    if (!StartsWith(file.path, "sql/") || !EndsWith(file.path, ".sql")) continue;
+    const std::vector<std::string> script = SplitSqlScript(file.content);
+    if (script.empty() || !std::all_of(script.begin(), script.end(), IsRepeatableSchemaStatement)) continue;
+    statements.insert(statements.end(), script.begin(), script.end());
+  }
+  return statements;
 }
 
 // texts[language index][column] = the texts of that column
@@ -350,14 +370,16 @@ std::vector<std::string> ParseTextLines(std::string_view content) {
   return lines;
 }
 
+std::vector<std::string> HandleTriggerScripts() {
+  std::vector<std::string> statements = RepeatableScripts();
+  std::erase_if(statements, [](const std::string& statement) { return !IsHandleTrigger(statement); });
+  return statements;
+}
+
 void EnsureSchemaScripts(db::Connection& connection) {
-  std::vector<std::string> statements;
-  for (const SeedFile& file : SeedFiles()) {
-    if (!StartsWith(file.path, "sql/") || !EndsWith(file.path, ".sql")) continue;
-    const std::vector<std::string> script = SplitSqlScript(file.content);
-    if (script.empty() || !std::all_of(script.begin(), script.end(), IsRepeatableSchemaStatement)) continue;
-    statements.insert(statements.end(), script.begin(), script.end());
-  }
+  // A handle's temporary triggers are each handle's own (bookkeeping.h).
+  std::vector<std::string> statements = RepeatableScripts();
+  std::erase_if(statements, [](const std::string& statement) { return IsHandleTrigger(statement); });
   if (statements.empty()) return;
   // A table made here over rows that exist already is filled from them: a full-text table by its
   // rebuild, the record of changed queues with every item, so that the first recomputation after
@@ -398,6 +420,7 @@ void SeedInitialData(db::Connection& connection) {
   SetMenuItemCaptions(connection, texts);
   LoadExplanations(connection);
   FillStoredPageRows(connection);
+  MarkBookkeepingSettled(connection);  // the seed's writes went through the seed files' triggers
   transaction.Commit();
 }
 

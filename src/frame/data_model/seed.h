@@ -28,11 +28,17 @@ inline constexpr int kMinimumTextRows = 200;
 void SeedInitialData(db::Connection& connection);
 
 // Runs again every seed/sql file that holds only schema statements safe to repeat
-// (CREATE ... IF NOT EXISTS, and a full-text table's merge of its segments into one): a database
-// made before such a file was added gets its indexes, tables and triggers when serve opens it. A
-// full-text table or a record of changed queues made here is filled from the rows there are; the
-// merges run last. In one transaction; nothing changed when all exist and are merged.
+// (CREATE ... IF NOT EXISTS, DROP TRIGGER IF EXISTS, and a full-text table's merge of its segments
+// into one), their temporary triggers aside: a database made before such a file was added gets its
+// indexes, tables and triggers when serve opens it, and one that another program took them from
+// gets them again. A full-text table or a record of changed queues made here is filled from the
+// rows there are; the merges run last. In one transaction; nothing changed when all exist and are
+// merged.
 void EnsureSchemaScripts(db::Connection& connection);
+
+// The seed/sql files' temporary triggers (CREATE TEMP TRIGGER IF NOT EXISTS ... ON main.<table>),
+// which each of the server's handles makes for itself (bookkeeping.h).
+std::vector<std::string> HandleTriggerScripts();
 
 // The statements of an SQL script, split at the semicolons that stand outside quotes and
 // comments; comments are dropped, empty statements skipped.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/data_model/bookkeeping.h"
 #include "frame/data_model/order_keys.h"
 #include "frame/data_model/schema.h"
 #include "frame/data_model/seed.h"
@@ -416,10 +417,8 @@ TEST_F(InitialisedSite, OlderDatabaseGetsTheListIndexesAndSearchIndex) {
   if (fs::exists(log)) fs::copy_file(log, older.string() + "-wal", fs::copy_options::overwrite_existing);
   db::Connection connection;
   connection.OpenFile(older);
-  for (const char* drop : {"DROP TRIGGER Reservations_Search_Insert", "DROP TRIGGER Reservations_Search_Delete",
-                           "DROP TRIGGER Reservations_Search_Update", "DROP TABLE Reservations_Search",
-                           "DROP INDEX Reservations_List_Name_Up", "DROP INDEX Reservations_List_Event_Down",
-                           "DROP INDEX Reservations_List_Default"}) {
+  for (const char* drop : {"DROP TABLE Reservations_Search", "DROP INDEX Reservations_List_Name_Up",
+                           "DROP INDEX Reservations_List_Event_Down", "DROP INDEX Reservations_List_Default"}) {
     connection.Execute(drop);
   }
   connection.Execute("INSERT INTO Reservations (Reservation_Name, Sign, Event) VALUES ('Older, Olga', 'HB-OLD', 'X')");
@@ -427,9 +426,11 @@ TEST_F(InitialisedSite, OlderDatabaseGetsTheListIndexesAndSearchIndex) {
   data_model::EnsureSchemaScripts(connection);
   const auto count = [&](const std::string& sql) { return connection.Execute(sql).Field(0).LongValue(); };
   EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name LIKE 'Reservations_List_%' AND type = 'index'"), 12);
-  EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name LIKE 'Reservations_Search_%' AND type = 'trigger'"),
-            3);
   EXPECT_EQ(count("SELECT count(*) FROM Reservations_Search WHERE Reservations_Search MATCH '\"olga\"'"), 1);
+  // The server's handles keep it by triggers of their own; the file holds none.
+  EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name LIKE 'Reservations_Search_%' AND type = 'trigger'"),
+            0);
+  data_model::EnsureHandleTriggers(connection);
   connection.Execute("UPDATE Reservations SET Reservation_Name = 'Newer, Nina' WHERE Sign = 'HB-OLD'");
   EXPECT_EQ(count("SELECT count(*) FROM Reservations_Search WHERE Reservations_Search MATCH '\"olga\"'"), 0);
   EXPECT_EQ(count("SELECT count(*) FROM Reservations_Search WHERE Reservations_Search MATCH '\"nina\"'"), 1);
@@ -514,6 +515,7 @@ TEST_F(InitialisedSite, SortKeysOfAnotherCollatorAreMadeAnew) {
 TEST_F(InitialisedSite, ListSearchIndexMergedIntoOneSegment) {
   db::Connection connection;
   connection.OpenFile(Database());
+  data_model::EnsureHandleTriggers(connection);  // the server's writes
   for (const char* name : {"Older, Olga", "Newer, Nina", "Middle, Mia"}) {
     connection.Execute("INSERT INTO Reservations (Reservation_Name, Sign, Event) VALUES (?, 'HB-SEG', 'X')", name);
   }
