@@ -10,8 +10,10 @@ namespace pelko {
 
 namespace {
 
-// The thread's slot: empty until first use, kept until the thread ends.
+// The thread's slot: empty until first use, kept until the thread ends; and a plain pointer to
+// it, which a page's many look-ups read without the slot's guard of its first use.
 thread_local std::unique_ptr<tessel::gcKestrel> t_kestrel;
+thread_local tessel::gcKestrel* t_kestrel_at = nullptr;
 
 template <class T>
 T& Held(const std::shared_ptr<T>& object, const char* name) {
@@ -22,8 +24,11 @@ T& Held(const std::shared_ptr<T>& object, const char* name) {
 }  // namespace
 
 tessel::gcKestrel& ThreadKestrel() {
-  if (!t_kestrel) t_kestrel = tessel::CreategcKestrel();
-  return *t_kestrel;
+  if (t_kestrel_at == nullptr) {
+    t_kestrel = tessel::CreategcKestrel();
+    t_kestrel_at = t_kestrel.get();
+  }
+  return *t_kestrel_at;
 }
 
 void Page::OnStartPage(host::ScriptingContext& myScriptingContext) {

@@ -129,4 +129,10 @@ ClientAddress ClientAddress::Of(std::string_view peer, const NameValueList& head
   return ClientAddress(bytes ? platform::WrittenAddress(*bytes) : client, client != peer);
 }
 
+PeerClient::PeerClient(std::string peer, const TrustedProxies& proxies)
+    : peer_(std::move(peer)),
+      proxies_(&proxies),
+      proxy_(proxies.Trusts(peer_)),
+      direct_(ClientAddress::Direct(peer_)) {}
+
 }  // namespace host

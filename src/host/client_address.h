@@ -65,4 +65,28 @@ class ClientAddress {
   bool forwarded_ = false;
 };
 
+// The clients of the requests on one connection: its peer's own address, found once for the
+// connection, when the peer is no trusted proxy; else each request's (ClientAddress::Of).
+class PeerClient {
+ public:
+  PeerClient(std::string peer, const TrustedProxies& proxies);
+
+  // The connection's peer address, as the socket gives it.
+  const std::string& Peer() const { return peer_; }
+  // Whether the peer is a trusted proxy.
+  bool Proxy() const { return proxy_; }
+  // The peer as a direct client (its address written as ClientAddress::Direct writes it).
+  const ClientAddress& Direct() const { return direct_; }
+  // The client of a request with `headers` on the connection: ClientAddress::Of.
+  ClientAddress Of(const NameValueList& headers) const {
+    return proxy_ ? ClientAddress::Of(peer_, headers, *proxies_) : direct_;
+  }
+
+ private:
+  std::string peer_;
+  const TrustedProxies* proxies_;
+  bool proxy_;
+  ClientAddress direct_;
+};
+
 }  // namespace host

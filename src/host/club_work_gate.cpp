@@ -108,6 +108,7 @@ bool ClubWorker::HandOver(platform::LaterClubWork& work, platform::HeldAnswer& a
     auto found = of_owner_.find(owner);
     if (found == of_owner_.end()) found = of_owner_.emplace(std::string(owner), 0).first;
     ++found->second;
+    owners_held_.store(of_owner_.size(), std::memory_order_relaxed);
     held_.push_back({std::move(work), std::move(answer), std::string(owner)});
   }
   wake_.notify_one();
@@ -124,11 +125,13 @@ void ClubWorker::TakeUp(platform::LaterClubWork work) {
     std::lock_guard lock(mutex_);
     held_.push_back({std::move(work), platform::HeldAnswer(), std::string()});
     ++of_owner_[std::string()];
+    owners_held_.store(of_owner_.size(), std::memory_order_relaxed);
   }
   wake_.notify_one();
 }
 
 bool ClubWorker::OwnerFull(std::string_view owner) const {
+  if (owners_held_.load(std::memory_order_relaxed) == 0) return false;  // it holds no one's work: a page's common case
   std::lock_guard lock(mutex_);
   const auto found = of_owner_.find(owner);
   return found != of_owner_.end() && found->second >= most_of_one_;
@@ -174,6 +177,7 @@ void ClubWorker::Run(const std::function<void()>& on_start) {
     lock.lock();
     const auto owner = of_owner_.find(next.owner);
     if (owner != of_owner_.end() && --owner->second == 0) of_owner_.erase(owner);
+    owners_held_.store(of_owner_.size(), std::memory_order_relaxed);
     if (on_done_) {
       lock.unlock();
       on_done_();

@@ -28,6 +28,7 @@
 // start (TakeUp) and sent then, never dropped.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -119,6 +120,7 @@ class ClubWorker : private platform::NoCopy {
   std::condition_variable wake_;
   std::deque<HeldWork> held_;
   std::map<std::string, int, std::less<>> of_owner_;  // works held or begun, by owner (those with any)
+  std::atomic<std::size_t> owners_held_ = 0;          // their number, read by OwnerFull without the lock
   bool stopping_ = false;
   std::chrono::steady_clock::time_point drain_until_{};
   std::thread thread_;  // last: it starts once the rest is made

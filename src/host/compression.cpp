@@ -94,11 +94,11 @@ std::string CompressFile(std::string_view body, ContentCoding coding) {
 
 // Adds Accept-Encoding to the answer's Vary header (keeping what it names already).
 void AddVary(HttpResponse& response) {
-  const std::string vary(response.Header("Vary"));  // a copy: Set below replaces the field
+  const std::string_view vary = response.Header("Vary");
   if (vary.empty()) {
     response.headers.emplace_back("Vary", "Accept-Encoding");
   } else if (platform::AsciiLower(vary).find("accept-encoding") == std::string::npos && Trimmed(vary) != "*") {
-    response.Set("Vary", vary + ", Accept-Encoding");
+    response.Set("Vary", std::string(vary) + ", Accept-Encoding");  // made before Set replaces the field
   }
 }
 
@@ -306,7 +306,7 @@ void ResponseCompressor::Apply(const HttpRequest& request, HttpResponse& respons
   if (request.method == "HEAD" || !request.Header("Range").empty()) return;
   const ContentCoding coding = AcceptedCoding(request.Header("Accept-Encoding"));
   if (coding == ContentCoding::kIdentity) return;
-  if (!response.Header("Content-Encoding").empty() || !response.Header("Content-Range").empty()) return;
+  if (!response.Header("Content-Range").empty()) return;  // an answer already encoded has gone above
   // Static files (the only answers the host marks public) are compressed once.
   const bool kept = response.Header("Cache-Control").starts_with("public");
   std::string compressed;

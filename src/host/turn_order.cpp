@@ -40,15 +40,33 @@ TurnOrder::ShareRef TurnOrder::Find(Shares& shares, std::string_view key) {
   return shares.emplace(std::string(key), std::make_shared<Share>()).first->second;
 }
 
-TurnOrder::Claim TurnOrder::ClaimOf(std::string_view network, std::string_view client, const PageClass* page) {
+TurnOrder::Claim TurnOrder::ClaimOf(std::string_view network, std::string_view client, const PageClass* page,
+                                    LastClaim* last) {
   const Clock::time_point now = Clock::now();
-  std::lock_guard lock(mutex_);
-  if (networks_.size() + clients_.size() >= sweep_at_) Sweep(now);
-  Claim claim{Find(networks_, network), Find(clients_, client), nullptr};
+  Claim claim;
+  if (last != nullptr && last->network && last->page_class == page && last->network_key == network &&
+      last->client_key == client) {
+    claim.network = last->network;
+    claim.client = last->client;
+    claim.page = last->page;
+  } else {
+    std::lock_guard lock(mutex_);
+    if (networks_.size() + clients_.size() >= sweep_at_) Sweep(now);
+    claim.network = Find(networks_, network);
+    claim.client = Find(clients_, client);
+    if (page != nullptr) claim.page = &page_micros_.try_emplace(page, 0.0).first->second;
+    if (last != nullptr) {
+      last->network_key.assign(network);
+      last->client_key.assign(client);
+      last->network = claim.network;
+      last->client = claim.client;
+      last->page_class = page;
+      last->page = claim.page;
+    }
+  }
   claim.at = now;
   claim.arrived = std::chrono::duration<double>(now - start_) / kAging;
   claim.floor = HalfLives(now);  // log2 of 1 µs, as of now
-  if (page != nullptr) claim.page = &page_micros_.try_emplace(page, 0.0).first->second;
   return claim;
 }
 
@@ -57,23 +75,31 @@ bool TurnOrder::Long(const Claim& claim) const {
 }
 
 void TurnOrder::Ended(const Claim& claim, Clock::duration held, Clock::time_point now) {
-  std::lock_guard lock(mutex_);
+  // Without the lock: each field is an atomic, and each sum is added by a compare-and-swap, so two
+  // pages that end at once both count.
   if (claim.network) --claim.network->pages;
   if (claim.client) --claim.client->pages;
-  if (claim.network.get() != last_network_) {
-    if (last_network_ != nullptr) mixed_at_.store(now.time_since_epoch().count(), std::memory_order_relaxed);
-    last_network_ = claim.network.get();
+  const Share* const network = claim.network.get();
+  if (last_network_.load(std::memory_order_relaxed) != network) {
+    const Share* const before = last_network_.exchange(network, std::memory_order_relaxed);
+    if (before != nullptr && before != network)
+      mixed_at_.store(now.time_since_epoch().count(), std::memory_order_relaxed);
   }
   const double micros = std::chrono::duration<double, std::micro>(held).count();
   const double half_lives = HalfLives(now);
   for (Share* share : {claim.network.get(), claim.client.get()}) {
     if (share == nullptr) continue;
-    const double before = std::exp2(share->weight.load(std::memory_order_relaxed) - half_lives);  // decayed
-    share->weight.store(std::log2(before + micros) + half_lives, std::memory_order_relaxed);
+    double weight = share->weight.load(std::memory_order_relaxed);
+    // The decayed time held, and this page's added.
+    while (!share->weight.compare_exchange_weak(weight, std::log2(std::exp2(weight - half_lives) + micros) + half_lives,
+                                                std::memory_order_relaxed)) {
+    }
   }
   if (claim.page != nullptr) {
-    const double average = claim.page->load(std::memory_order_relaxed);
-    claim.page->store(average + kAverageFactor * (micros - average), std::memory_order_relaxed);
+    double average = claim.page->load(std::memory_order_relaxed);
+    while (!claim.page->compare_exchange_weak(average, average + kAverageFactor * (micros - average),
+                                              std::memory_order_relaxed)) {
+    }
   }
 }
 

@@ -20,12 +20,15 @@
 // network's many connections cannot keep the reading threads busy with its pages while others'
 // requests wait unread; a network served alone (a club's quiet day, a clubhouse) runs its pages
 // on the reading threads as they come, without the hand-over. Shares of networks and
-// clients that no queued page names and whose time has decayed to nothing are dropped, so the
-// tables stay as small as the clients of the last few seconds.
-// Its tables and every write take a lock of its own, which the pool takes outside its own lock
-// wherever it can (a page's claim before, its end after), so that a page's turn costs the pool's
-// lock no longer than before; what the pool reads under its lock (the shares' weights and pages,
-// the kinds' averages) are atomics. Layer: host (Tessel).
+// clients that no queued page or open connection names and whose time has decayed to nothing are
+// dropped, so the tables stay as small as the open connections and the clients of the last few
+// seconds. A connection keeps what its last claim named (LastClaim), so that its next page of
+// the same client and kind makes its claim without the lock or a look-up.
+// Its tables take a lock of its own, which the pool takes outside its own lock (a page's claim
+// before), so that a page's turn costs the pool's lock no longer than before; what a page's end
+// writes and what the pool reads under its lock (the shares' weights and pages, the kinds'
+// averages, the last network served) are atomics, which a page's end writes without a lock.
+// Layer: host (Tessel).
 #pragma once
 
 #include <algorithm>
@@ -77,11 +80,25 @@ class TurnOrder : private platform::NoCopy {
     double floor = -1e300;                // the weight of having held nothing as of then (a µs)
   };
 
+  // What one connection's last claim named: its network's and client's shares (held, so they stay
+  // while the connection does) and its page kind's average. Used by one thread at a time, as the
+  // connection's requests are.
+  struct LastClaim {
+    std::string network_key;
+    std::string client_key;
+    ShareRef network;
+    ShareRef client;
+    const PageClass* page_class = nullptr;
+    std::atomic<double>* page = nullptr;
+  };
+
   TurnOrder();
 
   // The claim of a page of class `page` (the class its template names; null for none known yet)
   // for the client `client` (HttpRequest::owner) in `network` (ShareNetwork of its address).
-  Claim ClaimOf(std::string_view network, std::string_view client, const PageClass* page);
+  // With `last`, the connection's last claim: taken as it is when it named the same, else
+  // looked up and kept there.
+  Claim ClaimOf(std::string_view network, std::string_view client, const PageClass* page, LastClaim* last = nullptr);
   // Whether `a` goes before `b` (an earlier arrival goes first where neither does): of two
   // networks, the one whose page's network or client held more goes after; within one network, the
   // client that held more.
@@ -111,10 +128,11 @@ class TurnOrder : private platform::NoCopy {
   // The page of the claim has ended, having held a turn for `held`.
   void Ended(const Claim& claim, Clock::duration held, Clock::time_point now);
 
-  // Whether pages of more than one network ended within the last second (kMixedFor): while one
-  // network alone is served, the reading threads run its pages as they come.
-  bool Mixed() const {
-    return Clock::now() - Clock::time_point(Clock::duration(mixed_at_.load(std::memory_order_relaxed))) < kMixedFor;
+  // Whether pages of more than one network ended within the second (kMixedFor) before `now` (a
+  // claim's time, read a moment ago): while one network alone is served, the reading threads run
+  // its pages as they come.
+  bool Mixed(Clock::time_point now = Clock::now()) const {
+    return now - Clock::time_point(Clock::duration(mixed_at_.load(std::memory_order_relaxed))) < kMixedFor;
   }
 
   // The shares and the page kinds kept (for the tests).
@@ -140,12 +158,12 @@ class TurnOrder : private platform::NoCopy {
   double HalfLives(Clock::time_point now) const;
 
   const Clock::time_point start_;
-  mutable std::mutex mutex_;  // the tables, and each share's and kind's writes
+  mutable std::mutex mutex_;  // the tables
   Shares networks_;
   Shares clients_;
-  std::size_t sweep_at_ = 1024;          // the shares kept when the next sweep runs
-  const Share* last_network_ = nullptr;  // the network of the page that ended last
-  std::atomic<Clock::rep> mixed_at_{};   // when a page of another network than the last ended
+  std::size_t sweep_at_ = 1024;                       // the shares kept when the next sweep runs
+  std::atomic<const Share*> last_network_ = nullptr;  // the network of the page that ended last
+  std::atomic<Clock::rep> mixed_at_{};                // when a page of another network than the last ended
   // The page kinds' average turn, in µs: one per page class that ran, so no more than the site's.
   std::unordered_map<const PageClass*, std::atomic<double>> page_micros_;
 };

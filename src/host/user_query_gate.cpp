@@ -41,13 +41,17 @@ void UserQueryGate::Grant(Owner& owner) {
 
 void UserQueryGate::Forget(std::map<std::string, Owner, std::less<>>::iterator owner) {
   if (owner->second.running == 0 && owner->second.waiting == 0) owners_.erase(owner);
+  owners_kept_.store(owners_.size(), std::memory_order_relaxed);
 }
 
 platform::GateAnswer UserQueryGate::Enter(const platform::GateRequest& request) {
   using platform::GateAnswer;
   std::unique_lock lock(mutex_);
   auto found = owners_.find(request.owner);
-  if (found == owners_.end()) found = owners_.emplace(std::string(request.owner), Owner{}).first;
+  if (found == owners_.end()) {
+    found = owners_.emplace(std::string(request.owner), Owner{}).first;
+    owners_kept_.store(owners_.size(), std::memory_order_relaxed);
+  }
   Owner& owner = found->second;
   if (request.holds_lock || (running_ < limits_.running && owner.running < limits_.per_login)) {
     Grant(owner);
@@ -84,6 +88,7 @@ platform::GateAnswer UserQueryGate::Enter(const platform::GateRequest& request) 
 }
 
 bool UserQueryGate::Full(std::string_view owner_name) const {
+  if (owners_kept_.load(std::memory_order_relaxed) == 0) return false;  // nobody runs or waits: a page's common case
   std::lock_guard lock(mutex_);
   const auto found = owners_.find(owner_name);
   if (found == owners_.end() || found->second.running < limits_.per_login) return false;

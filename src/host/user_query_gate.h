@@ -17,6 +17,7 @@
 // instead of running page after page that would only be refused. Layer: host (Tessel).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -92,6 +93,7 @@ class UserQueryGate : private platform::NoCopy {
   int running_ = 0;
   std::uint64_t clock_ = 0;                           // counts arrivals and turns, for the order of waiters
   std::map<std::string, Owner, std::less<>> owners_;  // those that hold or wait for a turn
+  std::atomic<std::size_t> owners_kept_ = 0;          // their number, read by Full without the lock
   std::vector<Waiter*> waiters_;                      // on their own threads' stacks
 };
 

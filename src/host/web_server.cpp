@@ -300,7 +300,7 @@ namespace {
 class Connection : public std::enable_shared_from_this<Connection>, public ConnectionSeat, private platform::NoCopy {
  public:
   // `loop`: the index of its loop.
-  Connection(WebServer::Impl& server, std::size_t loop, tcp::socket socket, std::string peer)
+  Connection(WebServer::Impl& server, std::size_t loop, tcp::socket socket, PeerClient peer)
       : server_(server),
         loop_(loop),
         options_(server.options),
@@ -406,16 +406,16 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     if (in_request_.exchange(false)) server_.RequestEnded();
   }
 
-  // Tells the connection's place what it does from now on, and whether it has answered a request:
+  // Tells the connection's place what it does from `now` on, and whether it has answered a request:
   // once a request, and no lock asked twice for one phase (save an idle one and a body's, whose time
   // starts anew).
-  void EnterPhase(ConnectionPhase phase) {
+  void EnterPhase(ConnectionPhase phase, Clock::time_point now = Clock::now()) {
     const bool answered = served_ > 0;
     const bool renews = phase == ConnectionPhase::kIdle || phase == ConnectionPhase::kBody;
     if (phase == phase_ && answered == answered_ && !renews) return;
     phase_ = phase;
     answered_ = answered;
-    server_.places.Enter(place_, phase, answered, Clock::now());
+    server_.places.Enter(place_, phase, answered, now);
   }
 
   // Asked to give way while no request is read whole: one that has answered none, or whose request
@@ -442,10 +442,11 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
       return;
     }
     // Waiting for a request's first byte: the connection is idle, and gives way first.
-    EnterPhase(served_ == 0 ? ConnectionPhase::kFresh : ConnectionPhase::kIdle);
+    const Clock::time_point now = Clock::now();
+    EnterPhase(served_ == 0 ? ConnectionPhase::kFresh : ConnectionPhase::kIdle, now);
     std::lock_guard lock(mutex_);
     if (give_way_) return LeaveForNewcomer();
-    ArmDeadline(Clock::now() + wait);
+    ArmDeadline(now + wait);
     reading_request_ = true;
     socket_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code error, std::size_t n) {
       self->reading_request_ = false;
@@ -479,7 +480,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   void OnHeader(const beast::error_code& error) {
     started_ = Clock::now();
     if (error) return RefuseRequest(error);
-    EnterPhase(parser_->is_done() ? ConnectionPhase::kBusy : ConnectionPhase::kBody);
+    EnterPhase(parser_->is_done() ? ConnectionPhase::kBusy : ConnectionPhase::kBody, started_);
     const auto& request = parser_->get();
     if (request.target().size() > static_cast<std::size_t>(options_.max_line_bytes))
       return SendLast(StatusPage(414, options_.language));
@@ -585,7 +586,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     request.headers.reserve(static_cast<std::size_t>(std::distance(message.begin(), message.end())));
     for (const auto& field : message) request.headers.emplace_back(field.name_string(), field.value());
     request.body = std::move(message.body());
-    request.client = ClientAddress::Of(peer_, request.headers, server_.proxies);
+    request.client = peer_.Of(request.headers);
     client_text_ = request.client.Text();
     request.local_port = local_port_;
     request.may_park = true;
@@ -618,13 +619,14 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   }
 
   // Where the request in hand comes from and which page it asks, for the order of the turns: the
-  // network of its client, found once while the connection's client stays the same.
+  // network of its client, found once while the connection's client stays the same, and what the
+  // connection's last claim named.
   WorkerPool::Requester Requester() {
     if (network_of_ != client_text_) {
       network_of_ = client_text_;
       network_ = ShareNetwork(client_text_);
     }
-    return {network_, page_class_};
+    return {network_, page_class_, &last_claim_};
   }
 
   // The pool's turn of a page that its reading thread runs, given back when the page is answered.
@@ -810,7 +812,8 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   // answer held until a later time (a failed sign-in's) waits in the loop's timer, not a thread.
   void Send(HttpResponse response, bool keep_alive) {
     if (response.held_by) return SendWhenLetGo(std::move(response), keep_alive);
-    if (response.not_before > Clock::now()) return Hold(std::move(response), keep_alive);
+    if (response.not_before != Clock::time_point{} && response.not_before > Clock::now())
+      return Hold(std::move(response), keep_alive);
     ++served_;
     keep_alive = keep_alive && served_ < options_.keep_alive_max_count && !give_way_ && !server_.draining;
     LogLine(response.status);
@@ -953,7 +956,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
     char timing[32];
     std::snprintf(timing, sizeof timing, "%.1fms", ms);
-    const std::string& client = client_text_.empty() ? peer_ : client_text_;
+    const std::string& client = client_text_.empty() ? peer_.Peer() : client_text_;
     server_.log.Add(client + " " + method + " " + path + " " + std::to_string(status) + " " + timing);
   }
 
@@ -981,7 +984,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   bool timer_waiting_ = false;
   Clock::time_point timer_at_;
   unsigned timer_number_ = 0;
-  const std::string peer_;                           // the connection's peer address
+  const PeerClient peer_;                            // the connection's peer and its client when direct
   ConnectionPlace place_;                            // its place among the server's connections (see the class)
   ConnectionPhase phase_ = ConnectionPhase::kFresh;  // as its place was last told (EnterPhase)
   bool answered_ = false;                            // as its place was last told
@@ -992,6 +995,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   const PageClass* page_class_ = nullptr;            // the class of the last request's page (null: none known)
   std::string network_of_;                           // the client whose network network_ is (Requester)
   std::string network_;
+  TurnOrder::LastClaim last_claim_;  // the shares and kind its last page claimed (Requester)
   int local_port_ = 0;
   int served_ = 0;
   bool keep_alive_ = false;
@@ -1042,9 +1046,9 @@ void WebServer::Impl::AcceptWaiting() {
 
 void WebServer::Impl::Take(std::size_t in_loop, tcp::socket socket) {
   beast::error_code ignored;
-  std::string peer = socket.remote_endpoint(ignored).address().to_string();
+  PeerClient peer(socket.remote_endpoint(ignored).address().to_string(), proxies);
   // A trusted proxy's connections count in the total only.
-  const platform::AddressKey key = proxies.Trusts(peer) ? platform::AddressKey() : ClientAddress::Direct(peer).Key();
+  const platform::AddressKey key = peer.Proxy() ? platform::AddressKey() : peer.Direct().Key();
   socket.set_option(tcp::no_delay(true), ignored);  // without it each answer waits about 40 ms
   auto connection = std::make_shared<Connection>(*this, in_loop, std::move(socket), std::move(peer));
   std::vector<std::shared_ptr<ConnectionSeat>> give_way;

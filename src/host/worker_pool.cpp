@@ -31,10 +31,12 @@ namespace {
 constexpr std::size_t kMostHandedOver = 1000;
 constexpr int kMostHandedOverOfOne = 2;
 
+}  // namespace
+
 // Per worker thread (and reading thread): whether its job holds a turn now and which of its scopes
 // lent it, the claim of the page it runs (turn_order.h) and since when it holds its turn. One
 // thread-local value, so that a page's turn looks the thread's state up once a call, not once a field.
-struct ThreadTurn {
+struct WorkerPool::ThreadTurn {
   bool holds_turn = false;
   bool lent_by_wait = false;
   bool lent_by_gate = false;
@@ -44,9 +46,8 @@ struct ThreadTurn {
   std::chrono::steady_clock::time_point holding_since;
   std::chrono::steady_clock::duration held{};
 };
-thread_local ThreadTurn t_turn;
 
-}  // namespace
+thread_local WorkerPool::ThreadTurn WorkerPool::t_turn;
 
 void WorkerPool::OnClubWorker() {
   t_turn.club_worker = true;
@@ -69,7 +70,7 @@ WorkerPool::~WorkerPool() { Shutdown(); }
 
 void WorkerPool::Submit(std::function<void()> job, Lane lane, std::string owner, Requester from) {
   TurnOrder::Claim claim;
-  if (lane == Lane::kPage) claim = order_.ClaimOf(from.network, owner, from.page);
+  if (lane == Lane::kPage) claim = order_.ClaimOf(from.network, owner, from.page, from.last);
   std::lock_guard lock(mutex_);
   if (lane == Lane::kFile) {
     files_.push_back(std::move(job));
@@ -146,6 +147,7 @@ std::function<void()> WorkerPool::TakeQueued(bool& turn, TurnOrder::Claim& claim
 }
 
 void WorkerPool::HandOutQueued() {
+  if (files_.empty() && pages_.empty()) return;  // nothing waits: a page's end, the common case
   while (!idle_.empty()) {
     bool turn = false;
     TurnOrder::Claim claim;
@@ -190,29 +192,28 @@ void WorkerPool::Shutdown() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-void WorkerPool::BeginHolding(std::chrono::steady_clock::time_point since) { t_turn.holding_since = since; }
-
-std::chrono::steady_clock::time_point WorkerPool::EndHolding() {
+std::chrono::steady_clock::time_point WorkerPool::EndHolding(ThreadTurn& turn) {
   const auto now = std::chrono::steady_clock::now();
-  t_turn.held += now - t_turn.holding_since;
+  turn.held += now - turn.holding_since;
   return now;
 }
 
-TurnOrder::Claim WorkerPool::FinishClaim() {
-  const auto now = t_turn.holds_turn ? EndHolding() : std::chrono::steady_clock::now();
-  TurnOrder::Claim ended = std::move(t_turn.claim);
-  t_turn.claim = {};
-  if (ended.network) order_.Ended(ended, t_turn.held, now);
-  t_turn.held = {};
+TurnOrder::Claim WorkerPool::FinishClaim(ThreadTurn& turn) {
+  const auto now = turn.holds_turn ? EndHolding(turn) : std::chrono::steady_clock::now();
+  TurnOrder::Claim ended = std::move(turn.claim);
+  turn.claim = {};
+  if (ended.network) order_.Ended(ended, turn.held, now);
+  turn.held = {};
   return ended;
 }
 
 bool WorkerPool::LendTurn() {
-  if (!t_turn.holds_turn) return false;
+  ThreadTurn& turn = t_turn;
+  if (!turn.holds_turn) return false;
   std::lock_guard lock(mutex_);
-  UncountTurn(t_turn.claim);
-  t_turn.holds_turn = false;
-  EndHolding();
+  UncountTurn(turn.claim);
+  turn.holds_turn = false;
+  EndHolding(turn);
   HandOutQueued();
   return true;
 }
@@ -222,34 +223,38 @@ bool WorkerPool::LendTurn() {
 // busy, in a wait of its own or a gate's) or for their login's share. A page that its reading
 // thread runs needs no worker: it runs in that turn and passes them, as files pass pages.
 bool WorkerPool::TryTakeTurn(std::string_view owner, Requester from) {
-  TurnOrder::Claim claim = order_.ClaimOf(from.network, owner, from.page);
+  TurnOrder::Claim claim = order_.ClaimOf(from.network, owner, from.page, from.last);
   std::lock_guard lock(mutex_);
   if (stopping_ || !TurnFree()) return false;
   if (!owner.empty() && OwnerHeld(owner)) return false;
   // While its network or client has a page queued or running, and pages of other networks ran
   // lately, the page queues too (turn_order.h).
-  if (!TurnFreeFor(claim) || (!from.network.empty() && TurnOrder::HasPage(claim) && order_.Mixed())) return false;
+  if (!TurnFreeFor(claim) || (!from.network.empty() && TurnOrder::HasPage(claim) && order_.Mixed(claim.at)))
+    return false;
   TurnOrder::Begin(claim);
   CountTurn(claim);
-  t_turn.holds_turn = true;
-  BeginHolding(claim.at);  // a moment ago: the time to here is the turn's too
-  t_turn.claim = std::move(claim);
-  t_turn.held = {};
+  ThreadTurn& turn = t_turn;
+  turn.holds_turn = true;
+  turn.holding_since = claim.at;  // a moment ago: the time to here is the turn's too
+  turn.claim = std::move(claim);
+  turn.held = {};
   return true;
 }
 
 void WorkerPool::ReturnTurn() {
-  const TurnOrder::Claim ended = FinishClaim();  // the order's lock alone; its shares let go after the pool's
+  ThreadTurn& turn = t_turn;
+  const TurnOrder::Claim ended = FinishClaim(turn);  // the order's lock alone; its shares let go after the pool's
   std::lock_guard lock(mutex_);
-  if (std::exchange(t_turn.holds_turn, false)) UncountTurn(ended);
+  if (std::exchange(turn.holds_turn, false)) UncountTurn(ended);
   HandOutQueued();
 }
 
 void WorkerPool::TakeTurnBack() {
+  ThreadTurn& turn = t_turn;
   std::lock_guard lock(mutex_);
-  CountTurn(t_turn.claim, false);  // back at once, past the limit if need be; queued jobs wait for a finish
-  t_turn.holds_turn = true;
-  BeginHolding(std::chrono::steady_clock::now());
+  CountTurn(turn.claim, false);  // back at once, past the limit if need be; queued jobs wait for a finish
+  turn.holds_turn = true;
+  turn.holding_since = std::chrono::steady_clock::now();
 }
 
 void WorkerPool::TurnGiver::BeginIdleWait() { t_turn.lent_by_wait = pool_.LendTurn(); }
@@ -349,7 +354,7 @@ void WorkerPool::Work() {
     }
     t_turn.holds_turn = turn;
     t_turn.held = {};
-    if (turn) BeginHolding(std::chrono::steady_clock::now());
+    if (turn) t_turn.holding_since = std::chrono::steady_clock::now();
     lock.unlock();
     try {
       job();
@@ -358,8 +363,8 @@ void WorkerPool::Work() {
     } catch (...) {
       std::fprintf(stderr, "worker: uncaught error\n");
     }
-    job = nullptr;                                 // what the job holds ends outside the lock
-    const TurnOrder::Claim ended = FinishClaim();  // the order's lock alone
+    job = nullptr;                                       // what the job holds ends outside the lock
+    const TurnOrder::Claim ended = FinishClaim(t_turn);  // the order's lock alone
     lock.lock();
     if (std::exchange(t_turn.holds_turn, false)) UncountTurn(ended);
   }

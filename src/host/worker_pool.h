@@ -84,11 +84,13 @@ class WorkerPool : private platform::NoCopy {
   ~WorkerPool();
 
   // Where a page's request comes from and which page it is, for the order of the turns
-  // (turn_order.h): the client's network (ShareNetwork of its address; "" for none known) and the
-  // class its page's template names (null for none known yet). Made with braces ({} for none).
+  // (turn_order.h): the client's network (ShareNetwork of its address; "" for none known), the
+  // class its page's template names (null for none known yet) and its connection's last claim
+  // (TurnOrder::LastClaim; null for none). Made with braces ({} for none).
   struct Requester {
     std::string_view network;
     const PageClass* page;
+    TurnOrder::LastClaim* last;
   };
 
   // A page of `owner` (the login of its request) waits while the owner's runs of users'
@@ -184,13 +186,15 @@ class WorkerPool : private platform::NoCopy {
   // now, for as long as it runs), or gives it back; under the lock.
   void CountTurn(TurnOrder::Claim& claim, bool anew = true);
   void UncountTurn(const TurnOrder::Claim& claim);
-  // The calling thread's page begins to hold its turn (again) at `since`, or stops (lends it or
-  // ends) now, which it gives: the thread's own clock of it. When the page ends, the time it held
-  // counts for its claim (FinishClaim: TurnOrder::Ended, outside the pool's lock), which gives the
-  // claim back for the pool's count.
-  static void BeginHolding(std::chrono::steady_clock::time_point since);
-  static std::chrono::steady_clock::time_point EndHolding();
-  TurnOrder::Claim FinishClaim();
+  // A thread's turn state (worker_pool.cpp), looked up once a call.
+  struct ThreadTurn;
+  static thread_local ThreadTurn t_turn;
+  // The thread's page stops holding its turn (lends it or ends) now, which it gives: the thread's
+  // own clock of it (the page began to hold at ThreadTurn::holding_since). When the page ends, the
+  // time it held counts for its claim (FinishClaim: TurnOrder::Ended, outside the pool's lock),
+  // which gives the claim back for the pool's count.
+  static std::chrono::steady_clock::time_point EndHolding(ThreadTurn& turn);
+  TurnOrder::Claim FinishClaim(ThreadTurn& turn);
   // When the first held page has waited its time, while a turn is free to run it; under the lock.
   std::optional<std::chrono::steady_clock::time_point> NextHoldEnd() const;
   // Looks at the queue again after the gate changed.

@@ -1,10 +1,12 @@
 // tests/host/client_address_test.cpp: the client's address of a request, direct or through trusted
-// proxies (a table of peers and forwarding fields) and the keys its bounds count by (the bounds on
-// one address's connections: connection_places_http_test.cpp).
+// proxies (a table of peers and forwarding fields, each request also asked of its peer's
+// connection, which finds its direct client once), and the keys its bounds count by (the bounds
+// on one address's connections: connection_places_http_test.cpp).
 #include "host/client_address.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -71,11 +73,19 @@ TEST(ClientAddressTest, ForwardingFieldsCountOnlyFromTrustedProxies) {
       {"an IPv4-mapped peer", "::ffff:127.0.0.9", {{"X-Forwarded-For", "198.51.100.1"}}, "198.51.100.1", true},
       {"a peer outside the network", "11.0.0.1", {{"X-Forwarded-For", "198.51.100.1"}}, "11.0.0.1", false},
   };
+  // One connection per peer, whose requests come in the table's order: what one request's fields
+  // said never stays for the next.
+  std::map<std::string, host::PeerClient> connections;
   for (const Case& each : cases) {
     SCOPED_TRACE(each.what);
     const ClientAddress client = ClientAddress::Of(each.peer, each.headers, proxies);
     EXPECT_EQ(client.Text(), each.client);
     EXPECT_EQ(client.Forwarded(), each.forwarded);
+    const host::PeerClient& connection = connections.try_emplace(each.peer, each.peer, proxies).first->second;
+    const ClientAddress on_connection = connection.Of(each.headers);
+    EXPECT_EQ(on_connection.Text(), each.client) << "on the peer's connection";
+    EXPECT_EQ(on_connection.Forwarded(), each.forwarded) << "on the peer's connection";
+    EXPECT_EQ(on_connection.Key(), client.Key()) << "on the peer's connection";
   }
   EXPECT_EQ(ClientAddress::Of("127.0.0.9", {{"X-Forwarded-For", "198.51.100.1"}}, TrustedProxies()).Text(), "127.0.0.9")
       << "no proxy is trusted unless named";

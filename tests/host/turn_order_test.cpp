@@ -1,7 +1,9 @@
 // tests/host/turn_order_test.cpp: the networks a client's address counts in, the order of two
 // claims by the turns their network and client held lately (decaying), a newcomer counting as
 // having held nothing as of its arrival, the long page kinds (one per page class, whatever asks),
-// and the shares' table staying as small as the clients of the last moments.
+// a connection's claims naming what they ask for whatever it claimed last, pages that end at once
+// on threads all counting, and the shares' table staying as small as the clients of the last
+// moments and the connections open.
 #include "host/turn_order.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/page_object.h"
 
@@ -116,9 +119,73 @@ TEST(TurnOrder, APageKindIsLongOnceItsTurnsAverageMoreThanTheBound) {
   EXPECT_EQ(order.KindsKept(), 2u) << "a claim of no class makes no kind";
 }
 
+// A connection's claim takes its last claim's shares and kind while it asks for the same, and looks
+// up others' as soon as its client, network or kind is another: always those a claim made without
+// the connection names.
+TEST(TurnOrder, AConnectionsClaimNamesWhatItAsksForWhateverItClaimedLast) {
+  TurnOrder order;
+  const Kind home;
+  const Kind booking;
+  TurnOrder::LastClaim connection;
+  const struct {
+    const char* what;
+    const char* address;
+    const char* client;
+    const host::PageClass* page;
+  } asks[] = {
+      {"a first page", "192.0.2.1", "login a", &home},
+      {"the same page again", "192.0.2.1", "login a", &home},
+      {"another login on the connection", "192.0.2.1", "login b", &home},
+      {"another kind", "192.0.2.1", "login b", &booking},
+      {"no kind known", "192.0.2.1", "login b", nullptr},
+      {"a client of another network (behind a proxy)", "198.51.100.7", "login b", nullptr},
+      {"the first again", "192.0.2.1", "login a", &home},
+  };
+  for (const auto& ask : asks) {
+    SCOPED_TRACE(ask.what);
+    const TurnOrder::Claim on_connection =
+        order.ClaimOf(host::ShareNetwork(ask.address), ask.client, ask.page, &connection);
+    const TurnOrder::Claim alone = order.ClaimOf(host::ShareNetwork(ask.address), ask.client, ask.page);
+    EXPECT_EQ(on_connection.network, alone.network);
+    EXPECT_EQ(on_connection.client, alone.client);
+    EXPECT_EQ(on_connection.page, alone.page);
+  }
+}
+
+// Pages of one network and client that end at once on several threads all count: what they held
+// is the sum, as one page that held it all.
+TEST(TurnOrder, PagesEndingAtOnceOnThreadsAllCount) {
+  TurnOrder order;
+  const auto now = TurnOrder::Clock::now();
+  const Kind kind;
+  const TurnOrder::Claim claim = order.ClaimOf(host::ShareNetwork("192.0.2.1"), "login a", &kind);
+  constexpr int kThreads = 4;
+  constexpr int kEach = 20000;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < kEach; ++i) {
+        TurnOrder::Begin(claim);
+        order.Ended(claim, std::chrono::microseconds(1), now);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  const TurnOrder::Claim whole = order.ClaimOf(host::ShareNetwork("198.51.100.1"), "login b", nullptr);
+  TurnOrder::Begin(whole);
+  order.Ended(whole, std::chrono::microseconds(kThreads * kEach), now);
+  // One microsecond lost would be 2e-5 less.
+  EXPECT_NEAR(claim.network->weight.load(), whole.network->weight.load(), 1e-6);
+  EXPECT_NEAR(claim.client->weight.load(), whole.client->weight.load(), 1e-6);
+  EXPECT_EQ(claim.network->pages.load(), 0);
+  EXPECT_EQ(claim.client->pages.load(), 0);
+}
+
 TEST(TurnOrder, SharesNobodyNamesAndThatHaveFadedAreDropped) {
   TurnOrder order;
   const TurnOrder::Claim kept = order.ClaimOf(host::ShareNetwork("192.0.2.1"), "login kept", nullptr);
+  TurnOrder::LastClaim connection;  // an open connection's
+  (void)order.ClaimOf(host::ShareNetwork("198.51.100.1"), "login open", nullptr, &connection);
   for (int i = 0; i < 20000; ++i) {
     const std::string address =
         "10." + std::to_string(i / 65536) + "." + std::to_string(i / 256 % 256) + "." + std::to_string(i % 256);
@@ -128,6 +195,8 @@ TEST(TurnOrder, SharesNobodyNamesAndThatHaveFadedAreDropped) {
   }
   EXPECT_LT(order.SharesKept(), 4096u);
   EXPECT_EQ(kept.network.use_count(), 2) << "a share a claim names stays";
+  EXPECT_EQ(order.ClaimOf(host::ShareNetwork("198.51.100.1"), "login open", nullptr).client, connection.client)
+      << "a share an open connection names stays the table's";
 }
 
 }  // namespace
