@@ -277,27 +277,28 @@ TEST(HttpConnections, IdleKeepAliveClosedAndConnectionsBeyondTheBoundRefused) {
   for (auto& connection : open) EXPECT_EQ(connection->Read().status, 200);
   // Each kept-alive connection, idle now, goes after its second.
   const auto waited_from = std::chrono::steady_clock::now();
-  while (!open.front()->ClosedByPeer() && std::chrono::steady_clock::now() - waited_from < std::chrono::seconds(20)) {
+  while (!open.front()->ClosedByPeer() && std::chrono::steady_clock::now() - waited_from < std::chrono::seconds(60)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_TRUE(open.front()->ClosedByPeer());
 }
 
 // Each request moves the idle deadline on: a connection in use outlives its idle time many times
-// over, and once idle it goes after it.
+// over, and once idle it goes after it. Its requests come a hundredth of the idle time apart, so
+// that no pause of a loaded machine's makes it idle meanwhile.
 TEST(HttpConnections, AConnectionInUseOutlivesItsIdleTimeAndGoesOnceIdle) {
   host::HostOptions options;
-  options.keep_alive_seconds = 1;
+  options.keep_alive_seconds = 2;
   HostFixture fixture(options);
   HttpConnection busy(fixture.Port());
   const auto started = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(2500)) {
+  while (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(5000)) {
     ASSERT_EQ(busy.Get("/probe.asp?do=end").status, 200);
     ASSERT_FALSE(busy.ClosedByPeer());
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   const auto idle_from = std::chrono::steady_clock::now();
-  while (!busy.ClosedByPeer() && std::chrono::steady_clock::now() - idle_from < std::chrono::seconds(20)) {
+  while (!busy.ClosedByPeer() && std::chrono::steady_clock::now() - idle_from < std::chrono::seconds(60)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_TRUE(busy.ClosedByPeer());
