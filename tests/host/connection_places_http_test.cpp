@@ -351,7 +351,8 @@ TEST(ConnectionPlacesHttp, AStopAnswersSlowConnectionsAtOnceAndWaitsForTheReques
   EXPECT_TRUE(answer.ends_with("waited")) << answer;
   EXPECT_NE(answer.find("\r\nConnection: close\r\n"), std::string::npos) << answer;
   const auto until = Clock::now() + kSafetyNet;
-  while (fixture.Server().IsRunning() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (fixture.Server().IsRunning() && Clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_FALSE(fixture.Server().IsRunning()) << "the stop waited on after the last answer";
 }
 

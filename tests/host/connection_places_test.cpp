@@ -288,8 +288,11 @@ TEST(ConnectionPlacesTest, AtAStopTheHeadersArrivingAndTheStalledBodiesGiveWay) 
        {{"a", kBusy, milliseconds(9000)}, {"a", kIdle, milliseconds(9000)}, {"b", kFresh, milliseconds(9000)}},
        {}},
       {"of a mixed table, only the unfinished",
-       {{"a", kBusy, {}}, {"b", kArriving, milliseconds(3000)}, {"a", kIdle, milliseconds(100)},
-        {"c", kBody, milliseconds(2000)}, {"c", kBody, milliseconds(100)}},
+       {{"a", kBusy, {}},
+        {"b", kArriving, milliseconds(3000)},
+        {"a", kIdle, milliseconds(100)},
+        {"c", kBody, milliseconds(2000)},
+        {"c", kBody, milliseconds(100)}},
        {1, 3}},
   };
   for (const Case& c : cases) {

@@ -356,7 +356,7 @@ TEST(HttpResponses, EveryStatusPageIsWrittenWholeInTheInstallationsLanguage) {
       {414, "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\nHost: h\r\n\r\n"},
       {431, many_fields},
       {500, "GET /probe.asp?do=throw HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n"},  // a page failed
-      {500, "GET /broken.asp HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n"},         // a template failed
+      {500, "GET /broken.asp HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n"},          // a template failed
       {501, "POST /probe.asp HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: gzip\r\n\r\n"},
       {503, "GET /probe.asp?do=end HTTP/1.1\r\nHost: h\r\n\r\n"},  // no place for the connection
       {404, "GET /nothing.asp HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n"},
@@ -392,9 +392,8 @@ TEST(HttpResponses, EveryStatusPageIsWrittenWholeInTheInstallationsLanguage) {
       } else {  // the site's page: its look around the host's words
         const std::string title = Between(text, "<title>", "</title>");
         EXPECT_NE(text.find("<h1>" + title + "</h1>"), std::string::npos) << text;
-        page_of_words = "<html lang=\"" + Between(text, "<html lang=\"", "\"") + "\"><title>" +
-                                          title + "</title><h1>" + title + "</h1><p>" + Between(text, "<p>", "</p>") +
-                                          "</p>";
+        page_of_words = "<html lang=\"" + Between(text, "<html lang=\"", "\"") + "\"><title>" + title + "</title><h1>" +
+                        title + "</h1><p>" + Between(text, "<p>", "</p>") + "</p>";
         ASSERT_TRUE(std::regex_search(page_of_words, page, short_page_words)) << text;
         EXPECT_NE(text.find("href=\"/css/site.css\""), std::string::npos) << text;
       }

@@ -1184,8 +1184,11 @@ bool ReadByServer(int server_port, int client_port) {
     std::istringstream fields(line);
     std::string slot, local, remote, state, queues;
     fields >> slot >> local >> remote >> state >> queues;
-    const auto port = [](const std::string& address) { return std::stoi(address.substr(address.find(':') + 1), nullptr, 16); };
-    if (port(local) == server_port && port(remote) == client_port) return std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16) == 0;
+    const auto port = [](const std::string& address) {
+      return std::stoi(address.substr(address.find(':') + 1), nullptr, 16);
+    };
+    if (port(local) == server_port && port(remote) == client_port)
+      return std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16) == 0;
   }
   return false;
 }
