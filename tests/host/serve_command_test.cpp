@@ -222,6 +222,35 @@ void AddBoss(const fs::path& database) {
   db::CloseIdleHandles(database);  // the test's own handles leave the file to the server
 }
 
+// Whether the server on `server_port` has read everything that its loopback (IPv4) connection
+// from `client_port` sent: the system's table shows nothing of it waiting in the server's socket.
+bool ReadByServer(int server_port, int client_port) {
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  std::getline(table, line);  // the heading
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, queues;
+    fields >> slot >> local >> remote >> state >> queues;
+    const auto port = [](const std::string& address) {
+      return std::stoi(address.substr(address.find(':') + 1), nullptr, 16);
+    };
+    if (port(local) == server_port && port(remote) == client_port)
+      return std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16) == 0;
+  }
+  return false;
+}
+
+// Until ReadByServer, at most a minute (only a broken server waits so long).
+bool WaitReadByServer(int server_port, int client_port) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!ReadByServer(server_port, client_port)) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
 // A plain listening socket on a free loopback port (no pelko), closed when the object goes.
 class HeldPort : private platform::NoCopy {
  public:
@@ -615,12 +644,14 @@ TEST(ServeCommand, TypedTextOfEveryColumnAnEarlierBuildMarkedBecomesPlainOnce) {
 }
 
 // SIGTERM while a member's report runs an endless query, which may run ten minutes: the query
-// stops at once, its visitor is told so, and the server stops within its usual few seconds.
+// stops at once, its visitor is told so, and the server stops then, not after its drain time (ten
+// minutes too: only a stop that waits for the query reaches the minute's safety net).
 TEST(ServeCommand, SigtermStopsARunningReportQuery) {
   const InitedSite site("serve_query_test",
                         {"default.asp", "login.asp", "view_denied.asp", "report_gen.asp", "report_gen_result.asp"},
                         "off");
   platform::UpdateInstallationSetting(site.config, "query_time_limit_seconds", "600");
+  platform::UpdateInstallationSetting(site.config, "stop_drain_seconds", "600");
   {
     db::Connection connection;
     connection.OpenFile(site.database);
@@ -643,13 +674,11 @@ TEST(ServeCommand, SigtermStopsARunningReportQuery) {
                  {"Content-Type", "application/x-www-form-urlencoded"},
                  {"Referer", jane.Address("/report_gen.asp")}},
                 fields.Body());
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the query runs now
+  ASSERT_TRUE(WaitReadByServer(port, waiting.LocalPort()));  // in flight: its page runs, or is about to
 
-  const auto start = std::chrono::steady_clock::now();
-  const auto [status, rest] = server.Stop(std::chrono::seconds(20));
-  EXPECT_EQ(status, 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  waiting.SetReadLimit(std::chrono::seconds(5));
+  const auto [status, rest] = server.Stop(std::chrono::minutes(1));
+  EXPECT_EQ(status, 0) << "the stop waited for the query";
+  waiting.SetReadLimit(std::chrono::minutes(1));
   const testing_support::HttpReply told = waiting.Read();
   EXPECT_EQ(told.status, 200);
   EXPECT_NE(told.body.find("The query was stopped"), std::string::npos);
@@ -1173,35 +1202,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopWhileBooking, ::testing::Values(SIGTERM, S
                                               : info.param == SIGINT ? "sigint"
                                                                      : "sighup");
                          });
-
-// Whether the server on `server_port` has read everything that its loopback (IPv4) connection
-// from `client_port` sent: the system's table shows nothing of it waiting in the server's socket.
-bool ReadByServer(int server_port, int client_port) {
-  std::ifstream table("/proc/net/tcp");
-  std::string line;
-  std::getline(table, line);  // the heading
-  while (std::getline(table, line)) {
-    std::istringstream fields(line);
-    std::string slot, local, remote, state, queues;
-    fields >> slot >> local >> remote >> state >> queues;
-    const auto port = [](const std::string& address) {
-      return std::stoi(address.substr(address.find(':') + 1), nullptr, 16);
-    };
-    if (port(local) == server_port && port(remote) == client_port)
-      return std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16) == 0;
-  }
-  return false;
-}
-
-// Until ReadByServer, at most a minute (only a broken server waits so long).
-bool WaitReadByServer(int server_port, int client_port) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (!ReadByServer(server_port, client_port)) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 // SIGTERM while slowlorises from several addresses hold headers that never end (the header time
 // and the drain time are long) and a member's booking has been read: the stop answers each
