@@ -140,9 +140,10 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
                                                       "D-EABC; C172", "Flight"));
   }
   if (report_sessions > 0) std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the reports run
-  // Another member reads the home page while the members book. Its time just before, under the
-  // same load (the slowest of three): beside the bookings the page takes 1 s at most or, on a
-  // machine so loaded that it took longer alone, three times that.
+  // Another member reads the home page while the members book. Beside the bookings the page takes
+  // 1 s at most or, on a loaded machine, no longer than three times its own time just before (the
+  // slowest of three) nor than the quickest booking beside it: a page held behind the bookings'
+  // notices would wait for them.
   testing_support::Browser watcher(served_->Port());
   ASSERT_EQ(testing_support::SignIn(watcher, "watcher", kPassword).status, 302);
   Clock::duration home_alone{};
@@ -151,7 +152,7 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
     ASSERT_EQ(watcher.Get("/home.asp").status, 200);
     home_alone = std::max(home_alone, Clock::now() - start);
   }
-  const Clock::duration home_bound = std::max<Clock::duration>(std::chrono::seconds(1), 3 * home_alone);
+  const Clock::duration home_alone_bound = std::max<Clock::duration>(std::chrono::seconds(1), 3 * home_alone);
   std::atomic<bool> booked{false};
   Clock::duration slowest_home{};
   std::thread watching([&] {
@@ -168,6 +169,7 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
   std::set<std::string> stored;  // the notes of the bookings answered as stored
   int refused = 0;
   Clock::duration slowest{};
+  Clock::duration quickest = Clock::duration::max();
   std::barrier round(members_at_once);
   std::vector<std::thread> booking;
   for (int n = 0; n < members_at_once; ++n) {
@@ -185,6 +187,7 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
         const auto took = Clock::now() - start;
         std::lock_guard lock(mutex);
         slowest = std::max(slowest, took);
+        quickest = std::min(quickest, took);
         if (answered_stored) {
           stored.insert(note);
         } else {
@@ -228,7 +231,9 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
   // answered once its notice is composed: with slow sections, after the notices ahead of it in
   // the club's one turn, each of whose sections runs within one query time.
   EXPECT_LT(slowest, GetParam().slow_section ? members_at_once * kQueryTime : kQueryTime);
-  EXPECT_LT(slowest_home, home_bound);
+  EXPECT_LT(slowest_home, std::max(home_alone_bound, quickest))
+      << "the home page waited beside the bookings, the quickest of which took "
+      << std::chrono::duration_cast<std::chrono::milliseconds>(quickest).count() << " ms";
   if (report_sessions > 0) {
     EXPECT_GT(reports_stopped.load(), 0) << "the reports did not run";
   }
