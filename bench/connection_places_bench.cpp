@@ -30,6 +30,7 @@ constexpr int kNewPerRound = 100000;
 
 struct Seat : ConnectionSeat {
   void GiveWay() override {}
+  void GiveWayToStop() override {}
 };
 
 struct Held {

@@ -85,6 +85,18 @@ void ConnectionPlaces::Leave(ConnectionPlace& place) {
   if (place.placed_) Remove(place);
 }
 
+void ConnectionPlaces::TakeUnfinished(Clock::time_point now, std::vector<std::shared_ptr<ConnectionSeat>>& out) {
+  const std::lock_guard lock(mutex_);
+  for (PhaseLists& by_phase : all_) {
+    while (ConnectionPlace* arriving = by_phase[Index(ConnectionPhase::kArriving)].first) Evict(*arriving, out);
+    // Each list runs from the longest in its phase: the stalled bodies come first.
+    for (PhaseList& bodies = by_phase[Index(ConnectionPhase::kBody)];
+         bodies.first && now - bodies.first->since_ >= kStalled;) {
+      Evict(*bodies.first, out);
+    }
+  }
+}
+
 int ConnectionPlaces::Placed() const {
   const std::lock_guard lock(mutex_);
   return placed_;

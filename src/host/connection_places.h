@@ -64,6 +64,10 @@ inline constexpr std::size_t kBodyProgressBytes = 4096;
 class ConnectionSeat {
  public:
   virtual void GiveWay() = 0;
+  // The server stops: the connection, which has sent no whole request or whose body has stalled
+  // (ConnectionPlaces::TakeUnfinished), is answered 503 (come back in a moment) and closes, and the
+  // stop waits for that answer only. Called without the table's lock.
+  virtual void GiveWayToStop() = 0;
 
  protected:
   ~ConnectionSeat() = default;
@@ -105,6 +109,11 @@ class ConnectionPlaces : private platform::NoCopy {
   void Enter(ConnectionPlace& place, ConnectionPhase phase, bool answered, Clock::time_point now);
   // The connection gives its place back (closed, or closing); nothing when it holds none.
   void Leave(ConnectionPlace& place);
+  // At a stop: takes out the places whose connections a stop does not wait for, a request's
+  // header still arriving or a body that has stalled as of `now`, and adds their seats to `out`
+  // (the caller asks them to give way, outside the lock). A body arriving at a sound rate, a
+  // request read whole, and connections between requests stay. Time in the places taken.
+  void TakeUnfinished(Clock::time_point now, std::vector<std::shared_ptr<ConnectionSeat>>& out);
 
   // Connections placed, in all and of one address (in one phase, having had an answer or not).
   int Placed() const;

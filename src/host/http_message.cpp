@@ -32,7 +32,7 @@ struct StatusTexts {
 constexpr StatusTexts kStatusTexts[] = {
     {"en",
      {{400, "Bad request", "The server could not understand the request."},
-      {404, "Not found", "There is no such page."},
+      {404, "Page not found", "There is no page at this address."},
       {405, "Method not allowed", "The server does not answer this kind of request."},
       {408, "Request time-out", "The request did not arrive in time."},
       {413, "Request too large", "The request is larger than the server accepts."},
@@ -43,7 +43,7 @@ constexpr StatusTexts kStatusTexts[] = {
       {503, "Server busy", "The server is busy. Please try again in a moment."}}},
     {"de",
      {{400, "Ungültige Anfrage", "Der Server konnte die Anfrage nicht verstehen."},
-      {404, "Nicht gefunden", "Diese Seite gibt es nicht."},
+      {404, "Seite nicht gefunden", "Diese Seite gibt es nicht."},
       {405, "Methode nicht erlaubt", "Der Server beantwortet diese Art von Anfrage nicht."},
       {408, "Zeitüberschreitung", "Die Anfrage ist nicht rechtzeitig angekommen."},
       {413, "Anfrage zu groß", "Die Anfrage ist größer, als der Server annimmt."},
@@ -131,27 +131,38 @@ void HttpResponse::Remove(std::string_view name) {
 
 std::string_view HttpResponse::Header(std::string_view name) const { return FirstHeader(headers, name); }
 
-HttpResponse StatusPage(int status, std::string_view language) {
+StatusWords StatusWordsOf(int status, std::string_view language) {
   const auto* in = std::find_if(std::begin(kStatusTexts), std::end(kStatusTexts),
                                 [language](const StatusTexts& t) { return t.language == language; });
   const StatusTexts& texts = in != std::end(kStatusTexts) ? *in : kStatusTexts[0];
   const auto* found = std::find_if(std::begin(texts.texts), std::end(texts.texts),
                                    [status](const StatusText& s) { return s.status == status; });
   const StatusText text = found != std::end(texts.texts) ? *found : StatusText{status, "Error", "The request failed."};
+  return {texts.language, text.title, text.text};
+}
+
+HttpResponse StatusResponse(int status, std::string body) {
   HttpResponse response;
   response.status = status;
   response.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
   response.headers.emplace_back("Cache-Control", "no-store");  // it tells of this one request
-  response.body.append("<!DOCTYPE html>\n<html lang=\"")
-      .append(texts.language)
-      .append("\"><head><meta charset=\"utf-8\"><title>")
-      .append(text.title)
-      .append("</title></head><body><h1>")
-      .append(text.title)
-      .append("</h1><p>")
-      .append(text.text)
-      .append("</p></body></html>\n");
+  response.body = std::move(body);
   return response;
+}
+
+HttpResponse StatusPage(int status, std::string_view language) {
+  const StatusWords words = StatusWordsOf(status, language);
+  std::string body;
+  body.append("<!DOCTYPE html>\n<html lang=\"")
+      .append(words.language)
+      .append("\"><head><meta charset=\"utf-8\"><title>")
+      .append(words.title)
+      .append("</title></head><body><h1>")
+      .append(words.title)
+      .append("</h1><p>")
+      .append(words.text)
+      .append("</p></body></html>\n");
+  return StatusResponse(status, std::move(body));
 }
 
 }  // namespace host

@@ -71,10 +71,23 @@ struct HttpResponse {
   std::string_view Header(std::string_view name) const;  // as HttpRequest::Header
 };
 
-// A short HTML page for `status` that tells nothing of the server ("Bad request", ...), in the
-// language whose code `language` is ("en", "de", "fr", "it", "es"; any other: English), which its
-// html element names; sent with Cache-Control: no-store, as it tells of this one request.
-HttpResponse StatusPage(int status, std::string_view language = "en");
+// Every page the host writes of its own for a status (the short pages here, the 404 page) is in
+// the installation's language (HostOptions::language), so it is named on every call.
+// The words of the page for `status` in the language whose code `language` is ("en", "de", "fr",
+// "it", "es"; any other: English): that code, the page's title and its one sentence (plain text
+// that needs no escaping in an element's content).
+struct StatusWords {
+  std::string_view language;
+  std::string_view title;
+  std::string_view text;
+};
+StatusWords StatusWordsOf(int status, std::string_view language);
+// `body` (a whole HTML page) as the answer with `status`, sent with Cache-Control: no-store, as it
+// tells of this one request.
+HttpResponse StatusResponse(int status, std::string body);
+// A short HTML page for `status` that tells nothing of the server ("Bad request", ...) in its
+// StatusWordsOf, whose language its html element names, as a StatusResponse.
+HttpResponse StatusPage(int status, std::string_view language);
 
 // `text` with its "%XX" sequences decoded, as the host reads a request's path; "+" stays (it is a
 // space only in query values).

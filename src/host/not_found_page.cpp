@@ -1,21 +1,39 @@
 // src/host/not_found_page.cpp: the 404 page from the page folder (see not_found_page.h).
 #include "host/not_found_page.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <utility>
+
+#include "host/http_message.h"
 
 namespace host {
+
+using namespace std::string_view_literals;
 
 namespace {
 
 constexpr std::string_view kWhenSignedIn = "<!--#when signed in-->";
 constexpr std::string_view kElse = "<!--#else-->";
 constexpr std::string_view kEnd = "<!--#end-->";
-constexpr const char* kPlainPage =
-    "<!DOCTYPE html>\n<html><head><title>Not found</title></head><body><h1>Not found</h1>"
-    "<p>There is no such page.</p></body></html>\n";
+
+// The captions of the page's links, by the language's code (the first: any other language).
+struct LinkCaptions {
+  std::string_view language;
+  std::string_view to_home;
+  std::string_view sign_out;
+};
+constexpr LinkCaptions kLinkCaptions[] = {
+    {"en", "To the home page", "Sign out"},
+    {"de", "Zur Startseite", "Abmelden"},
+    {"fr", "Vers la page d'accueil", "Se déconnecter"},
+    {"it", "Alla pagina iniziale", "Esci"},
+    {"es", "A la página de inicio", "Cerrar sesión"},
+};
 
 // The text with each part "when signed in … else … end" replaced by its branch for the visitor;
 // nothing when a part is not closed.
@@ -37,9 +55,27 @@ std::optional<std::string> ForVisitor(std::string_view text, bool signed_in) {
   }
 }
 
+// The text with each of the host's marks replaced by its words in `language`.
+std::string WithWords(std::string text, std::string_view language) {
+  const StatusWords words = StatusWordsOf(404, language);
+  const auto* found = std::find_if(std::begin(kLinkCaptions), std::end(kLinkCaptions),
+                                   [&](const LinkCaptions& captions) { return captions.language == words.language; });
+  const LinkCaptions& captions = found != std::end(kLinkCaptions) ? *found : kLinkCaptions[0];
+  for (const auto& [mark, word] : {std::pair{"<!--#language-->"sv, words.language},
+                                   {"<!--#title-->"sv, words.title},
+                                   {"<!--#text-->"sv, words.text},
+                                   {"<!--#to home-->"sv, captions.to_home},
+                                   {"<!--#sign out-->"sv, captions.sign_out}}) {
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + word.size()))
+      text.replace(at, mark.size(), word);
+  }
+  return text;
+}
+
 }  // namespace
 
-NotFoundPage::NotFoundPage(const std::filesystem::path& site_root) : signed_in_(kPlainPage), anonymous_(kPlainPage) {
+NotFoundPage::NotFoundPage(const std::filesystem::path& site_root, std::string_view language)
+    : signed_in_(StatusPage(404, language).body), anonymous_(signed_in_) {
   std::ifstream in(site_root / "include" / "not_found.htm", std::ios::binary);
   if (!in) return;
   std::ostringstream read;
@@ -48,8 +84,8 @@ NotFoundPage::NotFoundPage(const std::filesystem::path& site_root) : signed_in_(
   std::optional<std::string> signed_in = ForVisitor(text, true);
   std::optional<std::string> anonymous = ForVisitor(text, false);
   if (!signed_in || !anonymous) return;
-  signed_in_ = std::move(*signed_in);
-  anonymous_ = std::move(*anonymous);
+  signed_in_ = WithWords(std::move(*signed_in), language);
+  anonymous_ = WithWords(std::move(*anonymous), language);
 }
 
 }  // namespace host

@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kHtml = "text/html; charset=utf-8";
-
 std::string HttpDate(fs::file_time_type written) {
   auto system = std::chrono::file_clock::to_sys(written);
   std::time_t seconds = std::chrono::system_clock::to_time_t(system);
@@ -56,14 +54,6 @@ bool EndsWithAsp(std::string_view name) {
   return name.size() > 4 && platform::SameIgnoringCase(name.substr(name.size() - 4), ".asp");
 }
 
-HttpResponse Html(int status, std::string body) {
-  HttpResponse response;
-  response.status = status;
-  response.headers.emplace_back("Content-Type", kHtml);
-  response.body = std::move(body);
-  return response;
-}
-
 HttpResponse Redirect(std::string location) {
   HttpResponse response;
   response.status = 302;
@@ -88,7 +78,7 @@ SiteHandler::SiteHandler(const HostOptions& options, const PageFactory& pages)
                               static_cast<std::size_t>(options.max_session_bytes),
                               std::chrono::minutes(options.session_absolute_minutes)}),
       templates_(site_root_),
-      not_found_(site_root_),
+      not_found_(site_root_, options.language),
       root_folder_(site_root_.has_relative_path() && !site_root_.has_filename() ? site_root_.parent_path()
                                                                                 : site_root_),
       root_prefix_(root_folder_.native().ends_with('/') ? root_folder_.native() : root_folder_.native() + '/'),
@@ -125,7 +115,7 @@ HttpResponse SiteHandler::Handle(const HttpRequest& request, const Route* route)
     return NotFound(request);
   } catch (const std::exception& error) {
     LogError("error: " + request.path + ": " + error.what());
-    return StatusPage(500);
+    return StatusPage(500, options_.language);
   }
 }
 
@@ -159,7 +149,7 @@ SiteHandler::Route SiteHandler::RouteOf(const HttpRequest& request) {
 }
 
 HttpResponse SiteHandler::NotFound(const HttpRequest& request) {
-  return Html(404, not_found_.Html(sessions_.SignedIn(SessionToken(request))));
+  return StatusResponse(404, not_found_.Html(sessions_.SignedIn(SessionToken(request))));
 }
 
 RequestData SiteHandler::MakeRequestData(const HttpRequest& request, std::string_view file) const {
@@ -397,7 +387,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::strin
   HttpResponse out;
   if (!failure.empty()) {
     LogError("error: " + request.path + ": " + failure);
-    out = StatusPage(500);
+    out = StatusPage(500, options_.language);
   } else {
     out.headers = response->TakeHeaders();
     if (response->Redirected()) {
@@ -433,7 +423,7 @@ HttpResponse SiteHandler::ServeStatic(const HttpRequest& request, const fs::path
     return response;
   }
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Html(404, not_found_.Html(false));
+  if (!in) return StatusResponse(404, not_found_.Html(false));
   std::ostringstream body;
   body << in.rdbuf();
   response.headers.emplace_back("Content-Type", StaticContentType(file.filename().string()));

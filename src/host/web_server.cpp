@@ -20,9 +20,10 @@
 // A request that passes a limit is answered with its status and the connection is closed after
 // the answer (reading on briefly, so that the client sees the answer and not a reset).
 // A stop (StopAfterDrain) closes the listening socket on the accepting thread and counts the
-// requests in flight (each from its first byte until its answer is out or its connection closes):
-// every answer meanwhile closes its connection, and the loops end when the last one is out or
-// the drain's time has passed.
+// requests in flight (each from its whole header until its answer is out or its connection
+// closes): every answer meanwhile closes its connection, a header still arriving or a body that
+// has stalled is answered 503 at once, and the loops end when the last answer is out or the
+// drain's time has passed.
 #include "host/web_server.h"
 
 #include <malloc.h>
@@ -212,7 +213,8 @@ struct WebServer::Impl {
     readers.Stop();
   }
   // The stop's first step, on the accepting loop: the listening socket closes (a new connection is
-  // refused), and serving ends once no request is in flight, or at the drain's end.
+  // refused), the connections the stop does not wait for give way (RefuseUnfinished), and serving
+  // ends once no request is in flight, or at the drain's end.
   void BeginDrain() {
     if (draining.exchange(true)) return;
     beast::error_code ignored;
@@ -222,7 +224,16 @@ struct WebServer::Impl {
     drain_end.async_wait([this](beast::error_code error) {
       if (!error) EndDrain();
     });
+    RefuseUnfinished();
     if (in_flight == 0) EndDrain();
+  }
+  // While a stop drains: the connections whose header is still arriving or whose body has stalled
+  // are answered 503 and close, and the stop waits for nothing more of theirs; a body that stalls
+  // during the drain is found on the sweep's next tick. From any thread.
+  void RefuseUnfinished() {
+    std::vector<std::shared_ptr<ConnectionSeat>> unfinished;
+    places.TakeUnfinished(Clock::now(), unfinished);
+    for (const auto& seat : unfinished) seat->GiveWayToStop();
   }
   // A request of a connection was answered, or its connection closed; the last one of a drain
   // ends it. (Both sides read what the other wrote first: draining and in_flight are sequentially
@@ -349,6 +360,14 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     });
   }
 
+  // At a stop, for a connection that has sent no whole request or whose body has stalled: answered
+  // 503 at once and closed (LeaveForNewcomer), and counted in flight until that answer is out, so
+  // that the stop's end does not cut it.
+  void GiveWayToStop() override {
+    BeginRequest();
+    GiveWay();
+  }
+
   // The connection's loop.
   asio::any_io_executor Executor() { return socket_.get_executor(); }
 
@@ -397,8 +416,9 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   }
   void SetDeadline(Clock::duration from_now) { SetDeadline(Clock::now() + from_now); }
 
-  // A request is in flight from its first byte until its answer is out or the connection closes:
-  // a stop waits for it (WebServer::StopAfterDrain). Once a request, whichever thread ends it.
+  // A request is in flight from its whole header until its answer is out or the connection closes:
+  // a stop waits for it (WebServer::StopAfterDrain), save while its body has stalled. Once a
+  // request, whichever thread ends it.
   void BeginRequest() {
     if (!in_request_.exchange(true)) ++server_.in_flight;
   }
@@ -459,13 +479,17 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
 
   // A header that is already whole in the buffer (nearly always: it came in one read) is parsed
   // here and now; only a header still arriving is read through Beast's loop, which costs a round
-  // through the event loop. The request is in flight from here until its answer is out.
+  // through the event loop. A stop waits for no header still arriving: one that begins during the
+  // stop gives way to it at once, as those arriving when it began (ConnectionPlaces::TakeUnfinished).
   void ReadHeader() {
-    BeginRequest();
     beast::error_code error;
     buffer_.consume(parser_->put(buffer_.data(), error));
     if (error != http::error::need_more) return OnHeader(error);
     EnterPhase(ConnectionPhase::kArriving);
+    if (server_.draining) {
+      BeginRequest();  // until the refusal is out
+      return Refuse();
+    }
     std::lock_guard lock(mutex_);
     if (give_way_) return LeaveForNewcomer();
     ArmDeadline(Clock::now() + std::chrono::seconds(options_.header_timeout_seconds));
@@ -477,7 +501,9 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
                             });
   }
 
+  // The request is in flight from here until its answer is out.
   void OnHeader(const beast::error_code& error) {
+    BeginRequest();
     started_ = Clock::now();
     if (error) return RefuseRequest(error);
     EnterPhase(parser_->is_done() ? ConnectionPhase::kBusy : ConnectionPhase::kBody, started_);
@@ -1070,6 +1096,7 @@ void WebServer::Impl::Sweep() {
     }
     pages.Upkeep();
     GiveMemoryBack();
+    if (draining) RefuseUnfinished();
     Sweep();
   });
 }

@@ -120,8 +120,10 @@ class WebServer : private platform::NoCopy {
   // Accepts and serves until Stop(); returns when the server has stopped.
   void Listen();
   // Begins an orderly stop: the listening socket closes at once (a new connection is refused),
-  // every request in flight (from its first byte) runs on and is answered, each answer closing
-  // its connection, and Listen() ends as by Stop() once none is left, or after
+  // every request in flight (read whole, or its body arriving at a rate that has not stalled as
+  // connection_places.h says) runs on and is answered, each answer closing its connection; a
+  // connection whose header is still arriving or whose body has stalled is answered 503 with
+  // Retry-After at once and not waited for; and Listen() ends as by Stop() once none is left, or after
   // options.stop_drain_seconds at the most. Pages' long work (a statement a user wrote, which
   // writes nothing) hears at once that it is no longer wanted (Response::IsClientConnected), so
   // its page answers within the drain. Returns at once; safe from any thread; Stop() ends the

@@ -7,7 +7,8 @@
 // it accepts connections (an IPv6 address in brackets), sends the event log where the request log
 // goes, and stops cleanly on SIGTERM, SIGINT or SIGHUP (a closed terminal): it accepts no more
 // connections, lets every request in flight finish and be answered for stop_drain_seconds at the
-// most (the queries that users wrote stop at once and answer so), ends what still runs then as
+// most (the queries that users wrote stop at once and answer so; a header still arriving or a body
+// that has stalled is answered 503 at once, WebServer::StopAfterDrain), ends what still runs then as
 // a second such signal does at once, closes the database whole (the last checkpoint) and says
 // "stopped"; the notices that an earlier run left in the mail queue folder are composed at the
 // start, before any page is served; at every end, a failed start too, the database is closed

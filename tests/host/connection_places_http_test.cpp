@@ -3,7 +3,8 @@
 // address, the idle connection that gives way at an address's bound, the 503 for a connection
 // that finds every place in the middle of a request, a slowloris beside a browser of the same
 // address, strangers' connections that give way to a member's on a full server, each answered
-// 503, and an owner's connection on a server full of an attacker's. Each step waits until the
+// 503, an owner's connection on a server full of an attacker's, and a stop that answers the
+// unfinished connections at once and waits for the request in flight only. Each step waits until the
 // server's places show what the step needs (the connections' phases), never for a time that a
 // loaded machine may overrun; the one wait on the clock is the stall's own least time.
 #include <gtest/gtest.h>
@@ -305,6 +306,54 @@ TEST(ConnectionPlacesHttp, OnAFullServerAnOwnerTakesThePlaceOfAnAttackersConnect
     if (reply.Header("Connection") == "close") ++closed;
   }
   EXPECT_EQ(closed, 2) << "one for each of the owner's";
+}
+
+// A stop (SIGTERM's StopAfterDrain) waits neither for slowlorises nor for a stalled body: headers
+// that never end, from several addresses, a header that begins on a kept connection during the
+// stop, and a body that stopped coming are each answered 503 and closed, while a member's request
+// in flight holds the stop, however long the drain time, until it is answered; then the stop ends.
+TEST(ConnectionPlacesHttp, AStopAnswersSlowConnectionsAtOnceAndWaitsForTheRequestInFlight) {
+  host::HostOptions options = PatientOptions();
+  options.stop_drain_seconds = 600;
+  HostFixture fixture(options);
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+    for (int i = 0; i < 2; ++i) slow.push_back(SlowHeader(fixture, from));
+  }
+  RawConnection stalled(fixture.Port(), 0, "127.0.0.5");
+  stalled.Send("POST /probe.asp?do=end HTTP/1.1\r\nHost: h\r\nContent-Length: 100000\r\n\r\nfield=a");
+  ASSERT_TRUE(ShowsInPhase(fixture, "127.0.0.5", ConnectionPhase::kBody, 1, false));
+  RawConnection kept(fixture.Port(), 0, "127.0.0.6");  // answered once, kept alive and idle
+  kept.Send("GET /probe.asp?do=end HTTP/1.1\r\nHost: h\r\n\r\n");
+  ASSERT_TRUE(ShowsInPhase(fixture, "127.0.0.6", ConnectionPhase::kIdle, 1));
+  const GateClosed gate;
+  RawConnection member(fixture.Port(), 0, "127.0.0.7");
+  member.Send(kWaitingClick);
+  ASSERT_TRUE(host_test::Gate().PageWaits());
+
+  fixture.Server().StopAfterDrain();
+  for (std::size_t i = 0; i < slow.size(); ++i) ExpectAskedToComeBack(*slow[i], "slowloris " + std::to_string(i));
+  kept.Send(kPartialHeader);
+  const std::string kept_answers = kept.ReadToClose(kSafetyNet);
+  EXPECT_EQ(StatusOf(kept_answers), 200) << kept_answers;
+  const std::size_t second = kept_answers.find("HTTP/1.1 ", 1);
+  ASSERT_NE(second, std::string::npos) << "a header begun during the stop: " << kept_answers;
+  EXPECT_EQ(StatusOf(kept_answers.substr(second)), 503) << kept_answers;
+  EXPECT_NE(kept_answers.find("\r\nRetry-After: ", second), std::string::npos) << kept_answers;
+  EXPECT_NE(kept_answers.find("\r\nConnection: close\r\n", second), std::string::npos) << kept_answers;
+  ExpectAskedToComeBack(stalled, "the body that stopped coming");  // once it has stalled
+  EXPECT_TRUE(fixture.Server().IsRunning()) << "the stop did not wait for the member's request";
+  EXPECT_FALSE(member.AnythingCame());
+
+  host_test::Gate().Open();
+  const std::string answer = member.ReadToClose(kSafetyNet);
+  EXPECT_EQ(StatusOf(answer), 200) << answer;
+  EXPECT_TRUE(answer.ends_with("waited")) << answer;
+  EXPECT_NE(answer.find("\r\nConnection: close\r\n"), std::string::npos) << answer;
+  const auto until = Clock::now() + kSafetyNet;
+  while (fixture.Server().IsRunning() && Clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(fixture.Server().IsRunning()) << "the stop waited on after the last answer";
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ using std::chrono::milliseconds;
 // A connection as the table sees it: asked to give way, it counts.
 struct Seat : ConnectionSeat {
   void GiveWay() override { ++asked; }
+  void GiveWayToStop() override { ++stopped; }
   std::atomic<int> asked = 0;
+  std::atomic<int> stopped = 0;  // asked to give way to a stop
 };
 struct Held {
   std::shared_ptr<Seat> seat = std::make_shared<Seat>();
@@ -57,6 +59,18 @@ class Connections {
       if (held_[i]->seat->asked > 0) asked.push_back(static_cast<int>(i));
     }
     return asked;
+  }
+  // The connections a stop asks to give way now (ConnectionPlaces::TakeUnfinished), by their order
+  // of adding.
+  std::vector<int> GiveWayToAStop() {
+    std::vector<std::shared_ptr<ConnectionSeat>> unfinished;
+    places_.TakeUnfinished(now_, unfinished);
+    for (const auto& seat : unfinished) seat->GiveWayToStop();
+    std::vector<int> stopped;
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+      if (held_[i]->seat->stopped > 0) stopped.push_back(static_cast<int>(i));
+    }
+    return stopped;
   }
   ConnectionPlaces& Places() { return places_; }
   Held& At(std::size_t i) { return *held_[i]; }
@@ -251,6 +265,45 @@ TEST(ConnectionPlacesTest, AtTheTotalBoundAStrangersConnectionGivesWayFirst) {
     EXPECT_TRUE(connections.Add(c.from, kFresh)) << c.what;
     EXPECT_EQ(connections.Asked(), c.giver) << c.what;
     EXPECT_EQ(connections.Places().Placed(), 6) << c.what;
+  }
+}
+
+// At a stop, every connection whose header is still arriving (stalled or not, answered before or
+// not, of any address) and every body that has stalled gives way, and leaves its place, so that a
+// second look asks none of them again; a body still coming, a request read whole and connections
+// between requests stay.
+TEST(ConnectionPlacesTest, AtAStopTheHeadersArrivingAndTheStalledBodiesGiveWay) {
+  const struct Case {
+    const char* what;
+    std::vector<Holder> holders;
+    std::vector<int> stopped;
+  } cases[] = {
+      {"headers arriving, for a moment or stalled",
+       {{"a", kArriving, milliseconds(10)}, {"b", kArriving, milliseconds(2500)}, {"b", kArriving, {}, false}},
+       {0, 1, 2}},
+      {"a stalled body, not one still coming",
+       {{"a", kBody, milliseconds(2500)}, {"a", kBody, milliseconds(1500)}, {"b", kBody, milliseconds(4000), false}},
+       {0, 2}},
+      {"a request read whole, an idle and a fresh one stay",
+       {{"a", kBusy, milliseconds(9000)}, {"a", kIdle, milliseconds(9000)}, {"b", kFresh, milliseconds(9000)}},
+       {}},
+      {"of a mixed table, only the unfinished",
+       {{"a", kBusy, {}},
+        {"b", kArriving, milliseconds(3000)},
+        {"a", kIdle, milliseconds(100)},
+        {"c", kBody, milliseconds(2000)},
+        {"c", kBody, milliseconds(100)}},
+       {1, 3}},
+  };
+  for (const Case& c : cases) {
+    Connections connections(100, 10);
+    for (const Holder& holder : c.holders)
+      ASSERT_TRUE(connections.Add(holder.from, holder.phase, holder.ago, holder.answered)) << c.what;
+    EXPECT_EQ(connections.GiveWayToAStop(), c.stopped) << c.what;
+    EXPECT_EQ(connections.Places().Placed(), static_cast<int>(c.holders.size() - c.stopped.size())) << c.what;
+    for (const int i : c.stopped) connections.At(static_cast<std::size_t>(i)).seat->stopped = 0;
+    EXPECT_EQ(connections.GiveWayToAStop(), std::vector<int>{}) << c.what << ": asked again";
+    EXPECT_EQ(connections.Asked(), std::vector<int>{}) << c.what;
   }
 }
 

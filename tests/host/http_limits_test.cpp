@@ -1,7 +1,7 @@
 // tests/host/http_limits_test.cpp: the host's bounds over real sockets: oversized and malformed
 // requests get their status and a closed connection, slow and idle connections neither stall
-// other clients nor stay open for ever, too many connections get 503, and every answer carries
-// the security headers.
+// other clients nor stay open for ever, too many connections get 503, every answer carries the
+// security headers, and every status page of the host's own is in the installation's language.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -13,7 +13,10 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,6 +37,14 @@ using testing_support::HttpReply;
 
 int StatusOf(const std::string& answer) {
   return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::stoi(answer.substr(9, 3)) : 0;
+}
+
+// The text between the first `open` and the `close` after it ("" when either is missing).
+std::string Between(const std::string& text, const std::string& open, const std::string& close) {
+  const std::size_t from = text.find(open);
+  if (from == std::string::npos) return "";
+  const std::size_t to = text.find(close, from + open.size());
+  return to == std::string::npos ? "" : text.substr(from + open.size(), to - from - open.size());
 }
 
 bool AsksToClose(const std::string& answer) { return answer.find("\r\nConnection: close\r\n") != std::string::npos; }
@@ -266,27 +277,28 @@ TEST(HttpConnections, IdleKeepAliveClosedAndConnectionsBeyondTheBoundRefused) {
   for (auto& connection : open) EXPECT_EQ(connection->Read().status, 200);
   // Each kept-alive connection, idle now, goes after its second.
   const auto waited_from = std::chrono::steady_clock::now();
-  while (!open.front()->ClosedByPeer() && std::chrono::steady_clock::now() - waited_from < std::chrono::seconds(20)) {
+  while (!open.front()->ClosedByPeer() && std::chrono::steady_clock::now() - waited_from < std::chrono::seconds(60)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_TRUE(open.front()->ClosedByPeer());
 }
 
 // Each request moves the idle deadline on: a connection in use outlives its idle time many times
-// over, and once idle it goes after it.
+// over, and once idle it goes after it. Its requests come a hundredth of the idle time apart, so
+// that no pause of a loaded machine's makes it idle meanwhile.
 TEST(HttpConnections, AConnectionInUseOutlivesItsIdleTimeAndGoesOnceIdle) {
   host::HostOptions options;
-  options.keep_alive_seconds = 1;
+  options.keep_alive_seconds = 2;
   HostFixture fixture(options);
   HttpConnection busy(fixture.Port());
   const auto started = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(2500)) {
+  while (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(5000)) {
     ASSERT_EQ(busy.Get("/probe.asp?do=end").status, 200);
     ASSERT_FALSE(busy.ClosedByPeer());
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   const auto idle_from = std::chrono::steady_clock::now();
-  while (!busy.ClosedByPeer() && std::chrono::steady_clock::now() - idle_from < std::chrono::seconds(20)) {
+  while (!busy.ClosedByPeer() && std::chrono::steady_clock::now() - idle_from < std::chrono::seconds(60)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_TRUE(busy.ClosedByPeer());
@@ -321,6 +333,85 @@ TEST(HttpResponses, SecurityHeadersOnEveryStatus) {
       EXPECT_NE(answer.find(header), std::string::npos) << c.status << " lacks " << header;
     }
   }
+}
+
+// The page of every status the host writes itself, in each of the installation's languages, served
+// whole: an HTML page whose html element names the language, whose title is its heading, in words
+// of that language (no two languages' the same), never kept by a cache. The 404 is the page
+// folder's own page with the host's words in its marks, for a visitor and a signed-in member.
+TEST(HttpResponses, EveryStatusPageIsWrittenWholeInTheInstallationsLanguage) {
+  const std::string many_fields = [] {
+    std::string head = "GET /probe.asp HTTP/1.1\r\nHost: h\r\n";
+    for (int i = 0; i < 120; ++i) head += "X-F" + std::to_string(i) + ": v\r\n";
+    return head + "\r\n";
+  }();
+  const struct Case {
+    int status;
+    std::string request;
+  } cases[] = {
+      {400, "BAD\r\n\r\n"},
+      {405, "PUT /probe.asp HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n"},
+      {408, "GET /probe.asp HTTP/1.1\r\nHost: h\r\n"},  // and no more: the header's time passes
+      {413, "POST /probe.asp HTTP/1.1\r\nHost: h\r\nContent-Length: 5000\r\n\r\n"},
+      {414, "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\nHost: h\r\n\r\n"},
+      {431, many_fields},
+      {500, "GET /probe.asp?do=throw HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n"},  // a page failed
+      {500, "GET /broken.asp HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n"},          // a template failed
+      {501, "POST /probe.asp HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: gzip\r\n\r\n"},
+      {503, "GET /probe.asp?do=end HTTP/1.1\r\nHost: h\r\n\r\n"},  // no place for the connection
+      {404, "GET /nothing.asp HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n"},
+  };
+  const std::regex short_page(
+      "<!DOCTYPE html>\n<html lang=\"([a-z]+)\"><head><meta charset=\"utf-8\"><title>([^<>&]+)</title></head>"
+      "<body><h1>\\2</h1><p>([^<>&]+)</p></body></html>\n");
+  const std::regex short_page_words("<html lang=\"([a-z]+)\"><title>([^<>&]+)</title><h1>\\2</h1><p>([^<>&]+)</p>");
+  std::map<std::pair<int, std::string>, std::set<std::string>> words;  // of each status's page, by language
+  for (const char* language : {"en", "de", "fr", "it", "es"}) {
+    host::HostOptions options;
+    options.language = language;
+    options.max_body_bytes = 100;
+    options.header_timeout_seconds = 1;
+    HostFixture fixture(options);
+    options.max_connections_per_address = 0;
+    HostFixture full(options);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(language) + " " + std::to_string(c.status));
+      RawConnection client(c.status == 503 ? full.Port() : fixture.Port());
+      client.Send(c.request);
+      const std::string answer = client.ReadToClose(std::chrono::seconds(60));
+      ASSERT_EQ(StatusOf(answer), c.status) << answer;
+      EXPECT_NE(answer.find("\r\nContent-Type: text/html; charset=utf-8\r\n"), std::string::npos) << answer;
+      EXPECT_NE(answer.find("\r\nCache-Control: no-store\r\n"), std::string::npos) << answer;
+      const std::size_t body = answer.find("\r\n\r\n");
+      ASSERT_NE(body, std::string::npos);
+      const std::string text = answer.substr(body + 4);
+      std::smatch page;
+      std::string page_of_words;  // of the 404, as the short page has them
+      if (c.status != 404) {
+        ASSERT_TRUE(std::regex_match(text, page, short_page)) << text;
+      } else {  // the site's page: its look around the host's words
+        const std::string title = Between(text, "<title>", "</title>");
+        EXPECT_NE(text.find("<h1>" + title + "</h1>"), std::string::npos) << text;
+        page_of_words = "<html lang=\"" + Between(text, "<html lang=\"", "\"") + "\"><title>" + title + "</title><h1>" +
+                        title + "</h1><p>" + Between(text, "<p>", "</p>") + "</p>";
+        ASSERT_TRUE(std::regex_search(page_of_words, page, short_page_words)) << text;
+        EXPECT_NE(text.find("href=\"/css/site.css\""), std::string::npos) << text;
+      }
+      EXPECT_EQ(page[1], language);
+      EXPECT_EQ(text.find("<!--#"), std::string::npos) << text;
+      words[{c.status, page[2]}].insert(language);
+      words[{c.status, page[3]}].insert(language);
+    }
+    testing_support::Browser member(fixture.Port());
+    member.Get("/probe.asp?do=set&k=isLoggedIn&v=True");
+    const HttpReply signed_in = member.Get("/nothing.asp");
+    EXPECT_EQ(signed_in.status, 404);
+    EXPECT_NE(signed_in.body.find("<html lang=\"" + std::string(language) + "\">"), std::string::npos);
+    EXPECT_EQ(signed_in.body.find("<!--#"), std::string::npos) << signed_in.body;
+    words[{404, Between(signed_in.body, "logout.asp\">", "</a>")}].insert(language);
+  }
+  for (const auto& [word, languages] : words)
+    EXPECT_EQ(languages.size(), 1U) << word.first << " \"" << word.second << "\" in more than one language";
 }
 
 TEST(HttpRequestLog, OneBufferedLinePerRequestInTheFile) {

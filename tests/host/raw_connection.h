@@ -50,7 +50,7 @@ class RawConnection : private platform::NoCopy {
   }
   void SetReceiveBuffer(int bytes) { ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes); }
   // The whole answer up to the server's close (waits at most `limit`).
-  std::string ReadToClose(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  std::string ReadToClose(std::chrono::milliseconds limit = std::chrono::seconds(60)) {
     std::string text;
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
@@ -63,6 +63,13 @@ class RawConnection : private platform::NoCopy {
     return text;
   }
 
+  // The connection's own port (its end's, which the server sees as the peer's; IPv4).
+  int LocalPort() const {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+    return ntohs(address.sin_port);
+  }
   // Whether the server has sent anything (an answer, or its close) that the test has not read.
   bool AnythingCame() { return Readable(0); }
   // Whether the server has closed the connection: an end of stream waits (after any answer).

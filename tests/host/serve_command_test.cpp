@@ -39,6 +39,7 @@
 
 #include "platform/config/installation_settings.h"
 #include "platform/db/connection.h"
+#include "host/raw_connection.h"
 #include "platform/db/recordset.h"
 #include "reports/report_names.h"
 #include "support/served_form.h"
@@ -220,6 +221,35 @@ void AddBoss(const fs::path& database) {
                            testing_support::BookingMember("boss", "Boss", "Bea", "Chief Pilot", "Administrator"));
   connection.Close();
   db::CloseIdleHandles(database);  // the test's own handles leave the file to the server
+}
+
+// Whether the server on `server_port` has read everything that its loopback (IPv4) connection
+// from `client_port` sent: the system's table shows nothing of it waiting in the server's socket.
+bool ReadByServer(int server_port, int client_port) {
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  std::getline(table, line);  // the heading
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, queues;
+    fields >> slot >> local >> remote >> state >> queues;
+    const auto port = [](const std::string& address) {
+      return std::stoi(address.substr(address.find(':') + 1), nullptr, 16);
+    };
+    if (port(local) == server_port && port(remote) == client_port)
+      return std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16) == 0;
+  }
+  return false;
+}
+
+// Until ReadByServer, at most a minute (only a broken server waits so long).
+bool WaitReadByServer(int server_port, int client_port) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!ReadByServer(server_port, client_port)) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
 }
 
 // A plain listening socket on a free loopback port (no pelko), closed when the object goes.
@@ -691,12 +721,14 @@ TEST(ServeCommand, ReportNamesAnEarlierBuildMarkedBecomePlainOnceAndKeepTheirFil
 }
 
 // SIGTERM while a member's report runs an endless query, which may run ten minutes: the query
-// stops at once, its visitor is told so, and the server stops within its usual few seconds.
+// stops at once, its visitor is told so, and the server stops then, not after its drain time (ten
+// minutes too: only a stop that waits for the query reaches the minute's safety net).
 TEST(ServeCommand, SigtermStopsARunningReportQuery) {
   const InitedSite site("serve_query_test",
                         {"default.asp", "login.asp", "view_denied.asp", "report_gen.asp", "report_gen_result.asp"},
                         "off");
   platform::UpdateInstallationSetting(site.config, "query_time_limit_seconds", "600");
+  platform::UpdateInstallationSetting(site.config, "stop_drain_seconds", "600");
   {
     db::Connection connection;
     connection.OpenFile(site.database);
@@ -719,13 +751,11 @@ TEST(ServeCommand, SigtermStopsARunningReportQuery) {
                  {"Content-Type", "application/x-www-form-urlencoded"},
                  {"Referer", jane.Address("/report_gen.asp")}},
                 fields.Body());
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the query runs now
+  ASSERT_TRUE(WaitReadByServer(port, waiting.LocalPort()));  // in flight: its page runs, or is about to
 
-  const auto start = std::chrono::steady_clock::now();
-  const auto [status, rest] = server.Stop(std::chrono::seconds(20));
-  EXPECT_EQ(status, 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  waiting.SetReadLimit(std::chrono::seconds(5));
+  const auto [status, rest] = server.Stop(std::chrono::minutes(1));
+  EXPECT_EQ(status, 0) << "the stop waited for the query";
+  waiting.SetReadLimit(std::chrono::minutes(1));
   const testing_support::HttpReply told = waiting.Read();
   EXPECT_EQ(told.status, 200);
   EXPECT_NE(told.body.find("The query was stopped"), std::string::npos);
@@ -1249,6 +1279,61 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopWhileBooking, ::testing::Values(SIGTERM, S
                                               : info.param == SIGINT ? "sigint"
                                                                      : "sighup");
                          });
+
+// SIGTERM while slowlorises from several addresses hold headers that never end (the header time
+// and the drain time are long) and a member's booking has been read: the stop answers each
+// slowloris 503 or closes it at once, answers the booking, which is stored, and ends then, long
+// before the drain time, with the last checkpoint.
+TEST(ServeCommand, SlowlorisesDoNotStretchAStopThatAnswersTheBookingInFlight) {
+  const InitedSite site("serve_slowloris_stop_test", kBookingPages, "off");
+  platform::UpdateInstallationSetting(site.config, "stop_drain_seconds", "600");
+  platform::UpdateInstallationSetting(site.config, "header_timeout_seconds", "600");
+  {
+    db::Connection connection;
+    connection.OpenFile(site.database);
+    testing_support::AddBookingClub(connection, 1, "Cub Pilot");
+    connection.Close();
+    db::CloseIdleHandles(site.database);
+  }
+  const std::string stderr_file = (site.dir / "stderr.txt").string();
+  ServeProcess server(site.serve, stderr_file);
+  const int port = PortOf(server.FirstLine());
+  ASSERT_NE(port, 0);
+  testing_support::Booker member = ClubMember(port, 0, 5);
+  member.form.Set("Notes", "booked at the stop");
+  testing_support::HttpConnection booking(port);
+  booking.SetReadLimit(std::chrono::minutes(1));
+  std::vector<std::unique_ptr<host_test::RawConnection>> slow;
+  for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+    for (int i = 0; i < 2; ++i) {
+      slow.push_back(std::make_unique<host_test::RawConnection>(port, 0, from));
+      slow.back()->Send("GET /default.asp HTTP/1.1\r\nHost: h\r\nX-Slow: ");  // and never more
+      ASSERT_TRUE(WaitReadByServer(port, slow.back()->LocalPort())) << from;
+    }
+  }
+  booking.Write("POST", "/" + member.form.action,
+                {{"Cookie", member.browser->Cookie()},
+                 {"Content-Type", "application/x-www-form-urlencoded"},
+                 {"Referer", member.browser->Address(member.address)}},
+                member.form.Body());
+  ASSERT_TRUE(WaitReadByServer(port, booking.LocalPort()));
+
+  const auto [status, output] = server.Stop(std::chrono::minutes(1), SIGTERM);
+  EXPECT_EQ(status, 0) << "the stop waited for the slowlorises";
+  EXPECT_TRUE(testing_support::BookingStored(booking.Read())) << "the booking in flight";
+  for (std::size_t i = 0; i < slow.size(); ++i) {
+    const std::string answer = slow[i]->ReadToClose(std::chrono::seconds(1));  // the server has gone
+    EXPECT_TRUE(answer.empty() || answer.starts_with("HTTP/1.1 503 ")) << i << ": " << answer;
+    EXPECT_TRUE(answer.empty() || answer.find("\r\nRetry-After: ") != std::string::npos) << answer;
+  }
+  std::stringstream said;
+  said << std::ifstream(stderr_file).rdbuf();
+  EXPECT_TRUE(said.str().ends_with("pelko: stopped\n")) << said.str();
+  EXPECT_TRUE(LogIsEmpty(site.database));
+  EXPECT_EQ(testing_support::SqliteTool(CopiedAlone(site.database, site.dir / "copy"),
+                                        "SELECT count(*) FROM Reservations WHERE Notes = 'booked at the stop'"),
+            "1");
+}
 
 // The repairs of stored values run on the file of an earlier build once: what is stored after
 // them, through the item form or by the sqlite3 tool, keeps its form over the restarts, literal

@@ -10,6 +10,7 @@
 // note in the subject, none is kept or lost (a section that waited for its turn still had its
 // whole time), no booking waits as long as one report runs (with slow sections: longer than the
 // notices composed before its own), and another member's home page answers at once meanwhile.
+#include <algorithm>
 #include <atomic>
 #include <barrier>
 #include <chrono>
@@ -68,9 +69,9 @@ class NoticeLoadHttp : public ServedSiteTest, public ::testing::WithParamInterfa
         "LIMIT 1}', Body = 'New booking' WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1");
     site_.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
     if (GetParam().slow_section) {
-      const long long count = testing_support::CountTaking(site_, kSlowSectionTime);
+      count_ = testing_support::CountTaking(site_, kSlowSectionTime);
       site_.Execute("UPDATE Mail_Configuration SET Body = ? WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1",
-                    "New booking {" + testing_support::CountingQuery(count) + "}");
+                    "New booking {" + testing_support::CountingQuery(count_) + "}");
     }
     testing_support::AddBookingClub(site_, kMostMembers, kPassword);
     host::HostOptions options = testing_support::QuietHostOptions();
@@ -98,6 +99,7 @@ class NoticeLoadHttp : public ServedSiteTest, public ::testing::WithParamInterfa
   }
 
   testing_support::SmtpSink sink_;
+  long long count_ = 0;  // the slow section's count (its result), when the notice has one
 };
 
 TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
@@ -138,9 +140,19 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
                                                       "D-EABC; C172", "Flight"));
   }
   if (report_sessions > 0) std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the reports run
-  // Another member reads the home page while the members book.
+  // Another member reads the home page while the members book. Beside the bookings the page takes
+  // 1 s at most or, on a loaded machine, no longer than three times its own time just before (the
+  // slowest of three) nor than the quickest booking beside it: a page held behind the bookings'
+  // notices would wait for them.
   testing_support::Browser watcher(served_->Port());
   ASSERT_EQ(testing_support::SignIn(watcher, "watcher", kPassword).status, 302);
+  Clock::duration home_alone{};
+  for (int i = 0; i < 3; ++i) {
+    const auto start = Clock::now();
+    ASSERT_EQ(watcher.Get("/home.asp").status, 200);
+    home_alone = std::max(home_alone, Clock::now() - start);
+  }
+  const Clock::duration home_alone_bound = std::max<Clock::duration>(std::chrono::seconds(1), 3 * home_alone);
   std::atomic<bool> booked{false};
   Clock::duration slowest_home{};
   std::thread watching([&] {
@@ -157,6 +169,7 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
   std::set<std::string> stored;  // the notes of the bookings answered as stored
   int refused = 0;
   Clock::duration slowest{};
+  Clock::duration quickest = Clock::duration::max();
   std::barrier round(members_at_once);
   std::vector<std::thread> booking;
   for (int n = 0; n < members_at_once; ++n) {
@@ -174,6 +187,7 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
         const auto took = Clock::now() - start;
         std::lock_guard lock(mutex);
         slowest = std::max(slowest, took);
+        quickest = std::min(quickest, took);
         if (answered_stored) {
           stored.insert(note);
         } else {
@@ -201,7 +215,14 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
   ASSERT_TRUE(sink_.WaitForMessages(stored.size(), std::chrono::seconds(1)))
       << sink_.Messages().size() << " of " << stored.size() << ", kept: " << KeptMails();
   std::set<std::string> noticed;
-  for (const testing_support::ReceivedMail& mail : sink_.Messages()) noticed.insert(mail.subject);
+  for (const testing_support::ReceivedMail& mail : sink_.Messages()) {
+    noticed.insert(mail.subject);
+    // A slow section that waited for its turn, the sections ahead of it running more than one query
+    // time together, still ran whole: its result is in the notice, not its stop.
+    if (count_ > 0) {
+      EXPECT_EQ(mail.body, "New booking " + std::to_string(count_)) << mail.subject;
+    }
+  }
   std::set<std::string> expected;
   for (const std::string& note : stored) expected.insert("Booking " + note);
   EXPECT_EQ(noticed, expected);
@@ -210,7 +231,9 @@ TEST_P(NoticeLoadHttp, EveryStoredBookingHasItsNotice) {
   // answered once its notice is composed: with slow sections, after the notices ahead of it in
   // the club's one turn, each of whose sections runs within one query time.
   EXPECT_LT(slowest, GetParam().slow_section ? members_at_once * kQueryTime : kQueryTime);
-  EXPECT_LT(slowest_home, std::chrono::seconds(1));
+  EXPECT_LT(slowest_home, std::max(home_alone_bound, quickest))
+      << "the home page waited beside the bookings, the quickest of which took "
+      << std::chrono::duration_cast<std::chrono::milliseconds>(quickest).count() << " ms";
   if (report_sessions > 0) {
     EXPECT_GT(reports_stopped.load(), 0) << "the reports did not run";
   }

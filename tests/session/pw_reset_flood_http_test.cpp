@@ -26,9 +26,9 @@ constexpr const char* kReaderPassword = "Glider Tow 6";
 constexpr const char* kAnswer = "Piper Cub";
 constexpr int kVictims = 6;  // the strangers' answers spread below each user's bound of failures
 // Answered while the gate is held: a page or an answer behind the held gate (whose wait has no
-// end) or behind the waits for a place (which end after HashGate::kPlaceWait) is answered only
-// once those end, which the test sees in the gate's state; the bound, far above a page's own time
-// on a loaded machine, only keeps a faulty run from hanging.
+// end) or behind the waits for a place (which last a minute once a test holds the gate) is
+// answered only once those end, which the test sees in the gate's state; the bound, far above a
+// page's own time on a loaded machine, only keeps a faulty run from hanging.
 constexpr auto kPrompt = 20s;
 
 using HeldGate = testing_support::HeldHashGate;

@@ -113,7 +113,7 @@ class SignInFlood : public ::testing::Test {
     const int sockets_before = OpenSockets();
     testing_support::GuessingFlood guesses(served_->Port(), flood, "127.0.1.");
     platform::HashGate& gate = platform::PasswordHashGate();
-    const auto backlog_by = Clock::now() + 10s;
+    const auto backlog_by = Clock::now() + 60s;
     // The backlog as it was seen: the early-closing flood's queue may empty again at once.
     unsigned backlog = 0;
     while ((backlog = gate.Waiting()) < 2 * gate.Places() && Clock::now() < backlog_by) {
@@ -146,12 +146,19 @@ class SignInFlood : public ::testing::Test {
                                      kPrompt + 1s + 100ms * flood.addresses);
     }
     EXPECT_GT(guesses.Posts(), flood.addresses * flood.clients_per_address) << "the flood went on meanwhile";
+    const unsigned waiting_at_stop = gate.Waiting();
+    const std::uint64_t hashed_at_stop = gate.Hashed();
     guesses.Stop();
-    // The posts of the clients that have gone are not hashed: the queue is through at once.
-    const auto drained_by = Clock::now() + 2s;
+    // The posts of the clients that have gone are not hashed: the queue is through with only the
+    // hashes that ran when they went (and a few of clients going then), not most of those queued.
+    // The minutes are only a broken run's safety net.
+    const auto drained_by = Clock::now() + 60s;
     while (gate.Waiting() > 0 && Clock::now() < drained_by) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(gate.Waiting(), 0u) << "the hashes of clients that went are still queued";
-    const auto given_back_by = Clock::now() + 10s;
+    EXPECT_LT(gate.Hashed() - hashed_at_stop,
+              std::max<std::uint64_t>(2 * gate.Places() + flood.addresses, waiting_at_stop / 2))
+        << "the hashes of clients that went were run, of " << waiting_at_stop << " queued";
+    const auto given_back_by = Clock::now() + 60s;
     while (OpenSockets() > sockets_before + 4 && Clock::now() < given_back_by) std::this_thread::sleep_for(50ms);
     EXPECT_LE(OpenSockets(), sockets_before + 4) << "connections kept after the flood";
     const PageWait after_wait(gate);

@@ -92,16 +92,22 @@ TEST_F(BehindProxy, AStrangersGuessesSlowOnlyTheStrangersAddress) {
   EXPECT_EQ(SharedSignInThrottle().Delay("m07", kProxy).count(), 0) << "counted as the proxy";
 
   // Counted as the stranger's, the member's typo would be held 2 s (two failures past the free
-  // ones: 0.5 s doubled twice); its own time, a hash and two pages, is far below that.
+  // ones: 0.5 s doubled twice) beyond its own time, a hash and two pages: as long as a sign-in
+  // through the proxy from a clean address just before, under the same load, takes. So each of
+  // the member's takes less than that time, twice over, and three quarters of the hold.
   constexpr auto kHeldForTheStranger = 4 * SignInThrottle::kFirstWait;
+  Browser clean = ThroughProxy("127.0.0.23");
+  const auto [own_time, clean_location] = SignIn(clean, kPassword);
+  EXPECT_EQ(clean_location, "home.asp?origin=login");
+  const Clock::duration bound = 2 * own_time + kHeldForTheStranger * 3 / 4;
   EXPECT_EQ(SharedSignInThrottle().Delay("m06", "127.0.0.22").count(), 0);
   Browser member = ThroughProxy("127.0.0.22");
   const auto [typo_took, typo] = SignIn(member, "Cub Pilot 6");
   EXPECT_EQ(typo, "default.asp?SecondTry=True");
-  EXPECT_LT(typo_took, kHeldForTheStranger * 3 / 4) << "the member's typo waited for the stranger's failures";
+  EXPECT_LT(typo_took, bound) << "the member's typo waited for the stranger's failures";
   const auto [took, location] = SignIn(member, kPassword);
   EXPECT_EQ(location, "home.asp?origin=login");
-  EXPECT_LT(took, kHeldForTheStranger * 3 / 4);
+  EXPECT_LT(took, bound);
 }
 
 // A forged X-Forwarded-For names no one: sent to the host directly it is ignored (the client is

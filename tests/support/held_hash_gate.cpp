@@ -6,6 +6,7 @@
 namespace testing_support {
 
 HeldHashGate::HeldHashGate() {
+  gate_.SetPlaceWait(std::chrono::minutes(1));
   for (unsigned place = 0; place < gate_.Places(); ++place) {
     gate_.Submit(
         this, "held " + std::to_string(place), platform::HashTurn::kFirst,

@@ -1,6 +1,8 @@
 // tests/support/held_hash_gate.h: `HeldHashGate`, every place of the process's hash gate held by
 // the test, so that the hashes handed over meanwhile wait in its queues (or for a place in them)
-// until Release. Layer: tests (test_support).
+// until Release. From the first one on, the process's waits for a place last a minute: what the
+// tests check is who waits and who is answered busy (by the numbers waiting), never the end of a
+// wait, which a loaded machine's steps would reach before the test's. Layer: tests (test_support).
 #pragma once
 
 #include <atomic>
@@ -20,16 +22,17 @@ class HeldHashGate : private platform::NoCopy {
   ~HeldHashGate();
 
   void Release();
-  // Waits (10 s at most) until the gate has `count` hashes waiting in its queues.
+  // Waits (a minute at most) until the gate has `count` hashes waiting in its queues.
   void UntilWaiting(unsigned count) {
     WaitUntil([this, count] { return gate_.Waiting() >= count; });
   }
   platform::HashGate& Gate() { return gate_; }
 
-  // Waits until `done` holds, 10 s at most; gives whether it held.
+  // Waits until `done` holds, a minute at most (only a broken run waits so long); gives whether it
+  // held.
   template <typename Done>
   static bool WaitUntil(Done done) {
-    const auto by = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto by = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (!done()) {
       if (std::chrono::steady_clock::now() >= by) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

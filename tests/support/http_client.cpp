@@ -65,6 +65,13 @@ void HttpConnection::Write(const std::string& method, const std::string& target,
   }
 }
 
+int HttpConnection::LocalPort() const {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+  return ntohs(address.sin_port);
+}
+
 void HttpConnection::SetReadLimit(std::chrono::milliseconds limit) {
   timeval wait{};
   wait.tv_sec = static_cast<time_t>(limit.count() / 1000);

@@ -44,6 +44,8 @@ class HttpConnection : private platform::NoCopy {
   void SetReadLimit(std::chrono::milliseconds limit);
   // Whether the server has closed the connection (no data waiting, peer gone).
   bool ClosedByPeer();
+  // The connection's own port (its end's, which the server sees as the peer's).
+  int LocalPort() const;
   // Ends the connection as a client that leaves does; safe from another thread, where a read
   // that waits on it then ends as closed.
   void Leave();

@@ -94,6 +94,11 @@ void HashGate::Run(const std::function<void()>& work) {
   if (outcome.error) std::rethrow_exception(outcome.error);
 }
 
+void HashGate::SetPlaceWait(std::chrono::milliseconds wait) {
+  const std::lock_guard lock(mutex_);
+  place_wait_ = wait;
+}
+
 bool HashGate::Submit(const void* owner, const AddressKey& address, HashTurn turn, std::function<void()> work,
                       std::function<bool()> wanted, std::function<void(HashOutcome)> done) {
   const std::string& key = address.Text();

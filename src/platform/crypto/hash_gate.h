@@ -93,6 +93,10 @@ class HashGate : private platform::NoCopy {
   // parts go.
   void Withdraw(const void* owner);
 
+  // The longest a hash handed over from now on waits for a place in its key's queue (the tests
+  // that hold the gate's places make it longer than any step of theirs on a loaded machine).
+  void SetPlaceWait(std::chrono::milliseconds wait);
+
   unsigned Places() const { return places_; }
   unsigned FloodPlaces() const { return flood_places_; }  // the most a flood's hashes take at once
   unsigned Inside() const;                                // hashes running now
@@ -144,7 +148,7 @@ class HashGate : private platform::NoCopy {
   const unsigned flood_places_;
   const unsigned backlog_;
   const unsigned place_waiters_;
-  const std::chrono::milliseconds place_wait_;
+  std::chrono::milliseconds place_wait_;  // under mutex_
   mutable std::mutex mutex_;
   std::condition_variable queued_;
   std::unordered_map<std::string, KeyQueue> queues_;
