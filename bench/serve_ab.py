@@ -47,6 +47,20 @@ def process_ticks(pid):
     return int(fields[11]) + int(fields[12])
 
 
+
+def served_port_and_cookies(lines, sessions=8):
+    """The port and the session cookies that "users_bench serve" prints first."""
+    port, cookies = None, []
+    for line in lines:
+        word, _, value = line.strip().partition(" ")
+        if word == "port":
+            port = int(value)
+        elif word == "cookie":
+            cookies.append(value)
+        if port and len(cookies) == sessions:
+            break
+    return port, cookies
+
 class Server:
     def __init__(self, name, program_and_libraries, server_cpus):
         self.name = name
@@ -56,16 +70,7 @@ class Server:
             env["LD_LIBRARY_PATH"] = libraries + (":" + env["LD_LIBRARY_PATH"] if env.get("LD_LIBRARY_PATH") else "")
         self.process = subprocess.Popen([program, "serve", server_cpus], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
-        self.port = None
-        self.cookies = []
-        for line in self.process.stdout:
-            word, _, value = line.strip().partition(" ")
-            if word == "port":
-                self.port = int(value)
-            elif word == "cookie":
-                self.cookies.append(value)
-            if self.port and len(self.cookies) == 8:
-                break
+        self.port, self.cookies = served_port_and_cookies(self.process.stdout)
         if not self.port:
             raise SystemExit(f"{name}: {program} serve gave no port")
 

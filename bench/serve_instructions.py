@@ -25,6 +25,8 @@ import subprocess
 import sys
 import tempfile
 
+from serve_ab import served_port_and_cookies
+
 
 class Host:
     """A build's serve program under callgrind, counting off until asked."""
@@ -38,16 +40,7 @@ class Host:
         self.process = subprocess.Popen(
             ["valgrind", "--tool=callgrind", "--instr-atstart=no", f"--callgrind-out-file={out_file}", program,
              "serve", server_cpus], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
-        self.port = None
-        self.cookies = []
-        for line in self.process.stdout:
-            word, _, value = line.strip().partition(" ")
-            if word == "port":
-                self.port = int(value)
-            elif word == "cookie":
-                self.cookies.append(value)
-            if self.port and len(self.cookies) == 8:
-                break
+        self.port, self.cookies = served_port_and_cookies(self.process.stdout)
         if not self.port:
             raise SystemExit(f"{program} serve gave no port")
         self.connections = [None] * 8
