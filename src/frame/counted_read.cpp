@@ -2,11 +2,15 @@
 // Layer: frame (Pelko).
 #include "frame/counted_read.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "frame/data_model/bookkeeping.h"
@@ -180,14 +184,33 @@ bool CountersStand(db::Connection& connection, const HandleCounters& last) {
   return version && version == last.data_version;
 }
 
+// The counters' rows of sqlite_sequence in one pass over that small table, each with its place in
+// CounterSnapshot::kColumns: read so rather than through the counters' views, whose twelve
+// look-ups by name would each pass over the whole table (a booking reads them on every page, as
+// its commit moves them).
+const std::string& CounterRowsSql() {
+  static const std::string sql = [] {
+    static constexpr std::pair<std::string_view, std::string_view> kRows[] = {
+        {"Change_Counters", "Settings"},  {"Change_Counters", "Rights"},      {"Change_Counters", "Texts"},
+        {"Table_Changes", "Users"},       {"Table_Changes", "Aircrafts"},     {"Table_Changes", "DropDownValues"},
+        {"Event_Changes", "Counter"},     {"Reservation_Changes", "Counter"}, {"Calendar_Changes", "Settings"},
+        {"Calendar_Changes", "Comments"}, {"Notice_Changes", "MailSettings"}, {"Notice_Changes", "Menuitems"}};
+    static_assert(std::size(kRows) == std::size(CounterSnapshot::kColumns));
+    std::string places;
+    std::string names;
+    for (std::size_t n = 0; n < std::size(kRows); ++n) {
+      const std::string row = data_model::CounterRowLiteral(kRows[n].first, kRows[n].second);
+      places += " WHEN " + row + " THEN " + std::to_string(n);
+      names += std::string(n == 0 ? "" : ", ") + row;
+    }
+    return "SELECT CASE name" + places + " END, seq FROM main.sqlite_sequence WHERE name IN (" + names + ")";
+  }();
+  return sql;
+}
+
 }  // namespace
 
 std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, bool& schema_changed) {
-  static constexpr std::string_view kSql =
-      "SELECT v.Settings, v.Rights, v.Texts, c.Users, c.Aircrafts, c.DropDownValues, e.Counter, r.Counter, "
-      "k.Settings, k.Comments, n.MailSettings, n.Menuitems "
-      "FROM Change_Counters v, Table_Changes c, Event_Changes e, Reservation_Changes r, Calendar_Changes k, "
-      "Notice_Changes n LIMIT 1";
   schema_changed = false;
   // (A handle holds a snapshot only after the counters were made sure of.)
   HandleCounters& last = db::SharedWithHandle<HandleCounters>(connection);
@@ -203,13 +226,13 @@ std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, b
   // connection makes it do on every handle that ran it before).
   bool schema_may_have_moved = !last.schema_seen;
   try {
-    schema_may_have_moved |= connection.ForEachRow(kSql, {}, [&](const db::RowView& row) {
-      every_counter = true;
-      for (int column = 0; column < static_cast<int>(std::size(values)); ++column) {
-        if (row.IsNull(column)) every_counter = false;
-        if (!row.IsNull(column)) values[column] = row.Integer(column);
-      }
+    schema_may_have_moved |= connection.ForEachRow(CounterRowsSql(), {}, [&](const db::RowView& row) {
+      const int column = static_cast<int>(row.Integer(0));
+      if (column >= 0 && column < static_cast<int>(std::size(values)) && !row.IsNull(1))
+        values[column] = row.Integer(1);
     });
+    every_counter =
+        std::all_of(std::begin(values), std::end(values), [](const auto& value) { return value.has_value(); });
   } catch (const std::exception&) {
     schema_may_have_moved = true;  // a counters' view gone: made again below
   }
