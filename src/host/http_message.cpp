@@ -27,6 +27,8 @@ struct StatusText {
 struct StatusTexts {
   std::string_view language;
   StatusText texts[10];
+  std::string_view to_home;  // the captions of the not-found page's links
+  std::string_view sign_out;
 };
 
 constexpr StatusTexts kStatusTexts[] = {
@@ -40,7 +42,9 @@ constexpr StatusTexts kStatusTexts[] = {
       {431, "Request header too large", "The request's header is larger than the server accepts."},
       {500, "Server error", "The page could not be shown. Please try again later."},
       {501, "Not implemented", "The server does not understand how the request is sent."},
-      {503, "Server busy", "The server is busy. Please try again in a moment."}}},
+      {503, "Server busy", "The server is busy. Please try again in a moment."}},
+     "To the home page",
+     "Sign out"},
     {"de",
      {{400, "Ungültige Anfrage", "Der Server konnte die Anfrage nicht verstehen."},
       {404, "Seite nicht gefunden", "Diese Seite gibt es nicht."},
@@ -51,7 +55,9 @@ constexpr StatusTexts kStatusTexts[] = {
       {431, "Kopfzeilen zu groß", "Die Kopfzeilen der Anfrage sind größer, als der Server annimmt."},
       {500, "Serverfehler", "Die Seite konnte nicht angezeigt werden. Bitte versuchen Sie es später noch einmal."},
       {501, "Nicht unterstützt", "Der Server versteht nicht, wie die Anfrage gesendet wird."},
-      {503, "Server ausgelastet", "Der Server ist ausgelastet. Bitte versuchen Sie es gleich noch einmal."}}},
+      {503, "Server ausgelastet", "Der Server ist ausgelastet. Bitte versuchen Sie es gleich noch einmal."}},
+     "Zur Startseite",
+     "Abmelden"},
     {"fr",
      {{400, "Requête incorrecte", "Le serveur n'a pas pu comprendre la requête."},
       {404, "Page introuvable", "Cette page n'existe pas."},
@@ -62,7 +68,9 @@ constexpr StatusTexts kStatusTexts[] = {
       {431, "En-tête trop volumineux", "L'en-tête de la requête dépasse la taille acceptée par le serveur."},
       {500, "Erreur du serveur", "La page n'a pas pu être affichée. Veuillez réessayer plus tard."},
       {501, "Non pris en charge", "Le serveur ne comprend pas comment la requête est envoyée."},
-      {503, "Serveur occupé", "Le serveur est occupé. Veuillez réessayer dans un instant."}}},
+      {503, "Serveur occupé", "Le serveur est occupé. Veuillez réessayer dans un instant."}},
+     "Vers la page d'accueil",
+     "Se déconnecter"},
     {"it",
      {{400, "Richiesta non valida", "Il server non ha potuto comprendere la richiesta."},
       {404, "Pagina non trovata", "Questa pagina non esiste."},
@@ -73,7 +81,9 @@ constexpr StatusTexts kStatusTexts[] = {
       {431, "Intestazione troppo grande", "L'intestazione della richiesta supera la dimensione accettata dal server."},
       {500, "Errore del server", "Non è stato possibile mostrare la pagina. Riprovare più tardi."},
       {501, "Non supportato", "Il server non comprende come viene inviata la richiesta."},
-      {503, "Server occupato", "Il server è occupato. Riprovare tra un momento."}}},
+      {503, "Server occupato", "Il server è occupato. Riprovare tra un momento."}},
+     "Alla pagina iniziale",
+     "Esci"},
     {"es",
      {{400, "Solicitud incorrecta", "El servidor no ha podido entender la solicitud."},
       {404, "Página no encontrada", "Esta página no existe."},
@@ -84,7 +94,9 @@ constexpr StatusTexts kStatusTexts[] = {
       {431, "Encabezado demasiado grande", "El encabezado de la solicitud supera el tamaño que acepta el servidor."},
       {500, "Error del servidor", "No se ha podido mostrar la página. Inténtelo de nuevo más tarde."},
       {501, "No admitido", "El servidor no entiende cómo se envía la solicitud."},
-      {503, "Servidor ocupado", "El servidor está ocupado. Inténtelo de nuevo en un momento."}}},
+      {503, "Servidor ocupado", "El servidor está ocupado. Inténtelo de nuevo en un momento."}},
+     "A la página de inicio",
+     "Cerrar sesión"},
 };
 
 int HexValue(char c) {
@@ -138,7 +150,7 @@ StatusWords StatusWordsOf(int status, std::string_view language) {
   const auto* found = std::find_if(std::begin(texts.texts), std::end(texts.texts),
                                    [status](const StatusText& s) { return s.status == status; });
   const StatusText text = found != std::end(texts.texts) ? *found : StatusText{status, "Error", "The request failed."};
-  return {texts.language, text.title, text.text};
+  return {texts.language, text.title, text.text, texts.to_home, texts.sign_out};
 }
 
 HttpResponse StatusResponse(int status, std::string body) {

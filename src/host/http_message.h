@@ -74,12 +74,15 @@ struct HttpResponse {
 // Every page the host writes of its own for a status (the short pages here, the 404 page) is in
 // the installation's language (HostOptions::language), so it is named on every call.
 // The words of the page for `status` in the language whose code `language` is ("en", "de", "fr",
-// "it", "es"; any other: English): that code, the page's title and its one sentence (plain text
-// that needs no escaping in an element's content).
+// "it", "es"; any other: English): that code, the page's title and its one sentence, and the
+// captions of the not-found page's links (plain text that needs no escaping in an element's
+// content).
 struct StatusWords {
   std::string_view language;
   std::string_view title;
   std::string_view text;
+  std::string_view to_home;
+  std::string_view sign_out;
 };
 StatusWords StatusWordsOf(int status, std::string_view language);
 // `body` (a whole HTML page) as the answer with `status`, sent with Cache-Control: no-store, as it

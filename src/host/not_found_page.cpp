@@ -1,7 +1,6 @@
 // src/host/not_found_page.cpp: the 404 page from the page folder (see not_found_page.h).
 #include "host/not_found_page.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -20,20 +19,6 @@ namespace {
 constexpr std::string_view kWhenSignedIn = "<!--#when signed in-->";
 constexpr std::string_view kElse = "<!--#else-->";
 constexpr std::string_view kEnd = "<!--#end-->";
-
-// The captions of the page's links, by the language's code (the first: any other language).
-struct LinkCaptions {
-  std::string_view language;
-  std::string_view to_home;
-  std::string_view sign_out;
-};
-constexpr LinkCaptions kLinkCaptions[] = {
-    {"en", "To the home page", "Sign out"},
-    {"de", "Zur Startseite", "Abmelden"},
-    {"fr", "Vers la page d'accueil", "Se déconnecter"},
-    {"it", "Alla pagina iniziale", "Esci"},
-    {"es", "A la página de inicio", "Cerrar sesión"},
-};
 
 // The text with each part "when signed in … else … end" replaced by its branch for the visitor;
 // nothing when a part is not closed.
@@ -58,14 +43,11 @@ std::optional<std::string> ForVisitor(std::string_view text, bool signed_in) {
 // The text with each of the host's marks replaced by its words in `language`.
 std::string WithWords(std::string text, std::string_view language) {
   const StatusWords words = StatusWordsOf(404, language);
-  const auto* found = std::find_if(std::begin(kLinkCaptions), std::end(kLinkCaptions),
-                                   [&](const LinkCaptions& captions) { return captions.language == words.language; });
-  const LinkCaptions& captions = found != std::end(kLinkCaptions) ? *found : kLinkCaptions[0];
   for (const auto& [mark, word] : {std::pair{"<!--#language-->"sv, words.language},
                                    {"<!--#title-->"sv, words.title},
                                    {"<!--#text-->"sv, words.text},
-                                   {"<!--#to home-->"sv, captions.to_home},
-                                   {"<!--#sign out-->"sv, captions.sign_out}}) {
+                                   {"<!--#to home-->"sv, words.to_home},
+                                   {"<!--#sign out-->"sv, words.sign_out}}) {
     for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + word.size()))
       text.replace(at, mark.size(), word);
   }
